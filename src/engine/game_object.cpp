@@ -1,0 +1,242 @@
+#include "engine/game_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace engine {
+
+// --- Transform ----------------------------------------------------------------------------
+
+void Transform::MarkDirty() {
+    // A dirty transform's descendants are always dirty too, so the walk can stop early.
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Refresh() const {
+    if (!dirty_) return;
+    if (parent_) {
+        parent_->Refresh();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldPosition_ = localPosition_;
+    }
+    dirty_ = false;
+}
+
+Vec3 Transform::position() const {
+    Refresh();
+    return worldPosition_;
+}
+
+Quat Transform::rotation() const {
+    Refresh();
+    return worldRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    Refresh();
+    return worldScale_;
+}
+
+namespace {
+float SafeInverse(float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; }
+Vec3 InverseScale(Vec3 s) { return {SafeInverse(s.x), SafeInverse(s.y), SafeInverse(s.z)}; }
+}  // namespace
+
+void Transform::SetPosition(Vec3 p) {
+    if (!parent_) {
+        SetLocalPosition(p);
+        return;
+    }
+    parent_->Refresh();
+    SetLocalPosition(Vec3::Scale(InverseScale(parent_->worldScale_), parent_->worldRotation_.Inverse() * (p - parent_->worldPosition_)));
+}
+
+void Transform::SetRotation(Quat q) {
+    if (!parent_) {
+        SetLocalRotation(q);
+        return;
+    }
+    SetLocalRotation(parent_->rotation().Inverse() * q);
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Refresh();
+    return worldPosition_ + worldRotation_ * Vec3::Scale(worldScale_, local);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Refresh();
+    return Vec3::Scale(InverseScale(worldScale_), worldRotation_.Inverse() * (world - worldPosition_));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (gameObject_->IsDestroyed()) return;
+    for (Transform* p = newParent; p; p = p->parent_)
+        WR_ASSERT(p != this, "a transform cannot become its own descendant");
+    Vec3 pos = position();
+    Quat rot = rotation();
+    Vec3 scale = lossyScale();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    }
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    dirty_ = false;  // MarkDirty below must reach the children
+    if (worldPositionStays) {
+        SetPosition(pos);
+        SetRotation(rot);
+        Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3::One();
+        SetLocalScale(Vec3::Scale(scale, InverseScale(parentScale)));
+    }
+    MarkDirty();
+    gameObject_->world().SetSceneOfSubtree(gameObject_, parent_ ? parent_->gameObject_->scene_ : gameObject_->scene_);
+    gameObject_->PropagateActive(parent_ ? parent_->gameObject_->activeInHierarchy() : true);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::find(s.begin(), s.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : current->children_)
+            if (c->gameObject_->name == part && !c->gameObject_->IsDestroyed()) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* p = this; p; p = p->parent_)
+        if (p == ancestor) return true;
+    return false;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+// --- Component ----------------------------------------------------------------------------
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+World& Component::world() const { return gameObject_->world(); }
+std::string_view Component::name() const { return gameObject_->name; }
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    Refresh();
+}
+
+void Component::Refresh() {
+    if (IsDestroyed()) return;
+    World& w = world();
+    if (w.buildDepth_ > 0) return;  // the outermost EndBuild brings every component up
+    GameObject* go = gameObject_;
+    if (go->activeInHierarchy_ && !awoken_) {
+        awoken_ = true;
+        Awake();
+        if (IsDestroyed()) return;
+    }
+    bool want = awoken_ && enabled_ && go->activeInHierarchy_;
+    if (want && !live_) {
+        live_ = true;
+        UpdateDispatch();
+        if (!started_ && !startQueued_) {
+            startQueued_ = true;
+            w.QueueStart(this);
+        }
+        OnEnable();
+    } else if (!want && live_) {
+        live_ = false;
+        UpdateDispatch();
+        OnDisable();
+    }
+    if (!go->activeInHierarchy_) w.scheduler().StopAll(this);
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (IsDestroyed() || !gameObject_->activeInHierarchy()) {
+        Log::Warning("Coroutine couldn't be started because the game object '" + gameObject_->name + "' is inactive");
+        return {};
+    }
+    return world().scheduler().Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) { world().scheduler().Stop(handle); }
+void Component::StopAllCoroutines() { world().scheduler().StopAll(this); }
+
+// --- GameObject ---------------------------------------------------------------------------
+
+GameObject::GameObject(World* world, std::string objectName) : name(std::move(objectName)), world_(world), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> c, unsigned callbacks) {
+    WR_ASSERT(!IsDestroyed(), "AddComponent on a destroyed object");
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    raw->callbacks_ = callbacks;
+    components_.push_back(std::move(c));
+    if (world_->buildDepth_ > 0)
+        world_->pendingAwake_.push_back(raw);
+    else
+        raw->Refresh();
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value || IsDestroyed()) return;
+    activeSelf_ = value;
+    Transform* parent = transform_.parent();
+    PropagateActive(parent ? parent->gameObject()->activeInHierarchy_ : true);
+}
+
+void GameObject::PropagateActive(bool parentActive) {
+    bool now = activeSelf_ && parentActive && !IsDestroyed();
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Callbacks may add components or children: walk by index.
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->Refresh();
+    for (std::size_t i = 0; i < transform_.children_.size(); ++i)
+        transform_.children_[i]->gameObject_->PropagateActive(activeInHierarchy_);
+}
+
+}  // namespace engine

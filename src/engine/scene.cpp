@@ -1,0 +1,246 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace engine {
+
+// --- AsyncOperation -----------------------------------------------------------------------
+
+void AsyncOperation::OnCompleted(std::function<void()> callback) {
+    if (!state_ || !callback) return;
+    if (state_->done)
+        callback();
+    else
+        state_->callbacks.push_back(std::move(callback));
+}
+
+// --- SceneManager -------------------------------------------------------------------------
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+
+void SceneManager::SetBuildList(std::vector<Entry> entries) { buildList_ = std::move(entries); }
+
+const Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) const {
+    for (const Scene& s : loaded_)
+        if (s.buildIndex == buildIndex) return &s;
+    return nullptr;
+}
+
+const Scene* SceneManager::ActiveScene() const { return loaded_.empty() ? nullptr : &loaded_.front(); }
+
+int SceneManager::CurrentSceneHandle() const {
+    if (building_ != 0) return building_;
+    return loaded_.empty() ? 0 : loaded_.front().handle;
+}
+
+void SceneManager::LoadScene(int buildIndex) { Load(buildIndex); }
+
+AsyncOperation SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    AsyncOperation op;
+    op.state_ = std::make_shared<AsyncOperation::State>();
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return AsyncOperation{};
+    }
+    pending_.push_back({true, buildIndex, mode, op});
+    return op;
+}
+
+AsyncOperation SceneManager::UnloadSceneAsync(int buildIndex) {
+    if (!GetSceneByBuildIndex(buildIndex)) {
+        Log::Warning("Unloading a scene that is not loaded: build index " + std::to_string(buildIndex));
+        return AsyncOperation{};
+    }
+    AsyncOperation op;
+    op.state_ = std::make_shared<AsyncOperation::State>();
+    pending_.push_back({false, buildIndex, LoadSceneMode::Additive, op});
+    return op;
+}
+
+void SceneManager::Complete(AsyncOperation& op) {
+    op.state_->done = true;
+    auto callbacks = std::move(op.state_->callbacks);
+    for (auto& cb : callbacks) cb();
+}
+
+void SceneManager::Load(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return;
+    }
+    Scene scene;
+    scene.handle = nextHandle_++;
+    scene.buildIndex = buildIndex;
+    scene.name = buildList_[static_cast<std::size_t>(buildIndex)].name;
+    scene.isLoaded = true;
+    loaded_.push_back(scene);
+    int outer = building_;
+    building_ = scene.handle;
+    world_.BeginBuild();
+    buildList_[static_cast<std::size_t>(buildIndex)].build(world_);
+    building_ = outer;
+    world_.EndBuild();
+}
+
+void SceneManager::Unload(int buildIndex) {
+    for (std::size_t i = 0; i < loaded_.size(); ++i) {
+        if (loaded_[i].buildIndex != buildIndex) continue;
+        int handle = loaded_[i].handle;
+        loaded_.erase(loaded_.begin() + static_cast<std::ptrdiff_t>(i));
+        std::vector<GameObject*> roots;
+        world_.Roots(roots);
+        for (GameObject* o : roots)
+            if (o->sceneHandle() == handle) world_.Destroy(o);
+        return;
+    }
+}
+
+void SceneManager::ApplyPending() {
+    if (pending_.empty()) return;
+    std::vector<Pending> work;
+    work.swap(pending_);
+    for (Pending& p : work) {
+        if (p.load) {
+            if (p.mode == LoadSceneMode::Single) {
+                std::vector<int> indices;
+                for (const Scene& s : loaded_) indices.push_back(s.buildIndex);
+                for (int index : indices) Unload(index);
+            }
+            Load(p.buildIndex);
+        } else {
+            Unload(p.buildIndex);
+        }
+        Complete(p.op);
+    }
+}
+
+// --- Templates ----------------------------------------------------------------------------
+
+void Templates::Register(std::string path, Builder builder) { builders_[std::move(path)] = std::move(builder); }
+
+bool Templates::Has(std::string_view path) const { return builders_.find(std::string(path)) != builders_.end(); }
+
+GameObject* Templates::Instantiate(std::string_view path, Transform* parent) {
+    return Instantiate(path, Vec3{}, Quat::Identity(), parent);
+}
+
+GameObject* Templates::Instantiate(std::string_view path, Vec3 position, Quat rotation, Transform* parent) {
+    auto it = builders_.find(std::string(path));
+    if (it == builders_.end()) {
+        Log::Error("No object template at path '" + std::string(path) + "'");
+        return nullptr;
+    }
+    world_.BeginBuild();
+    GameObject* o = it->second(world_, parent);
+    if (o) {
+        o->templatePath_ = it->first;
+        o->transform().SetPosition(position);
+        o->transform().SetRotation(rotation);
+    } else {
+        Log::Error("Object template '" + std::string(path) + "' built nothing");
+    }
+    world_.EndBuild();
+    return o;
+}
+
+// --- ObjectPool ---------------------------------------------------------------------------
+
+ObjectPool::Bucket& ObjectPool::BucketFor(std::string_view path) {
+    auto it = buckets_.find(std::string(path));
+    if (it != buckets_.end()) return it->second;
+    return buckets_[std::string(path)];
+}
+
+GameObject* ObjectPool::Spawn(std::string_view path, Vec3 position, Quat rotation, Transform* parent, bool show) {
+    Bucket& b = BucketFor(path);
+    GameObject* o = nullptr;
+    while (!b.free.empty() && !o) {
+        o = b.free.back().Get();
+        b.free.pop_back();
+    }
+    if (o) {
+        o->pooled_ = false;
+        o->transform().SetParent(parent, false);
+        o->transform().SetPosition(position);
+        o->transform().SetRotation(rotation);
+        o->SetActive(show);
+        return o;
+    }
+    world_.BeginBuild();
+    o = world_.templates().Instantiate(path, position, rotation, parent);
+    if (o && !show) o->SetActive(false);
+    world_.EndBuild();
+    if (o) b.all.push_back(o);
+    return o;
+}
+
+void ObjectPool::Despawn(GameObject* object) {
+    if (!object || object->IsDestroyed() || object->pooled_) return;
+    auto it = buckets_.find(object->templatePath());
+    if (it == buckets_.end()) {
+        // Not made by the pool: nothing to return it to.
+        world_.Destroy(object);
+        return;
+    }
+    object->pooled_ = true;
+    object->SetActive(false);
+    returning_.push_back(object);
+}
+
+void ObjectPool::DespawnAll(std::string_view path) {
+    auto it = buckets_.find(std::string(path));
+    if (it == buckets_.end()) return;
+    auto& all = it->second.all;
+    all.erase(std::remove_if(all.begin(), all.end(), [](const Handle<GameObject>& h) { return !h; }), all.end());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (GameObject* o = all[i].Get()) Despawn(o);
+}
+
+void ObjectPool::Prewarm(std::string_view path, int count) {
+    Bucket& b = BucketFor(path);
+    for (int i = 0; i < count; ++i) {
+        world_.BeginBuild();
+        GameObject* o = world_.templates().Instantiate(path);
+        if (o) o->SetActive(false);
+        world_.EndBuild();
+        if (!o) return;
+        o->pooled_ = true;
+        b.all.push_back(o);
+        b.free.push_back(o);
+    }
+}
+
+int ObjectPool::CountLive(std::string_view path) const {
+    auto it = buckets_.find(std::string(path));
+    if (it == buckets_.end()) return 0;
+    int n = 0;
+    for (const auto& h : it->second.all)
+        if (GameObject* o = h.Get(); o && !o->pooled_) ++n;
+    return n;
+}
+
+int ObjectPool::CountFree(std::string_view path) const {
+    auto it = buckets_.find(std::string(path));
+    if (it == buckets_.end()) return 0;
+    int n = 0;
+    for (const auto& h : it->second.free)
+        if (h) ++n;
+    return n;
+}
+
+bool ObjectPool::IsSpawned(const GameObject* object) const { return object && !object->IsDestroyed() && !object->pooled_; }
+
+void ObjectPool::ApplyReturns() {
+    for (const auto& h : returning_) {
+        GameObject* o = h.Get();
+        if (!o || !o->pooled_) continue;
+        auto it = buckets_.find(o->templatePath());
+        if (it != buckets_.end()) it->second.free.push_back(o);
+    }
+    returning_.clear();
+}
+
+}  // namespace engine

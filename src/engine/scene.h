@@ -1,0 +1,150 @@
+#pragma once
+// Scenes, object templates and the object pool.
+//
+// A scene is built by a function from the build list; loading it (always asynchronous, done at
+// the end of the frame it was asked in, so done by the next frame) runs the builder, and every
+// root object made meanwhile belongs to the scene. Unloading destroys the scene's objects.
+// Templates are builders registered by resource path ("Pets/Cat", "Food"); the pool reuses the
+// instances of a template.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Transform;
+
+struct Scene {
+    int handle = 0;
+    int buildIndex = -1;
+    std::string name;
+    bool isLoaded = false;
+};
+
+enum class LoadSceneMode { Single, Additive };
+
+// Progress of a load or unload; isDone turns true at the end of the frame it was asked in.
+class AsyncOperation {
+public:
+    bool isDone() const { return state_ && state_->done; }
+    float progress() const { return isDone() ? 1.0f : 0.0f; }
+    // Runs at once when already done.
+    void OnCompleted(std::function<void()> callback);
+    bool valid() const { return static_cast<bool>(state_); }
+
+private:
+    friend class SceneManager;
+    struct State {
+        bool done = false;
+        std::vector<std::function<void()>> callbacks;
+    };
+    std::shared_ptr<State> state_;
+};
+
+class SceneManager {
+public:
+    using Builder = std::function<void(World&)>;
+    struct Entry {
+        std::string name;
+        Builder build;
+    };
+
+    explicit SceneManager(World& world);
+
+    void SetBuildList(std::vector<Entry> entries);
+    int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
+    // Loaded scenes (the objects kept across loads do not count).
+    int sceneCount() const { return static_cast<int>(loaded_.size()); }
+    const Scene& GetSceneAt(int index) const { return loaded_.at(static_cast<std::size_t>(index)); }
+    const Scene* GetSceneByBuildIndex(int buildIndex) const;
+    const Scene* ActiveScene() const;
+    // Loads a scene at once (the start scene at launch).
+    void LoadScene(int buildIndex);
+    AsyncOperation LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Additive);
+    AsyncOperation UnloadSceneAsync(int buildIndex);
+
+    // The scene new root objects join: the one being built, else the active (first loaded) one.
+    int CurrentSceneHandle() const;
+    static constexpr int kDontDestroyOnLoad = -1;
+
+    // World calls this at the end of each frame.
+    void ApplyPending();
+
+private:
+    struct Pending {
+        bool load;
+        int buildIndex;
+        LoadSceneMode mode;
+        AsyncOperation op;
+    };
+    void Load(int buildIndex);
+    void Unload(int buildIndex);
+    static void Complete(AsyncOperation& op);
+
+    World& world_;
+    std::vector<Entry> buildList_;
+    std::vector<Scene> loaded_;
+    std::vector<Pending> pending_;
+    int building_ = 0;
+    int nextHandle_ = 1;
+};
+
+class Templates {
+public:
+    // Builds the template's root object (and its children and components) under `parent`.
+    using Builder = std::function<GameObject*(World&, Transform* parent)>;
+
+    explicit Templates(World& world) : world_(world) {}
+    void Register(std::string path, Builder builder);
+    bool Has(std::string_view path) const;
+    // Null, with one error line, when no template has that path.
+    GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+    GameObject* Instantiate(std::string_view path, Vec3 position, Quat rotation, Transform* parent = nullptr);
+
+private:
+    World& world_;
+    std::unordered_map<std::string, Builder> builders_;
+};
+
+class ObjectPool {
+public:
+    explicit ObjectPool(World& world) : world_(world) {}
+    // An instance of the template at a position and rotation, shown or hidden; reused when one
+    // was returned, made anew otherwise.
+    GameObject* Spawn(std::string_view path, Vec3 position, Quat rotation = Quat::Identity(),
+                      Transform* parent = nullptr, bool show = true);
+    // Hides the object at once; it becomes reusable at the end of the frame.
+    void Despawn(GameObject* object);
+    // Returns every live instance of the template.
+    void DespawnAll(std::string_view path);
+    void Prewarm(std::string_view path, int count);
+    int CountLive(std::string_view path) const;
+    int CountFree(std::string_view path) const;
+    bool IsSpawned(const GameObject* object) const;
+
+    // World calls this at the end of each frame.
+    void ApplyReturns();
+
+private:
+    struct Bucket {
+        std::vector<Handle<GameObject>> all;
+        std::vector<Handle<GameObject>> free;
+    };
+    Bucket& BucketFor(std::string_view path);
+
+    World& world_;
+    std::unordered_map<std::string, Bucket> buckets_;
+    std::vector<Handle<GameObject>> returning_;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// The persistent key-value store of player progress (ints, floats, strings).
+//
+// Every write is durable when the call returns: nothing is batched, so a crash
+// or a kill never loses an acknowledged write. The game reaches the store
+// through `Prefs`, which points at one backend (SQLite in the app, memory in
+// tests).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    // Every stored key, sorted (reports and tests).
+    virtual std::vector<std::string> Keys() const = 0;
+};
+
+// Keeps everything in memory; used by tests and headless benchmarks.
+class MemorySettingsStore;
+std::unique_ptr<SettingsStore> MakeMemorySettingsStore();
+
+// The store the game uses. Reading a value of another type than it was
+// written with gives the default (an int key read as a string is "not set").
+class Prefs {
+public:
+    static void SetStore(SettingsStore* store);
+    static SettingsStore& Store();
+
+    static int GetInt(std::string_view key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f) { return Store().GetFloat(key, defaultValue); }
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
+        return Store().GetString(key, defaultValue);
+    }
+    static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+    static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+    static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+};
+
+}  // namespace engine

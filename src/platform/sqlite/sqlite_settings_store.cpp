@@ -1,0 +1,561 @@
+#include "platform/sqlite/sqlite_settings_store.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "engine/log.h"
+#include "platform/files/data_folder.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The `type` column: which of the value columns holds the value.
+enum class StoredType : int { Int = 1, Float = 2, String = 3 };
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, fvalue REAL, svalue TEXT"
+    ") WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, type, ivalue, fvalue, svalue FROM prefs";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, ivalue = excluded.ivalue, "
+    "fvalue = excluded.fvalue, svalue = excluded.svalue";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+
+// Files SQLite keeps beside a database; they belong to it and move with it.
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+std::string ErrorText(sqlite3* db, int code) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return text + " (code " + std::to_string(code) + ")";
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Runs `sql` to the end and keeps the first column of its first row.
+int QueryFirstText(sqlite3* db, const char* sql, std::string& firstRow) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StatementHandle statement(raw);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (first) {
+            const unsigned char* text = sqlite3_column_text(raw, 0);
+            firstRow = text ? reinterpret_cast<const char*>(text) : "";
+            first = false;
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    // A null pointer would bind NULL; an empty string must stay an empty string.
+    sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    const int bytes = sqlite3_column_bytes(statement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes)) : std::string();
+}
+
+// Opening a file ends in one of these.
+enum class Verdict {
+    Ok,        // checked and loaded
+    Damaged,   // the file is not a sound settings database
+    Unusable,  // the file may be fine, but cannot be used now (no permission, I/O error, locked)
+};
+
+struct CheckedDatabase {
+    Verdict verdict = Verdict::Unusable;
+    std::string reason;
+    DbHandle db;
+    std::map<std::string, std::variant<int, float, std::string>, std::less<>> values;
+    int unreadableRows = 0;
+};
+
+// One row of the prefs table, or empty when the row cannot be read as the game wrote it.
+std::optional<std::variant<int, float, std::string>> ReadValue(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
+    switch (static_cast<StoredType>(sqlite3_column_int64(row, 1))) {
+        case StoredType::Int: {
+            if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) return std::nullopt;
+            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+            return static_cast<int>(value);
+        }
+        case StoredType::Float:
+            switch (sqlite3_column_type(row, 3)) {
+                case SQLITE_FLOAT:
+                case SQLITE_INTEGER: return static_cast<float>(sqlite3_column_double(row, 3));
+                // SQLite stores a NaN as NULL.
+                case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
+                default: return std::nullopt;
+            }
+        case StoredType::String:
+            if (sqlite3_column_type(row, 4) != SQLITE_TEXT) return std::nullopt;
+            return ColumnText(row, 4);
+    }
+    return std::nullopt;
+}
+
+// Opens `file` (creating it when missing), checks it, switches it to the write-ahead log and
+// loads every value.
+CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& options) {
+    CheckedDatabase result;
+    auto fail = [&result](int code, std::string_view step) -> CheckedDatabase {
+        result.verdict = IsDamage(code) ? Verdict::Damaged : Verdict::Unusable;
+        result.reason = std::string(step) + ": " + ErrorText(result.db.get(), code);
+        result.db.reset();
+        return std::move(result);
+    };
+
+    // A file cut to nothing (e.g. a copy interrupted by a power cut) would open as a valid
+    // empty database and silently lose everything; it is treated as damaged so the backup
+    // gets its chance. A brand-new database whose first pages still sit in the log is fine.
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec) {
+        const fs::path wal = WithSuffix(file, "-wal");
+        if (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0) {
+            result.verdict = Verdict::Damaged;
+            result.reason = "the file is empty";
+            return result;
+        }
+    }
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    result.db.reset(raw);
+    if (rc != SQLITE_OK) return fail(rc, "open");
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, options.busyTimeoutMs);
+
+    std::string check;
+    if ((rc = QueryFirstText(raw, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc, "quick_check");
+    if (check != "ok") {
+        result.verdict = Verdict::Damaged;
+        result.reason = "quick_check: " + check;
+        result.db.reset();
+        return result;
+    }
+
+    std::string mode;
+    if ((rc = QueryFirstText(raw, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc, "journal_mode");
+    if (mode != "wal")
+        engine::Log::Warning("settings: '" + file.string() + "' cannot use a write-ahead log (journal mode " + mode +
+                             "); writes still commit one by one");
+    const char* synchronous =
+        options.durability == SettingsDurability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if ((rc = Exec(raw, synchronous)) != SQLITE_OK) return fail(rc, "synchronous");
+    if ((rc = Exec(raw, kCreateTable)) != SQLITE_OK) return fail(rc, "creating the table");
+
+    sqlite3_stmt* rawSelect = nullptr;
+    rc = sqlite3_prepare_v2(raw, kSelectAll, -1, &rawSelect, nullptr);
+    StatementHandle select(rawSelect);
+    if (rc != SQLITE_OK) {
+        // A prefs table without the expected columns: some other program's file.
+        if ((rc & 0xff) == SQLITE_ERROR) rc = SQLITE_FORMAT;
+        return fail(rc, "unexpected table layout");
+    }
+    while ((rc = sqlite3_step(rawSelect)) == SQLITE_ROW) {
+        std::optional<std::variant<int, float, std::string>> value = ReadValue(rawSelect);
+        if (!value) {
+            ++result.unreadableRows;
+            continue;
+        }
+        result.values.insert_or_assign(ColumnText(rawSelect, 0), std::move(*value));
+    }
+    if (rc != SQLITE_DONE) return fail(rc, "reading the values");
+
+    result.verdict = Verdict::Ok;
+    return result;
+}
+
+void RemoveDatabaseFiles(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    for (const char* suffix : kCompanionSuffixes) fs::remove(WithSuffix(file, suffix), ec);
+}
+
+// Moves a damaged file and its companions to settings.db.damaged-YYYYMMDD-HHMMSS[-N].
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+
+    std::error_code ec;
+    const fs::path base = WithSuffix(file, std::string(".damaged-") + stamp);
+    fs::path target = base;
+    for (int n = 2; fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec); ++n)
+        target = WithSuffix(base, "-" + std::to_string(n));
+
+    if (fs::exists(file, ec)) {
+        fs::rename(file, target, ec);
+        if (ec) {
+            error = ec.message();
+            return std::nullopt;
+        }
+    }
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = WithSuffix(file, suffix);
+        if (!fs::exists(companion, ec)) continue;
+        fs::rename(companion, WithSuffix(target, suffix), ec);
+        // A log left behind would be replayed into the new database: it must go either way.
+        if (ec && !fs::remove(companion, ec)) {
+            error = "cannot clear '" + companion.string() + "': " + ec.message();
+            return std::nullopt;
+        }
+    }
+    return target;
+}
+
+// Copies every page of `from` into `to` with SQLite's online backup.
+int CopyDatabase(sqlite3* from, sqlite3* to) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) return sqlite3_extended_errcode(to);
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) return stepped;
+    return finished;
+}
+
+// Refreshes the last-good copy after a good open. Failing here costs only the safety net,
+// so it is a warning and the game goes on.
+void RefreshBackup(sqlite3* db, const fs::path& backupFile) {
+    int rc = SQLITE_OK;
+    std::string why;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* raw = nullptr;
+        rc = sqlite3_open_v2(backupFile.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+        DbHandle backup(raw);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(raw, 1);
+            rc = CopyDatabase(db, raw);
+        }
+        if (rc == SQLITE_OK) {
+            // Keep the copy a single self-contained file.
+            std::string mode;
+            QueryFirstText(raw, "PRAGMA journal_mode=DELETE", mode);
+            return;
+        }
+        why = ErrorText(raw, rc);
+        backup.reset();
+        // A backup that is itself damaged is of no use: replace it.
+        if (!IsDamage(rc)) break;
+        RemoveDatabaseFiles(backupFile);
+    }
+    engine::Log::Warning("settings: could not refresh the backup '" + backupFile.string() + "': " + why);
+}
+
+// Puts the last good backup in place of `file`, if there is one that passes its check.
+bool RestoreBackup(const fs::path& backupFile, const fs::path& file, std::string& whyNot) {
+    std::error_code ec;
+    if (!fs::exists(backupFile, ec)) {
+        whyNot = "no backup";
+        return false;
+    }
+    sqlite3* rawSource = nullptr;
+    int rc = sqlite3_open_v2(backupFile.c_str(), &rawSource, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    DbHandle source(rawSource);
+    std::string check;
+    if (rc == SQLITE_OK) rc = QueryFirstText(rawSource, "PRAGMA quick_check", check);
+    if (rc == SQLITE_OK && check != "ok") {
+        whyNot = "the backup is damaged too (quick_check: " + check + ")";
+        return false;
+    }
+    if (rc == SQLITE_OK) rc = QueryFirstText(rawSource, "SELECT count(*) FROM prefs", check);
+    if (rc != SQLITE_OK) {
+        whyNot = "the backup cannot be used (" + ErrorText(rawSource, rc) + ")";
+        return false;
+    }
+
+    sqlite3* rawTarget = nullptr;
+    rc = sqlite3_open_v2(file.c_str(), &rawTarget, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                         nullptr);
+    DbHandle target(rawTarget);
+    if (rc == SQLITE_OK) rc = CopyDatabase(rawSource, rawTarget);
+    if (rc != SQLITE_OK) {
+        whyNot = "the backup could not be copied (" + ErrorText(rawTarget, rc) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool SameValue(int a, int b) { return a == b; }
+bool SameValue(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameValue(const std::string& a, const std::string& b) { return a == b; }
+
+}  // namespace
+
+const char* ToString(SettingsOpenStatus status) {
+    switch (status) {
+        case SettingsOpenStatus::Opened: return "opened";
+        case SettingsOpenStatus::Created: return "created";
+        case SettingsOpenStatus::RestoredFromBackup: return "restored from backup";
+        case SettingsOpenStatus::ResetToDefaults: return "reset to defaults";
+        case SettingsOpenStatus::MemoryOnly: return "memory only";
+    }
+    return "?";
+}
+
+fs::path SqliteSettingsStore::BackupPathFor(const fs::path& file) { return WithSuffix(file, ".bak"); }
+
+SettingsOpenResult SqliteSettingsStore::Open(const fs::path& file, const SqliteSettingsOptions& options) {
+    SettingsOpenResult result;
+    result.store.reset(new SqliteSettingsStore());
+    const std::string name = "'" + file.string() + "'";
+    const std::string memoryOnly = "keeping settings in memory for this run";
+
+    std::error_code ec;
+    const bool existed = fs::exists(file, ec);
+    CheckedDatabase checked = OpenChecked(file, options);
+
+    if (checked.verdict == Verdict::Unusable) {
+        engine::Log::Error("settings: cannot use " + name + " (" + checked.reason + "); " + memoryOnly);
+        return result;
+    }
+    if (checked.verdict == Verdict::Ok) {
+        result.status = existed ? SettingsOpenStatus::Opened : SettingsOpenStatus::Created;
+    } else {
+        // Damaged: set the file aside (never delete the player's data), then start again
+        // from the backup or from defaults. Everything that happens is told in one line.
+        std::string line = "settings: " + name + " is damaged (" + checked.reason + ")";
+        checked = CheckedDatabase{};
+        std::string error;
+        std::optional<fs::path> aside = MoveAside(file, error);
+        if (!aside) {
+            engine::Log::Error(line + "; it cannot be moved aside (" + error + "); " + memoryOnly);
+            return result;
+        }
+        result.damagedFile = *aside;
+        line += "; moved it to '" + aside->filename().string() + "'";
+
+        std::string whyNoBackup;
+        bool restored = RestoreBackup(BackupPathFor(file), file, whyNoBackup);
+        if (restored) {
+            checked = OpenChecked(file, options);
+            if (checked.verdict != Verdict::Ok) {
+                restored = false;
+                whyNoBackup = "the restored backup failed its check (" + checked.reason + ")";
+            }
+        }
+        if (!restored) {
+            checked = CheckedDatabase{};
+            RemoveDatabaseFiles(file);
+            checked = OpenChecked(file, options);
+        }
+        if (checked.verdict != Verdict::Ok) {
+            engine::Log::Error(line + "; a new file cannot be made either (" + checked.reason + "); " + memoryOnly);
+            return result;
+        }
+        if (restored) {
+            result.status = SettingsOpenStatus::RestoredFromBackup;
+            line += "; restored the last good backup (" + std::to_string(checked.values.size()) + " values)";
+        } else {
+            result.status = SettingsOpenStatus::ResetToDefaults;
+            line += "; starting from defaults (" + whyNoBackup + ")";
+        }
+        engine::Log::Warning(line);
+    }
+
+    SqliteSettingsStore& store = *result.store;
+    store.values_ = std::move(checked.values);
+    if (checked.unreadableRows > 0)
+        engine::Log::Warning("settings: ignored " + std::to_string(checked.unreadableRows) + " unreadable values in " +
+                             name);
+
+    sqlite3* db = checked.db.get();
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kUpsert, &store.upsert_}, {kDelete, &store.delete_}, {kDeleteAll, &store.deleteAll_}};
+    for (const auto& [sql, slot] : statements) {
+        const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+        if (rc != SQLITE_OK) {
+            engine::Log::Error("settings: cannot prepare writes to " + name + " (" + ErrorText(db, rc) + "); " +
+                               memoryOnly);
+            for (sqlite3_stmt** other : {&store.upsert_, &store.delete_, &store.deleteAll_}) {
+                sqlite3_finalize(*other);
+                *other = nullptr;
+            }
+            result.status = SettingsOpenStatus::MemoryOnly;
+            return result;
+        }
+    }
+    store.db_ = checked.db.release();
+    store.file_ = file;
+    RefreshBackup(store.db_, BackupPathFor(file));
+    return result;
+}
+
+SettingsOpenResult SqliteSettingsStore::OpenInDataFolder(const SqliteSettingsOptions& options) {
+    if (std::optional<fs::path> file = DataPath("settings.db")) return Open(*file, options);
+    engine::Log::Error("settings: no data folder; keeping settings in memory for this run");
+    SettingsOpenResult result;
+    result.store.reset(new SqliteSettingsStore());
+    return result;
+}
+
+SqliteSettingsStore::~SqliteSettingsStore() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    sqlite3_finalize(deleteAll_);
+    sqlite3_close_v2(db_);
+}
+
+int SqliteSettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+float SqliteSettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const float* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(defaultValue);
+}
+
+void SqliteSettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void SqliteSettingsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+bool SqliteSettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+template <typename T>
+void SqliteSettingsStore::Set(std::string_view key, T value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), Value(std::move(value))).first;
+    } else {
+        // Games tend to store the same value again and again (every frame, every screen);
+        // an unchanged value costs no disk write.
+        const T* current = std::get_if<T>(&it->second);
+        if (current && SameValue(*current, value) && !needsRewrite_) return;
+        it->second = Value(std::move(value));
+    }
+    if (!db_) return;
+    AfterWrite(needsRewrite_ ? RewriteAll() : WriteRow(it->first, &it->second));
+}
+
+void SqliteSettingsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        values_.erase(it);
+    } else if (!needsRewrite_) {
+        return;
+    }
+    if (!db_) return;
+    AfterWrite(needsRewrite_ ? RewriteAll() : WriteRow(key, nullptr));
+}
+
+void SqliteSettingsStore::DeleteAll() {
+    values_.clear();
+    if (!db_) return;
+    AfterWrite(needsRewrite_ ? RewriteAll() : DeleteEveryRow());
+}
+
+std::vector<std::string> SqliteSettingsStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
+int SqliteSettingsStore::WriteRow(std::string_view key, const Value* value) {
+    sqlite3_stmt* statement = value ? upsert_ : delete_;
+    BindText(statement, 1, key);
+    if (value) {
+        if (const int* i = std::get_if<int>(value)) {
+            sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Int));
+            sqlite3_bind_int(statement, 3, *i);
+        } else if (const float* f = std::get_if<float>(value)) {
+            sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Float));
+            sqlite3_bind_double(statement, 4, static_cast<double>(*f));
+        } else {
+            sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::String));
+            BindText(statement, 5, std::get<std::string>(*value));
+        }
+    }
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqliteSettingsStore::DeleteEveryRow() {
+    const int rc = sqlite3_step(deleteAll_);
+    sqlite3_reset(deleteAll_);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqliteSettingsStore::RewriteAll() {
+    int rc = Exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = DeleteEveryRow();
+    for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it) rc = WriteRow(it->first, &it->second);
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    return rc;
+}
+
+void SqliteSettingsStore::AfterWrite(int rc) {
+    if (rc == SQLITE_OK) {
+        if (needsRewrite_) {
+            needsRewrite_ = false;
+            engine::Log::Info("settings: saving to '" + file_.string() + "' works again; every value is on disk");
+        }
+        return;
+    }
+    // One line per outage, not one per write: the game may keep writing while the disk is full.
+    if (!needsRewrite_) {
+        needsRewrite_ = true;
+        engine::Log::Error("settings: cannot save to '" + file_.string() + "' (" + sqlite3_errstr(rc) + ", code " +
+                           std::to_string(rc) + "); values are kept in memory and saved once writing works again");
+    }
+}
+
+}  // namespace platform
