@@ -92,6 +92,12 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     std::size_t Count() const;
 
+    // Clocks of the frame that begins, so waits started before the pass measure from now.
+    void BeginFrame(std::uint64_t frame, double gameTime, double realTime) {
+        frame_ = frame;
+        gameTime_ = gameTime;
+        realTime_ = realTime;
+    }
     // One routine pass: resumes every routine whose wait is over.
     void Tick(std::uint64_t frame, double gameTime, double realTime);
 

@@ -233,6 +233,7 @@ void World::Frame(double realDeltaSeconds) {
     k.unscaledDeltaTime = static_cast<float>(real);
     k.deltaTime = std::min(static_cast<float>(real), k.maximumDeltaTime) * k.timeScale;
     k.gameTime += k.deltaTime;
+    scheduler_.BeginFrame(k.frameCount, k.gameTime, k.realTime);
 
     k.accumulator += k.deltaTime;
     k.inFixedStep = true;
