@@ -5,7 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -133,6 +135,22 @@ std::optional<std::variant<int, float, std::string>> ReadValue(sqlite3_stmt* row
     return std::nullopt;
 }
 
+// Every SQLite database starts with these 16 bytes. Checking them before SQLite opens the file
+// keeps a file that is plainly not a database (and its -wal) exactly as it was found: SQLite
+// would otherwise take over a -wal beside it and rewrite it.
+std::optional<std::string> HeaderProblem(const fs::path& file) {
+    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating NUL: 16 bytes
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0) return std::nullopt;
+    char header[sizeof kMagic] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;  // unreadable: SQLite reports why
+    in.read(header, sizeof header);
+    if (in.gcount() == static_cast<std::streamsize>(sizeof header) && std::memcmp(header, kMagic, sizeof header) == 0)
+        return std::nullopt;
+    return std::string("not a database: unknown header");
+}
+
 // Opens `file` (creating it when missing), checks it, switches it to the write-ahead log and
 // loads every value.
 CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& options) {
@@ -156,6 +174,11 @@ CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& o
             return result;
         }
     }
+    if (std::optional<std::string> problem = HeaderProblem(file)) {
+        result.verdict = Verdict::Damaged;
+        result.reason = *problem;
+        return result;
+    }
 
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -174,16 +197,9 @@ CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& o
         return result;
     }
 
-    std::string mode;
-    if ((rc = QueryFirstText(raw, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc, "journal_mode");
-    if (mode != "wal")
-        engine::Log::Warning("settings: '" + file.string() + "' cannot use a write-ahead log (journal mode " + mode +
-                             "); writes still commit one by one");
-    const char* synchronous =
-        options.durability == SettingsDurability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    if ((rc = Exec(raw, synchronous)) != SQLITE_OK) return fail(rc, "synchronous");
+    // The layout is checked before anything changes the file, so that another program's file
+    // is set aside exactly as it was.
     if ((rc = Exec(raw, kCreateTable)) != SQLITE_OK) return fail(rc, "creating the table");
-
     sqlite3_stmt* rawSelect = nullptr;
     rc = sqlite3_prepare_v2(raw, kSelectAll, -1, &rawSelect, nullptr);
     StatementHandle select(rawSelect);
@@ -192,6 +208,16 @@ CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& o
         if ((rc & 0xff) == SQLITE_ERROR) rc = SQLITE_FORMAT;
         return fail(rc, "unexpected table layout");
     }
+
+    std::string mode;
+    if ((rc = QueryFirstText(raw, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc, "journal_mode");
+    if (mode != "wal")
+        engine::Log::Warning("settings: '" + file.string() + "' cannot use a write-ahead log (journal mode " + mode +
+                             "); writes still commit one by one");
+    const char* synchronous =
+        options.durability == SettingsDurability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if ((rc = Exec(raw, synchronous)) != SQLITE_OK) return fail(rc, "synchronous");
+
     while ((rc = sqlite3_step(rawSelect)) == SQLITE_ROW) {
         std::optional<std::variant<int, float, std::string>> value = ReadValue(rawSelect);
         if (!value) {
@@ -292,6 +318,10 @@ bool RestoreBackup(const fs::path& backupFile, const fs::path& file, std::string
         whyNot = "no backup";
         return false;
     }
+    if (std::optional<std::string> problem = HeaderProblem(backupFile)) {
+        whyNot = "the backup is damaged too (" + *problem + ")";
+        return false;
+    }
     sqlite3* rawSource = nullptr;
     int rc = sqlite3_open_v2(backupFile.c_str(), &rawSource, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     DbHandle source(rawSource);
@@ -303,7 +333,8 @@ bool RestoreBackup(const fs::path& backupFile, const fs::path& file, std::string
     }
     if (rc == SQLITE_OK) rc = QueryFirstText(rawSource, "SELECT count(*) FROM prefs", check);
     if (rc != SQLITE_OK) {
-        whyNot = "the backup cannot be used (" + ErrorText(rawSource, rc) + ")";
+        whyNot = std::string(IsDamage(rc) ? "the backup is damaged too (" : "the backup cannot be used (") +
+                 ErrorText(rawSource, rc) + ")";
         return false;
     }
 
@@ -391,7 +422,7 @@ SettingsOpenResult SqliteSettingsStore::Open(const fs::path& file, const SqliteS
             line += "; restored the last good backup (" + std::to_string(checked.values.size()) + " values)";
         } else {
             result.status = SettingsOpenStatus::ResetToDefaults;
-            line += "; starting from defaults (" + whyNoBackup + ")";
+            line += "; starting from defaults: " + whyNoBackup;
         }
         engine::Log::Warning(line);
     }

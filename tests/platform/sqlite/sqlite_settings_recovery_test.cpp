@@ -40,7 +40,15 @@ std::string Garbage(size_t size, unsigned seed) {
     return bytes;
 }
 
-enum class Damage { GarbageEverywhere, GarbageHeader, GarbagePages, TruncatedToHalf, TruncatedToNothing, OtherProgramsFile };
+enum class Damage {
+    GarbageEverywhere,
+    GarbageHeader,
+    GarbagePages,
+    BrokenFreeList,  // every value still reads fine; only the integrity check sees it
+    TruncatedToHalf,
+    TruncatedToNothing,
+    OtherProgramsFile,
+};
 enum class Backup { Kept, Missing, AlsoDamaged };
 
 const char* Name(Damage damage) {
@@ -48,6 +56,7 @@ const char* Name(Damage damage) {
         case Damage::GarbageEverywhere: return "GarbageEverywhere";
         case Damage::GarbageHeader: return "GarbageHeader";
         case Damage::GarbagePages: return "GarbagePages";
+        case Damage::BrokenFreeList: return "BrokenFreeList";
         case Damage::TruncatedToHalf: return "TruncatedToHalf";
         case Damage::TruncatedToNothing: return "TruncatedToNothing";
         case Damage::OtherProgramsFile: return "OtherProgramsFile";
@@ -71,6 +80,10 @@ void Apply(Damage damage, const fs::path& file) {
         case Damage::GarbageEverywhere: bytes = Garbage(bytes.size(), 1); break;
         case Damage::GarbageHeader: bytes.replace(0, 100, std::string(100, 'Z')); break;
         case Damage::GarbagePages: bytes.replace(4096, 8192, Garbage(8192, 2)); break;
+        case Damage::BrokenFreeList:
+            // Header fields at 32 and 36 (big-endian): first free-list page far past the end, five pages.
+            bytes.replace(32, 8, std::string("\x00\x00\x7f\xff\x00\x00\x00\x05", 8));
+            break;
         case Damage::TruncatedToHalf: bytes.resize(bytes.size() / 2); break;
         case Damage::TruncatedToNothing: bytes.clear(); break;
         case Damage::OtherProgramsFile: {
@@ -135,9 +148,7 @@ TEST_P(SqliteSettingsRecoveryTest, DamagedFileIsSetAsideAndGameStartsFromBackupO
         << opened.damagedFile;
     EXPECT_EQ(opened.damagedFile.parent_path(), temp_.Path());
     ASSERT_TRUE(fs::exists(opened.damagedFile));
-    if (damage != Damage::OtherProgramsFile) {
-        EXPECT_EQ(ReadAll(opened.damagedFile), damagedBytes);
-    }
+    EXPECT_EQ(ReadAll(opened.damagedFile), damagedBytes);
 
     // One line says what happened and where the file went.
     EXPECT_EQ(Problems(log), 1);
@@ -169,7 +180,7 @@ TEST_P(SqliteSettingsRecoveryTest, DamagedFileIsSetAsideAndGameStartsFromBackupO
 INSTANTIATE_TEST_SUITE_P(
     Damages, SqliteSettingsRecoveryTest,
     ::testing::Combine(::testing::Values(Damage::GarbageEverywhere, Damage::GarbageHeader, Damage::GarbagePages,
-                                         Damage::TruncatedToHalf, Damage::TruncatedToNothing,
+                                         Damage::BrokenFreeList, Damage::TruncatedToHalf, Damage::TruncatedToNothing,
                                          Damage::OtherProgramsFile),
                        ::testing::Values(Backup::Kept, Backup::Missing, Backup::AlsoDamaged)),
     [](const ::testing::TestParamInfo<std::tuple<Damage, Backup>>& testParam) {
