@@ -277,6 +277,15 @@ void Canvas::BlendInto(std::uint8_t* px, const Color& color, float coverage, Ble
     constexpr float k = 1.0f / 255.0f;
     const float sa = std::clamp(color.a * coverage, 0.0f, 1.0f);
     if (sa <= 0.0f) return;
+    auto to8 = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    if (px[3] == 0 && (blend == Blend::Over || blend == Blend::Behind || blend == Blend::Add)) {
+        // Onto an empty pixel every adding mode gives the source colour at its own alpha.
+        px[0] = to8(color.r);
+        px[1] = to8(color.g);
+        px[2] = to8(color.b);
+        px[3] = to8(sa);
+        return;
+    }
     const float da = px[3] * k;
     float outA = da;
     float r = px[0] * k, g = px[1] * k, b = px[2] * k;
@@ -319,7 +328,6 @@ void Canvas::BlendInto(std::uint8_t* px, const Color& color, float coverage, Ble
             break;
         }
     }
-    auto to8 = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     px[0] = to8(r);
     px[1] = to8(g);
     px[2] = to8(b);

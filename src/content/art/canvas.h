@@ -255,12 +255,22 @@ void Canvas::FillSdf(const Rect& bounds, Sdf&& sdf, const Paint& paint) {
     Color color = paint.SolidColor();
     const Blend blend = state_.blend;
     const float alpha = state_.alpha;
+    // Fully covered pixels of an opaque solid colour painted normally are simply replaced.
+    const bool opaqueFill = solid && blend == Blend::Over && color.a * alpha >= 1.0f;
+    const Rgba8 opaque = ToRgba8(color);
     for (int y = box.y0; y < box.y1; ++y) {
         Vec2 local = inv.Apply({static_cast<float>(box.x0) + 0.5f, static_cast<float>(y) + 0.5f});
         std::uint8_t* px = target_.Pixel(box.x0, y);
         for (int x = box.x0; x < box.x1; ++x, px += 4, local.x += inv.a, local.y += inv.b) {
             const float coverage = 0.5f - sdf(local) * scale;
             if (coverage <= 0.0f) continue;
+            if (opaqueFill && coverage >= 1.0f) {
+                px[0] = opaque.r;
+                px[1] = opaque.g;
+                px[2] = opaque.b;
+                px[3] = 255;
+                continue;
+            }
             if (!solid) color = paint.At(local, pixel);
             BlendInto(px, color, std::min(coverage, 1.0f) * alpha, blend);
         }

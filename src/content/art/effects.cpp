@@ -12,7 +12,7 @@ void BlurLine(const float* in, float* out, int count, int stride, int radius) {
     float sum = 0.0f;
     for (int i = 0; i <= radius && i < count; ++i) sum += in[i * stride];
     for (int i = 0; i < count; ++i) {
-        out[i * stride] = sum * norm;
+        out[i * stride] = std::max(0.0f, sum * norm);
         const int add = i + radius + 1;
         const int sub = i - radius;
         if (add < count) sum += in[add * stride];
@@ -89,15 +89,16 @@ void AddOutline(engine::Image& image, float width, const Color& color) {
     const std::vector<float> alpha = AlphaOf(image);
     struct Tap {
         int dx, dy;
-        float weight;
+        float weight;  // width minus distance
     };
     std::vector<Tap> taps;
-    const int r = static_cast<int>(std::ceil(width + 0.5f));
+    // A source pixel with alpha a has its edge about (a - 0.5) px beyond its centre, so a pixel d
+    // away from it is covered by the outline by clamp(width + a - d).
+    const int r = static_cast<int>(std::ceil(width + 1.0f));
     for (int dy = -r; dy <= r; ++dy) {
         for (int dx = -r; dx <= r; ++dx) {
             const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-            const float w = std::clamp(width + 0.5f - d, 0.0f, 1.0f);
-            if (w > 0.0f) taps.push_back({dx, dy, w});
+            if (d < width + 1.0f) taps.push_back({dx, dy, width - d});
         }
     }
     std::vector<float> grown(alpha.size(), 0.0f);
@@ -107,7 +108,9 @@ void AddOutline(engine::Image& image, float width, const Color& color) {
             for (const Tap& t : taps) {
                 const int sx = x + t.dx, sy = y + t.dy;
                 if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height) continue;
-                best = std::max(best, alpha[static_cast<std::size_t>(sy) * image.width + sx] * t.weight);
+                const float a = alpha[static_cast<std::size_t>(sy) * image.width + sx];
+                if (a <= 0.0f) continue;
+                best = std::max(best, std::clamp(t.weight + a, 0.0f, 1.0f) * std::min(1.0f, a * 2.0f));
                 if (best >= 1.0f) break;
             }
             grown[static_cast<std::size_t>(y) * image.width + x] = best;

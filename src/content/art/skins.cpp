@@ -1,3 +1,4 @@
+#include "content/art/sizes.h"
 #include "content/art/skins.h"
 
 #include <algorithm>
@@ -46,10 +47,10 @@ constexpr std::array<Skin, kSkinCount> kSkins = {{
     {"Cotton Candy", Rgb(0xA0C4FF), Rgb(0xFFC6FF), P::Bands},
     {"Watermelon", Rgb(0x5BD45B), Rgb(0x1F7A3A), P::Zigzag},
     {"Pumpkin", Rgb(0xFF8C1A), Rgb(0xFFD166), P::Pinstripes},
-    {"Mermaid", Rgb(0x3DDC97), Rgb(0x9B5DE5), P::Scales},
+    {"Mermaid", Rgb(0x2EC4B6), Rgb(0x9B5DE5), P::Scales},
     {"Starlight", Rgb(0x4D5BFF), Rgb(0xFFE58A), P::Stars},
-    {"Strawberry", Rgb(0xFF4D6D), Rgb(0xFFE066), P::Dots},
-    {"Jester", Rgb(0xF15BB5), Rgb(0xFFD93D), P::Checker},
+    {"Strawberry", Rgb(0xF0325A), Rgb(0xFFE066), P::Dots},
+    {"Jester", Rgb(0xFF5FA2), Rgb(0xFFD93D), P::Checker},
     {"Cloudy", Rgb(0x7CC6FE), Rgb(0xFFFFFF), P::Spots},
     {"Sapphire", Rgb(0x2F6BFF), Rgb(0x8FD3FF), P::Diamonds},
     {"Ruby", Rgb(0xE0245E), Rgb(0xFF9FBE), P::Chevrons},
@@ -220,7 +221,7 @@ HeadLayout HeadLayoutFor(int size) {
 
 engine::Image WormHead(int skinId, int size) {
     const Skin& skin = SkinAt(skinId);
-    size = std::max(size, 8);
+    size = CheckSize(size, 8, __func__);
     engine::Image img(size, size);
     Canvas canvas(img);
     const HeadLayout lay = HeadLayoutFor(size);
@@ -231,6 +232,17 @@ engine::Image WormHead(int skinId, int size) {
     canvas.FillCircle(c, lay.radius - outline,
                       Paint::Radial(c + Vec2{-lay.radius * 0.3f, -lay.radius * 0.35f}, lay.radius * 1.25f,
                                     Lighten(base, 0.3f), Darken(base, 0.12f)));
+    if (skin.pattern == P::Rainbow) {
+        // The rainbow skin's head sweeps through the hues its body cycles through.
+        canvas.Save();
+        canvas.SetBlend(Blend::Atop);
+        const float r = lay.radius - outline;
+        canvas.FillCircle(c, r, Paint::Linear(c + Vec2{-r, -r}, c + Vec2{r, r},
+                                              {{0.0f, FromHsv(350, 0.62f, 1)}, {0.35f, FromHsv(50, 0.62f, 1)},
+                                               {0.65f, FromHsv(170, 0.62f, 1)}, {1.0f, FromHsv(270, 0.62f, 1)}}));
+        DrawRoundShading(canvas, c, r, 0.3f);
+        canvas.Restore();
+    }
     DrawGloss(canvas, c, lay.radius - outline, 0.5f);
 
     EyeLook look;
@@ -246,8 +258,8 @@ engine::Image WormHead(int skinId, int size) {
 
 engine::Image WormBodyStrip(int skinId, int length, int thickness) {
     const Skin& skin = SkinAt(skinId);
-    length = std::max(length, 4);
-    thickness = std::max(thickness, 4);
+    length = CheckSize(length, 4, __func__);
+    thickness = CheckSize(thickness, 4, __func__);
     engine::Image img(length, thickness);
     Canvas canvas(img);
     const float L = static_cast<float>(length), T = static_cast<float>(thickness);
@@ -273,7 +285,7 @@ engine::Image WormBodyStrip(int skinId, int length, int thickness) {
 
 engine::Image WormSegment(int skinId, int size) {
     const Skin& skin = SkinAt(skinId);
-    size = std::max(size, 8);
+    size = CheckSize(size, 8, __func__);
     const engine::Image strip = WormBodyStrip(skinId, size * 2, size);
     engine::Image img(size, size);
     Canvas canvas(img);
