@@ -28,7 +28,7 @@ public:
     static const Image* Get(TextureId id);
     static std::uint32_t Version(TextureId id);
     static TextureId Find(std::string_view name);
-    // Every texture ever added, for a backend that wants to drop stale uploads.
+    // Textures currently held.
     static std::size_t Count();
 };
 
