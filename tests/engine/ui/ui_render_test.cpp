@@ -152,6 +152,7 @@ TEST_F(UiRenderTest, TextIsRasterisedOnlyWhenItChangesAndReleasesTheOldPicture) 
     EXPECT_EQ(font.rasterized, 1);
     ASSERT_EQ(list.commands.size(), 1u);
     engine::TextureId first = list.commands[0].texture;
+    std::uint32_t firstVersion = engine::Textures::Version(first);
     EXPECT_TRUE(first);
     // Right and middle aligned: 5 glyphs of 20 px end at the right edge, 48 px high, centred.
     EXPECT_EQ(list.vertices[0].position, (Vec2{600, 126}));
@@ -164,8 +165,9 @@ TEST_F(UiRenderTest, TextIsRasterisedOnlyWhenItChangesAndReleasesTheOldPicture) 
     label->text = "12,345";
     engine::RenderFrame(world, list);
     EXPECT_EQ(font.rasterized, 2);
-    EXPECT_EQ(engine::Textures::Get(first), nullptr);  // the old raster is gone
-    EXPECT_NE(list.commands[0].texture, first);
+    // The old raster is gone: its id is free or holds the new picture under a later version.
+    engine::TextureId second = list.commands[0].texture;
+    EXPECT_TRUE(engine::Textures::Get(first) == nullptr || (second == first && engine::Textures::Version(first) > firstVersion));
 
     // Best fit shrinks a long text into its box.
     label->text = std::string(60, 'x');
