@@ -1,0 +1,103 @@
+#pragma once
+// The application loop on SDL2: one object that sets up the machine's services for a world and
+// runs its frames.
+//
+// Each frame: clear last frame's input edges -> SDL events into engine::Input -> beforeFrame
+// hook (and the events it injects) -> UI pointer events -> World::Frame(dt) -> audio clock ->
+// buildFrame fills the DrawList -> render -> present -> wait for the 60 fps cadence. In a window dt is the measured
+// frame time; headless and screenshot runs step a fixed 1/60 s.
+//
+// Modes (AppOptions::mode):
+//   Window      window, renderer, TrueType text, sound, game controllers
+//   Headless    none of SDL: the engine's silent audio and text estimate; input only injected
+//   Screenshot  SDL's offscreen video driver and the software renderer; after the last frame
+//               the picture is written as a PNG; no sound
+//
+// Tests use it directly: App app(world, options); app.beforeFrame = ...; app.Run();
+// InjectEvent feeds hand-made SDL events through the same translation as real ones.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/world.h"
+#include "platform/null/headless_loop.h"
+#include "platform/sdl2/app_options.h"
+#include "platform/sdl2/audio.h"
+#include "platform/sdl2/input.h"
+#include "platform/sdl2/renderer.h"
+#include "platform/sdl2/text.h"
+#include "platform/sdl2/window.h"
+
+namespace platform {
+
+class App {
+public:
+    App(engine::World& world, AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Sets up the services for the mode; false (after logging why) when there can be no window.
+    // Run and Step call it when it has not been called.
+    bool Start();
+    // Runs frames until the window closes, Quit is asked for or the frame limit is reached.
+    // Returns the process exit code: 0, or 1 when the app could not start or the screenshot
+    // could not be written.
+    int Run();
+    // One frame; false once no further frame should run.
+    bool Step();
+    void Quit() { quit_ = true; }
+
+    // Handled at the next frame's input step, as if SDL had delivered it.
+    void InjectEvent(const SDL_Event& event) { injected_.push_back(event); }
+
+    // Fills the draw list each frame (the engine's world renderer and UI); unset: nothing drawn.
+    BuildFrame buildFrame;
+    // Runs after the frame's events were handled, before the world's frame.
+    std::function<void(App&)> beforeFrame;
+
+    engine::World& world() { return world_; }
+    const AppOptions& options() const { return options_; }
+    std::uint64_t framesRun() const { return frames_; }
+    const engine::DrawList& drawList() const { return drawList_; }
+    Window* window() { return window_.get(); }
+    Renderer* renderer() { return renderer_.get(); }
+    SdlAudioDevice* audio() { return audio_.get(); }
+    TtfTextRasterizer* text() { return text_.get(); }
+    int exitCode() const { return exitCode_; }
+
+private:
+    void Handle(const SDL_Event& event);
+    void RefreshWindowSize();
+    void OpenController(int deviceIndex);
+    void CloseController(SDL_JoystickID instance);
+
+    engine::World& world_;
+    AppOptions options_;
+    InputTranslator input_;
+    engine::DrawList drawList_;
+    std::vector<SDL_Event> injected_;
+
+    Uint32 subsystems_ = 0;  // what this app initialised
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<TtfTextRasterizer> text_;
+    std::unique_ptr<SdlAudioDevice> audio_;
+    std::vector<SDL_GameController*> controllers_;
+
+    FramePacer pacer_{60.0};
+    bool pace_ = false;
+    double lastFrameStart_ = 0;
+    std::uint64_t frames_ = 0;
+    bool started_ = false;
+    bool startFailed_ = false;
+    bool quit_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace platform

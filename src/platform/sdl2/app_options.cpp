@@ -1,0 +1,139 @@
+#include "platform/sdl2/app_options.h"
+
+#include <charconv>
+
+namespace platform {
+
+std::uint64_t AppOptions::FrameLimit() const {
+    if (frames) return *frames;
+    return mode == AppMode::Window ? 0 : 60;
+}
+
+namespace {
+
+std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+    std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    std::optional<std::uint64_t> w = ParseUnsigned(text.substr(0, x));
+    std::optional<std::uint64_t> h = ParseUnsigned(text.substr(x + 1));
+    constexpr std::uint64_t kMin = 64, kMax = 16384;
+    if (!w || !h || *w < kMin || *h < kMin || *w > kMax || *h > kMax) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
+    CommandLine out;
+    AppOptions& o = out.options;
+    bool headless = false, screenshot = false;
+    for (std::size_t i = 0; i < args.size() && out.ok(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view value;
+        bool hasInlineValue = false;
+        if (std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasInlineValue = true;
+        }
+        auto takeValue = [&]() -> bool {
+            if (hasInlineValue) return true;
+            if (i + 1 >= args.size()) {
+                out.error = std::string(arg) + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto noValue = [&]() -> bool {
+            if (hasInlineValue) out.error = std::string(arg) + " takes no value";
+            return !hasInlineValue;
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            if (noValue()) out.help = true;
+        } else if (arg == "--headless") {
+            if (noValue()) headless = true;
+        } else if (arg == "--fullscreen") {
+            if (noValue()) o.fullscreen = true;
+        } else if (arg == "--frames") {
+            if (!takeValue()) break;
+            std::optional<std::uint64_t> n = ParseUnsigned(value);
+            if (!n || *n == 0 || *n > 1'000'000'000'000ull)
+                out.error = "--frames wants a whole number of frames above 0, not \"" + std::string(value) + "\"";
+            else
+                o.frames = n;
+        } else if (arg == "--screenshot") {
+            if (!takeValue()) break;
+            if (value.empty())
+                out.error = "--screenshot wants a file name";
+            else {
+                screenshot = true;
+                o.screenshot = std::string(value);
+            }
+        } else if (arg == "--data-dir") {
+            if (!takeValue()) break;
+            if (value.empty())
+                out.error = "--data-dir wants a folder";
+            else
+                o.dataDir = std::string(value);
+        } else if (arg == "--seed") {
+            if (!takeValue()) break;
+            std::optional<std::uint64_t> n = ParseUnsigned(value);
+            if (!n)
+                out.error = "--seed wants a whole number, not \"" + std::string(value) + "\"";
+            else
+                o.seed = n;
+        } else if (arg == "--font") {
+            if (!takeValue()) break;
+            if (value.empty())
+                out.error = "--font wants a font file";
+            else
+                o.font = std::string(value);
+        } else if (arg == "--size") {
+            if (!takeValue()) break;
+            if (!ParseSize(value, o.width, o.height))
+                out.error = "--size wants WIDTHxHEIGHT between 64 and 16384, not \"" + std::string(value) + "\"";
+        } else {
+            out.error = "unknown option \"" + std::string(args[i]) + "\"";
+        }
+    }
+    if (out.ok() && headless && screenshot) out.error = "--headless and --screenshot cannot be used together";
+    if (headless) o.mode = AppMode::Headless;
+    if (screenshot) o.mode = AppMode::Screenshot;
+    return out;
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseCommandLine(args);
+}
+
+std::string CommandLineHelp() {
+    return "Usage: wriggle [options]\n"
+           "\n"
+           "  --headless         run without a window or sound, fixed 1/60 s frames, as fast as possible\n"
+           "  --screenshot FILE  render offscreen and write the last frame to FILE (PNG), then quit\n"
+           "  --frames N         stop after N frames (default: until the window closes; 60 with\n"
+           "                     --headless or --screenshot)\n"
+           "  --size WxH         initial window size in points (default 540x960)\n"
+           "  --fullscreen       start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --seed N           seed the game's random numbers (a seed and the same input replay a match)\n"
+           "  --font FILE        TrueType font for all text (also $WRIGGLE_FONT)\n"
+           "  --data-dir DIR     keep settings and caches in DIR (also $WRIGGLE_DATA_DIR)\n"
+           "  --help             show this text\n"
+           "\n"
+           "Headless and screenshot runs keep settings in memory unless --data-dir is given.\n";
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// How the game was asked to run: the command line, parsed into AppOptions for platform::App.
+// It lives here rather than in src/app so that tests can check it.
+//
+//   wriggle [--headless | --screenshot FILE] [--frames N] [--size WxH] [--fullscreen]
+//           [--seed N] [--font FILE] [--data-dir DIR] [--help]
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class AppMode {
+    Window,      // a real window, real measured frame time, sound
+    Headless,    // no window and no SDL video: fixed 1/60 s frames as fast as possible
+    Screenshot,  // SDL's offscreen video driver: renders normally, writes a PNG, quits
+};
+
+struct AppOptions {
+    AppMode mode = AppMode::Window;
+    std::optional<std::uint64_t> frames;  // unset: unlimited in a window, 60 otherwise
+    std::filesystem::path screenshot;     // the PNG written in Screenshot mode
+    std::filesystem::path dataDir;
+    std::optional<std::uint64_t> seed;
+    std::filesystem::path font;
+    int width = 540;  // initial window size in points
+    int height = 960;
+    bool fullscreen = false;
+    // Not on the command line: tests switch these.
+    bool vsync = true;
+    bool audio = true;           // open a sound device in Window mode
+    bool hiddenWindow = false;   // create the window without showing it
+
+    // Frames to run; 0 means until the window closes.
+    std::uint64_t FrameLimit() const;
+};
+
+struct CommandLine {
+    AppOptions options;
+    bool help = false;
+    std::string error;  // empty when the command line made sense
+    bool ok() const { return error.empty(); }
+};
+
+// `args` without the program name.
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
+CommandLine ParseCommandLine(int argc, char** argv);
+std::string CommandLineHelp();
+
+}  // namespace platform

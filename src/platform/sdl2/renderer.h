@@ -1,0 +1,96 @@
+#pragma once
+// Rasterises the engine's DrawList with SDL_Renderer (SDL_RenderGeometryRaw), letterboxed.
+//
+// - Textures are uploaded from engine::Textures the first time a command uses them, again when
+//   their version changes, and dropped once the engine removed them. TextureId{0} is white.
+// - Blend modes: Alpha and Additive map to SDL's BLEND and ADD (both correct for straight alpha).
+//   Multiply uses MOD on a copy of the texture whose colours are pre-faded to white by their
+//   alpha (and vertex colours faded the same way), so a half-transparent multiply only darkens
+//   half as much, as straight alpha means, instead of staining transparent texels.
+// - Every command is clipped to the letterboxed view (engine::Screen::ViewRect) and to its own
+//   clip rect; the bars outside the view stay the bar colour.
+// - Frame: BeginFrame (clear) -> Draw -> (ReadPixels / SaveScreenshot) -> Present.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/image.h"
+#include "engine/math.h"
+#include "engine/render/draw_list.h"
+
+namespace platform {
+
+struct RendererOptions {
+    bool vsync = true;
+    // Force SDL's software renderer (the offscreen video driver has nothing else).
+    bool software = false;
+};
+
+// Colours the frame is cleared with, 0xAABBGGRR like the draw list's.
+inline constexpr std::uint32_t kBarColor = 0xFF0A0606;   // the letterbox bars
+inline constexpr std::uint32_t kViewColor = 0xFF201814;  // the view behind everything drawn
+
+class Renderer {
+public:
+    static std::unique_ptr<Renderer> Create(SDL_Window* window, const RendererOptions& options);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the target: bars, then the letterboxed view.
+    void BeginFrame();
+    void Draw(const engine::DrawList& list);
+    void Present();
+
+    // The frame drawn so far (call before Present), straight RGBA8.
+    engine::Image ReadPixels() const;
+    bool SaveScreenshot(const std::filesystem::path& file) const;
+
+    engine::Vec2 OutputSize() const;
+    bool IsSoftware() const { return software_; }
+    bool VsyncActive() const { return vsync_; }
+    std::string DriverName() const;
+    SDL_Renderer* handle() const { return renderer_; }
+    // SDL textures currently uploaded (tests check that removed ones are dropped).
+    std::size_t UploadedTextureCount() const { return cache_.size(); }
+
+private:
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        SDL_Texture* multiply = nullptr;  // made on first Multiply use
+        std::uint32_t version = 0;
+        int width = 0, height = 0;
+    };
+
+    Renderer() = default;
+    // The SDL texture for a command; `skip` is set when the command cannot be drawn.
+    SDL_Texture* TextureFor(engine::TextureId id, bool multiply, bool& skip);
+    bool Upload(engine::TextureId id, Uploaded& entry, const engine::Image& image);
+    SDL_Texture* MakeTexture(const engine::Image& image, bool whiteFaded);
+    void DropStale();
+    void DrawCommand(const engine::DrawList& list, const engine::DrawCommand& cmd, const SDL_Rect& view);
+    void WarnOnce(std::uint32_t key, const std::string& message);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* white_ = nullptr;  // what TextureId{0} draws with
+    bool software_ = false;
+    bool vsync_ = false;
+    int maxTextureSize_ = 0;
+    std::unordered_map<std::uint32_t, Uploaded> cache_;
+    std::unordered_set<std::uint32_t> warned_;
+    std::vector<std::uint32_t> indexScratch_;
+    std::vector<SDL_Color> colorScratch_;
+    std::vector<float> uvScratch_;
+};
+
+// Writes straight RGBA8 pixels as a PNG; false (and a log line) when it cannot.
+bool SavePng(const engine::Image& image, const std::filesystem::path& file);
+
+}  // namespace platform

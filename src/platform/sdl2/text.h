@@ -1,0 +1,84 @@
+#pragma once
+// Text with a TrueType font through SDL2_ttf: the engine::TextRasterizer the game uses in a
+// window. Rich text arrives as runs of one colour each; the rasterizer lays them out together
+// (word wrap at maxWidth, alignment per line, line spacing) and renders each run's glyphs in its
+// colour onto one transparent picture, registered in engine::Textures.
+//
+// The font is found once at start (FindFontFiles): the path given on the command line or in a
+// setting, then $WRIGGLE_FONT, then DejaVu Sans from Debian's fonts-dejavu-core, then whatever
+// fontconfig names for "sans:bold". Without any, Create returns null after one warning and the
+// engine's size estimate stays in use.
+
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/text.h"
+
+namespace platform {
+
+struct FontSearch {
+    std::filesystem::path configured;  // --font FILE or a setting; empty: none given
+    bool useEnvironment = true;        // look at $WRIGGLE_FONT
+    std::filesystem::path systemFolder = "/usr/share/fonts/truetype/dejavu";
+    bool askFontconfig = true;         // run fc-match as a last resort
+};
+
+struct FontFiles {
+    std::filesystem::path regular;
+    std::filesystem::path bold;
+    bool synthesiseBold = false;  // one file for both weights: bold is emboldened by SDL_ttf
+    std::string source;           // where it came from, for the log
+};
+
+// Walks the search order; logs a warning for a configured font that cannot be read and one
+// when nothing is found at all.
+std::optional<FontFiles> FindFontFiles(const FontSearch& search);
+
+class TtfTextRasterizer final : public engine::TextRasterizer {
+public:
+    static std::unique_ptr<TtfTextRasterizer> Create(const FontSearch& search = {});
+    ~TtfTextRasterizer() override;
+    TtfTextRasterizer(const TtfTextRasterizer&) = delete;
+    TtfTextRasterizer& operator=(const TtfTextRasterizer&) = delete;
+
+    // An empty text gives an empty raster (no texture) with the height of one line.
+    engine::TextRaster Rasterize(const std::vector<engine::TextRun>& runs, const engine::TextStyle& style) override;
+    engine::Vec2 Measure(const std::vector<engine::TextRun>& runs, const engine::TextStyle& style) override;
+
+    const FontFiles& files() const { return files_; }
+
+    // One stretch of a line drawn in one run's colour, starting at x.
+    struct Span {
+        std::size_t run = 0;
+        std::string text;
+        float x = 0;
+    };
+    struct Line {
+        std::vector<Span> spans;
+        float width = 0;
+    };
+    struct Layout {
+        std::vector<Line> lines;
+        float width = 0;
+        float height = 0;
+        int lineAdvance = 0;
+    };
+
+private:
+    explicit TtfTextRasterizer(FontFiles files) : files_(std::move(files)) {}
+    TTF_Font* FontFor(const engine::TextStyle& style);
+    void LayOut(TTF_Font* font, const std::vector<engine::TextRun>& runs, const engine::TextStyle& style,
+                Layout& out);
+
+    FontFiles files_;
+    std::map<int, TTF_Font*> fonts_;  // key: pixel size * 2 + bold
+    bool warnedOpen_ = false;
+};
+
+}  // namespace platform

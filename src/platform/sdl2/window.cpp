@@ -1,0 +1,87 @@
+#include "platform/sdl2/window.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/log.h"
+
+namespace platform {
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+    // Odd sizes from the command line still give a usable portrait window.
+    int width = std::clamp(options.width, 64, 16384);
+    int height = std::clamp(options.height, 64, 16384);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, flags);
+    if (!window) {
+        engine::Log::Error(std::string("window: cannot create the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    // Any shape goes (the view letterboxes), but not so small that nothing can be read.
+    SDL_SetWindowMinimumSize(window, 160, 160);
+    return std::unique_ptr<Window>(new Window(window));
+}
+
+Window::~Window() {
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+engine::Vec2 Window::PointSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+engine::Vec2 Window::PixelSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == IsFullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        engine::Log::Warning(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+// --- FramePacer ------------------------------------------------------------------------------
+
+FramePacer::FramePacer(double framesPerSecond) : budget_(framesPerSecond > 0 ? 1.0 / framesPerSecond : 0.0) {}
+
+double FramePacer::NextWait(double now) {
+    if (!started_ || now > nextStart_ + budget_) {
+        // First frame, or so late that catching up would only make the next frames jerk.
+        started_ = true;
+        nextStart_ = now + budget_;
+        return 0.0;
+    }
+    double wait = std::max(0.0, nextStart_ - now);
+    nextStart_ += budget_;
+    return wait;
+}
+
+void FramePacer::Wait() {
+    double wait = NextWait(SteadySeconds());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+double SteadySeconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+// The game's window: portrait, resizable, high-DPI aware, with a desktop-fullscreen toggle.
+// Pixels are the drawable's pixels (on a high-DPI screen more than the window's points); the
+// app reports them to engine::Screen, which letterboxes the portrait canvas into them.
+//
+// FramePacer keeps the loop at 60 frames a second when vsync does not already do it.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/math.h"
+
+namespace platform {
+
+struct WindowOptions {
+    int width = 540;   // window points
+    int height = 960;
+    bool fullscreen = false;  // desktop fullscreen
+    bool hidden = false;      // tests and screenshots need no visible window
+    std::string title = "Wriggle Arena";
+};
+
+class Window {
+public:
+    // SDL video must be initialised. Returns null (and logs) when no window can be made.
+    static std::unique_ptr<Window> Create(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    // Size in window points (what mouse coordinates are measured in).
+    engine::Vec2 PointSize() const;
+    // Size of the drawable in physical pixels.
+    engine::Vec2 PixelSize() const;
+
+    void SetFullscreen(bool fullscreen);
+    void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    bool IsFullscreen() const;
+    // Refresh rate of the display the window is on, 0 when unknown.
+    int RefreshRate() const;
+
+private:
+    explicit Window(SDL_Window* window) : window_(window) {}
+    SDL_Window* window_ = nullptr;
+};
+
+// Sleeps away what is left of a frame's budget so that frames start at a steady cadence.
+// A frame that ran late by more than a whole budget starts the cadence afresh instead of
+// rushing the following frames to catch up.
+class FramePacer {
+public:
+    explicit FramePacer(double framesPerSecond = 60.0);
+
+    // Given the time now (seconds, any monotonic origin) at the end of a frame, returns how
+    // long to wait before the next frame starts, and moves the cadence on.
+    double NextWait(double now);
+    // NextWait on the steady clock, then sleeps that long.
+    void Wait();
+    double budget() const { return budget_; }
+
+private:
+    double budget_;
+    double nextStart_ = 0;
+    bool started_ = false;
+};
+
+// Seconds on the steady clock since an arbitrary origin.
+double SteadySeconds();
+
+}  // namespace platform

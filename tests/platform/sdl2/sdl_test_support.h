@@ -1,0 +1,85 @@
+#pragma once
+// Shared by the SDL backend tests: an offscreen SDL video session with a hidden window and the
+// software renderer, and pixel helpers.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+
+#include "engine/image.h"
+#include "engine/render/screen.h"
+#include "platform/sdl2/renderer.h"
+#include "platform/sdl2/window.h"
+
+namespace platform::testing {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+inline Rgb PixelAt(const engine::Image& image, int x, int y) {
+    const std::uint8_t* p = image.Pixel(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+inline Rgb FromPacked(std::uint32_t c) {
+    return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)};
+}
+
+inline ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of " << expected;
+}
+
+// A hidden window of the given size on SDL's offscreen driver with the software renderer, its
+// size reported to engine::Screen like the app does. WRIGGLE_TEST_ACCELERATED=1 (with a display,
+// e.g. SDL_VIDEODRIVER=x11 under Xvfb) runs the same checks on the accelerated renderer.
+class OffscreenVideo : public ::testing::Test {
+protected:
+    void OpenWindow(int width, int height) {
+        const char* accelerated = std::getenv("WRIGGLE_TEST_ACCELERATED");
+        const bool software = !accelerated || *accelerated != '1';
+        if (software) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // CTest sets it too; this covers a manual run
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        videoUp_ = true;
+        WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.hidden = true;
+        window_ = Window::Create(options);
+        ASSERT_NE(window_, nullptr);
+        RendererOptions rendererOptions;
+        rendererOptions.software = software;
+        rendererOptions.vsync = false;
+        renderer_ = Renderer::Create(window_->handle(), rendererOptions);
+        ASSERT_NE(renderer_, nullptr);
+        engine::Screen::SetWindowSize(renderer_->OutputSize());
+    }
+    void TearDown() override {
+        renderer_.reset();
+        window_.reset();
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        engine::Screen::SetWindowSize({540, 960});
+    }
+    engine::Image Render(const engine::DrawList& list) {
+        renderer_->BeginFrame();
+        renderer_->Draw(list);
+        return renderer_->ReadPixels();
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    bool videoUp_ = false;
+};
+
+}  // namespace platform::testing
