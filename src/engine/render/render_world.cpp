@@ -17,6 +17,7 @@ namespace {
 struct DrawEntry {
     int layer;
     int order;
+    std::uint32_t texture;
     std::uint32_t sequence;
     Renderer* renderer;
 };
@@ -87,13 +88,15 @@ void RenderWorld(World& world, DrawList& list) {
         if (!r || r->IsDestroyed() || !r->isActiveAndEnabled() || &r->world() != &world) continue;
         Rect bounds;
         if (!r->GetBounds(bounds) || !bounds.Overlaps(ctx.visible)) continue;
-        entries.push_back({r->sortingLayer, r->sortingOrder, r->registrationOrder(), r});
+        entries.push_back({r->sortingLayer, r->sortingOrder, r->BatchTexture().value, r->registrationOrder(), r});
     }
-    // Keys are unique (the sequence breaks every tie), so an unstable sort is stable here and
+    // Within one layer and order, renderers sharing a texture are drawn together. Keys are unique
+    // (the sequence breaks every tie), so an unstable sort is stable here and
     // needs no scratch memory.
     std::sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
+        if (a.texture != b.texture) return a.texture < b.texture;
         return a.sequence < b.sequence;
     });
     Glows().clear();

@@ -66,6 +66,9 @@ public:
 
     // World-space box for culling; false when there is nothing to draw this frame.
     virtual bool GetBounds(Rect& out) const = 0;
+    // The texture most of its drawing uses: renderers of one sorting layer and order are drawn
+    // grouped by it, so a crowd of food pieces costs a few draw commands, not thousands.
+    virtual TextureId BatchTexture() const { return {}; }
     virtual void Draw(RenderContext& context) = 0;
 
     void OnEnable() override;

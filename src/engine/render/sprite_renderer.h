@@ -34,6 +34,7 @@ public:
     Rect LocalRect() const;
 
     bool GetBounds(Rect& out) const override;
+    TextureId BatchTexture() const override { return sprite.texture; }
     void Draw(RenderContext& context) override;
 
 private:

@@ -57,6 +57,7 @@ public:
     float WidthAt(float t) const { return widthCurve.Evaluate(t) * widthMultiplier; }
 
     bool GetBounds(Rect& out) const override;
+    TextureId BatchTexture() const override { return texture; }
     void Draw(RenderContext& context) override;
 
     StripRenderer() { positions_.reserve(512); }

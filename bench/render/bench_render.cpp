@@ -1,0 +1,136 @@
+// The drawn frame: 5 000 sprites, 30 worm bodies of 500 points and 200 interface elements with
+// texts, rendered through SDL's offscreen driver at 720x1280 with the software renderer; the cost
+// of building the draw list alone; and the start-up time of the game to its first frame.
+#define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
+#include "common/alloc_counter.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/render_world.h"
+#include "engine/render/screen.h"
+#include "platform/sdl2/renderer.h"
+#include "platform/sdl2/text.h"
+#include "platform/sdl2/window.h"
+#include "showcase/showcase_scene.h"
+
+extern char** environ;
+
+namespace {
+
+struct Offscreen {
+    Offscreen() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        platform::WindowOptions options;
+        options.width = 720;
+        options.height = 1280;
+        options.hidden = true;
+        window = platform::Window::Create(options);
+        platform::RendererOptions ro;
+        ro.software = std::getenv("WRIGGLE_BENCH_SOFTWARE") != nullptr;
+        ro.vsync = false;
+        renderer = platform::Renderer::Create(window->handle(), ro);
+        engine::Screen::SetWindowSize(renderer->OutputSize());
+        font = platform::TtfTextRasterizer::Create();
+        engine::SetTextRasterizer(font.get());
+    }
+    ~Offscreen() {
+        engine::SetTextRasterizer(nullptr);
+        font.reset();
+        renderer.reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<platform::Renderer> renderer;
+    std::unique_ptr<platform::TtfTextRasterizer> font;
+};
+
+void Crowd(engine::World& world) { showcase::Build(world, 5000, 29, 500, 100); }
+
+void BM_DrawnFrame(benchmark::State& state) {
+    Offscreen screen;
+    engine::World world;
+    Crowd(world);
+    engine::DrawList list;
+    for (int i = 0; i < 10; ++i) {
+        world.Frame(1.0 / 60);
+        engine::RenderFrame(world, list);
+        screen.renderer->BeginFrame();
+        screen.renderer->Draw(list);
+        screen.renderer->Present();
+    }
+    long long allocs = bench::Allocations();
+    for (auto _ : state) {
+        world.Frame(1.0 / 60);
+        engine::RenderFrame(world, list);
+        screen.renderer->BeginFrame();
+        screen.renderer->Draw(list);
+        screen.renderer->Present();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - allocs) / static_cast<double>(state.iterations());
+    state.counters["vertices"] = static_cast<double>(list.vertices.size());
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+}
+BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_BuildDrawList(benchmark::State& state) {
+    Offscreen screen;
+    engine::World world;
+    Crowd(world);
+    engine::DrawList list;
+    for (int i = 0; i < 10; ++i) {
+        world.Frame(1.0 / 60);
+        engine::RenderFrame(world, list);
+    }
+    long long allocs = bench::Allocations();
+    for (auto _ : state) engine::RenderFrame(world, list);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMillisecond);
+
+// Wall time of `wriggle --screenshot FILE --frames 1`: process start, services, art, first frame
+// presented and written, teardown. An upper bound on the time to the first presented frame.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    std::string exe = WRIGGLE_EXECUTABLE;
+    std::string shot = "/tmp/wriggle-bench-first-frame.png";
+    for (auto _ : state) {
+        const char* argv[] = {exe.c_str(), "--screenshot", shot.c_str(), "--frames", "1", nullptr};
+        auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            state.SkipWithError("cannot start the game");
+            return;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game did not exit cleanly");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
