@@ -1,0 +1,232 @@
+#include "game/audio_fx/sound_manager.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/world.h"
+#include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
+
+namespace game {
+namespace {
+
+// The settings come from the game manager's player data; before it exists (a tool, a test)
+// the same stored keys are read directly — the store is the only state either would use.
+bool StoredSoundSetting() {
+    if (GameManager* gm = GameManager::Instance()) return gm->PlayerDataManager().GetSoundSetting();
+    return PlayerDataManager().GetSoundSetting();
+}
+
+bool StoredMusicSetting() {
+    if (GameManager* gm = GameManager::Instance()) return gm->PlayerDataManager().GetMusicSetting();
+    return PlayerDataManager().GetMusicSetting();
+}
+
+void ApplyFxSetting(engine::AudioSource* source, bool isOn) {
+    if (!source) return;
+    source->SetVolume(isOn ? 1.0f : 0.0f);
+    source->SetMute(!isOn);
+}
+
+engine::AudioSource* AddSource(engine::World& world, engine::Transform& parent, const char* name) {
+    engine::GameObject* object = world.CreateGameObject(name, &parent);
+    return object->AddComponent<engine::AudioSource>();
+}
+
+engine::GameObject* BuildSoundManager(engine::World& world, engine::Transform* parent, const SoundData& clips) {
+    world.BeginBuild();
+    engine::GameObject* root = world.CreateGameObject("SoundManager", parent);
+    auto* manager = root->AddComponent<SoundManager>();
+    manager->soundData = clips;
+    engine::AudioSource* music = AddSource(world, root->transform(), "BgMusic");
+    music->loop = true;
+    engine::AudioSource* fx = AddSource(world, root->transform(), "FxSound");
+    engine::AudioSource* steps = AddSource(world, root->transform(), "FxSoundFootStep");
+    steps->loop = true;
+    steps->clip = clips.AudioFootStep;
+    manager->bgMusic = music;
+    manager->fxSound = fx;
+    manager->fxSoundFootStep = steps;
+    world.EndBuild();
+    return root;
+}
+
+}  // namespace
+
+void SoundManager::Start() {
+    if (!bgMusic || !fxSound || !fxSoundFootStep)
+        engine::Log::Error("SoundManager: the template lacks one of its audio sources; that part stays silent");
+    SettingFxSound(StoredSoundSetting());
+    SettingMusic(StoredMusicSetting());
+    isPlayFootStep = false;
+}
+
+void SoundManager::OnDestroy() {
+    fade_.Kill(false);
+    StopFxVoices();
+    Singleton<SoundManager>::OnDestroy();
+}
+
+void SoundManager::SettingFxSound(bool isOn) {
+    ApplyFxSetting(fxSound.Get(), isOn);
+    ApplyFxSetting(fxSoundFootStep.Get(), isOn);
+}
+
+void SoundManager::SettingMusic(bool isOn) {
+    bgVol = isOn ? 1.0f : 0.0f;
+    // A fade-in still running would carry on towards the old target and undo the new setting;
+    // a fade-out keeps going, since it ends with the music stopped either way.
+    if (fade_.IsActive() && fadingIn_) fade_.Kill(false);
+    if (engine::AudioSource* music = bgMusic.Get()) {
+        music->SetVolume(bgVol);
+        music->SetMute(!isOn);
+    }
+}
+
+void SoundManager::PlayFxSound(GameSound sound) {
+    switch (sound) {
+        case GameSound::BGM:
+        case GameSound::BGM_BONUS:
+        case GameSound::BGM_BONUS_2:
+            if (soundData.AudioBgs.empty()) {
+                engine::Log::Warning("SoundManager: no match music configured");
+                return;
+            }
+            PlayBGM(soundData.AudioBgs[static_cast<std::size_t>(
+                engine::Random::Range(0, static_cast<int>(soundData.AudioBgs.size())))]);
+            return;
+        case GameSound::Footstep: PlayFootStep(); return;
+        case GameSound::Spin: PlaySoundSpin(); return;
+        case GameSound::Lobby: PlayBGM(soundData.AudioLobby); return;
+    }
+    engine::Log::Warning("SoundManager: unknown sound " + std::to_string(static_cast<int>(sound)));
+}
+
+void SoundManager::StopSound(GameSound sound) {
+    switch (sound) {
+        case GameSound::BGM:
+        case GameSound::BGM_BONUS:
+        case GameSound::BGM_BONUS_2:
+        case GameSound::Lobby: FadeMusic(0.0f, true); return;
+        case GameSound::Footstep: StopFootStep(); return;
+        case GameSound::Spin:
+            if (engine::AudioSource* fx = fxSound.Get()) fx->Stop();
+            StopFxVoices();
+            return;
+    }
+    engine::Log::Warning("SoundManager: unknown sound " + std::to_string(static_cast<int>(sound)));
+}
+
+void SoundManager::PlayBGM(int index) {
+    if (index < 0 || index >= static_cast<int>(soundData.AudioBgs.size())) {
+        engine::Log::Warning("SoundManager: no match track " + std::to_string(index) + " (there are " +
+                             std::to_string(soundData.AudioBgs.size()) + ")");
+        return;
+    }
+    PlayBGM(soundData.AudioBgs[static_cast<std::size_t>(index)]);
+}
+
+void SoundManager::PlayBGM(const SoundClip& clip) {
+    engine::AudioSource* music = bgMusic.Get();
+    if (!music) return;
+    if (!clip) {
+        engine::Log::Warning("SoundManager: a music track is missing; the current music carries on");
+        return;
+    }
+    music->loop = true;
+    music->clip = clip;
+    music->SetVolume(0.0f);
+    FadeMusic(bgVol, false);
+    music->Play();
+}
+
+void SoundManager::FadeMusic(float to, bool stopAfter) {
+    engine::AudioSource* music = bgMusic.Get();
+    if (!music) return;
+    // Without completing it: a pending stop of the previous fade-out is called off.
+    fade_.Kill(false);
+    fadingIn_ = !stopAfter;
+    engine::Handle<engine::AudioSource> source = music;
+    fade_ = engine::Tweens::Float(
+                music->gameObject(), [source] { return source ? source->volume() : 0.0f; },
+                [source](float v) {
+                    if (source) source->SetVolume(v);
+                },
+                to, kFadeSeconds)
+                .SetEase(engine::Ease::Linear)
+                .SetUpdate(true);
+    if (stopAfter) {
+        fade_.OnComplete([source] {
+            if (source) source->Stop();
+        });
+    }
+}
+
+void SoundManager::PlayFootStep() {
+    if (isPlayFootStep) return;
+    isPlayFootStep = true;
+    if (engine::AudioSource* steps = fxSoundFootStep.Get()) steps->Play();
+}
+
+void SoundManager::StopFootStep() {
+    if (engine::AudioSource* steps = fxSoundFootStep.Get()) steps->Stop();
+    isPlayFootStep = false;
+}
+
+void SoundManager::PlaySoundCollectible(int typeSound) {
+    const int index = typeSound - 1;
+    if (index < 0 || index >= static_cast<int>(soundData.ListAudioCollects.size())) {
+        engine::Log::Warning("SoundManager: no pick-up sound for type " + std::to_string(typeSound));
+        return;
+    }
+    PlayOnFx(soundData.ListAudioCollects[static_cast<std::size_t>(index)], kCollectibleVolumeScale);
+}
+
+void SoundManager::PlaySoundButton() { PlayOnFx(soundData.AudioClickBtn, 1.0f); }
+void SoundManager::PlaySoundWin() { PlayOnFx(soundData.AudioWin, 1.0f); }
+void SoundManager::PlaySoundOneMoreChance() { PlayOnFx(soundData.AudioLose, 1.0f); }
+void SoundManager::PlaySoundSpin() { PlayOnFx(soundData.AudioSpinWheel, 1.0f); }
+void SoundManager::PlaySoundRevive() { PlayOnFx(soundData.AudioRevive, 1.0f); }
+void SoundManager::PlaySoundReward() { PlayOnFx(soundData.AudioReward, 1.0f); }
+void SoundManager::PlaySoundHit() { PlayOnFx(soundData.hitSound, 1.0f); }
+void SoundManager::PlaySoundPopup() { PlayOnFx(soundData.popupSound, 1.0f); }
+void SoundManager::PlayQuestCompleteSound() { PlayOnFx(soundData.questSound, 1.0f); }
+void SoundManager::PlaySoundOverTime() { PlayOnFx(soundData.AudioOverTime, 1.0f); }
+
+void SoundManager::PlayOnFx(const SoundClip& clip, float volumeScale) {
+    engine::AudioSource* fx = fxSound.Get();
+    if (!fx || !clip || fx->mute()) return;
+    engine::AudioDevice& device = engine::Audio();
+    std::erase_if(fxVoices_, [&](engine::VoiceId v) { return !device.IsPlaying(v); });
+    if (engine::VoiceId voice = device.Play(clip, std::clamp(fx->volume() * volumeScale, 0.0f, 1.0f), false))
+        fxVoices_.push_back(voice);
+}
+
+void SoundManager::StopFxVoices() {
+    engine::AudioDevice& device = engine::Audio();
+    for (engine::VoiceId v : fxVoices_) device.Stop(v);
+    fxVoices_.clear();
+}
+
+void RegisterSoundManagerTemplate(engine::World& world) {
+    // The clips are synthesised when the template is first built, not at registration, and only once.
+    auto clips = std::make_shared<std::optional<SoundData>>();
+    world.templates().Register("SoundManager", [clips](engine::World& w, engine::Transform* parent) {
+        if (!*clips) *clips = MakeSoundData();
+        return BuildSoundManager(w, parent, **clips);
+    });
+}
+
+void RegisterSoundManagerTemplate(engine::World& world, SoundData clips) {
+    world.templates().Register("SoundManager", [clips = std::move(clips)](engine::World& w, engine::Transform* parent) {
+        return BuildSoundManager(w, parent, clips);
+    });
+}
+
+}  // namespace game

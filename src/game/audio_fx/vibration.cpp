@@ -1,0 +1,34 @@
+#include "game/audio_fx/vibration.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/log.h"
+
+namespace game {
+namespace {
+Vibration::Handler& CurrentHandler() {
+    static Vibration::Handler handler;
+    return handler;
+}
+}  // namespace
+
+void Vibration::Vibrate(int milliseconds) {
+    if (milliseconds <= 0) {
+        engine::Log::Warning("Vibration: ignoring a buzz of " + std::to_string(milliseconds) + " ms");
+        return;
+    }
+    const int length = std::min(milliseconds, kMaxMs);
+    if (const Handler& handler = CurrentHandler()) {
+        handler(length);
+        return;
+    }
+    engine::Log::Debug("Vibration: no vibrator on this device (" + std::to_string(length) + " ms)");
+}
+
+Vibration::Handler Vibration::SetHandler(Handler handler) { return std::exchange(CurrentHandler(), std::move(handler)); }
+
+bool Vibration::HasVibrator() { return static_cast<bool>(CurrentHandler()); }
+
+}  // namespace game
