@@ -1,0 +1,45 @@
+#pragma once
+// ChestSpawner: Treasure-mode chests, one per 300 frames ahead of the player while fewer than
+// ChestCountBound are live (autoSpawn is switched on only by the Treasure start). Chests are
+// pooled like every arena item and parented to the spawner. One per level (SharedInstance).
+
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/object.h"
+#include "game/arena/arena_paths.h"
+#include "game/arena/item_spawner.h"
+
+namespace game {
+
+class ChestSpawner : public engine::Component, public ItemSpawner {
+public:
+    static constexpr int kSpawnFrames = 300;
+    // A chest needs room: nothing within this radius of its site.
+    static constexpr float kClearRadius = 5.0f;
+    static constexpr int kTries = 8;
+
+    static ChestSpawner* SharedInstance() { return sharedInstance_.Get(); }
+
+    std::string ChestPfbs{arena_paths::kChest};
+    int ChestCountBound = 4;
+    int ChestCount = 0;
+    engine::Handle<engine::GameObject> playerHead;
+    bool autoSpawn = false;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ItemSpawner
+    void Spawn() override;
+    engine::GameObject* Spawn(engine::Vec3 pos, int scorePrice, int sortLayer) override;
+    void Despawn(engine::GameObject* chest) override;
+    engine::Transform* PlayerHead() override;
+
+private:
+    static inline engine::Handle<ChestSpawner> sharedInstance_;
+    bool isShared_ = false;  // a duplicate that removes itself leaves the items alone
+};
+
+}  // namespace game
