@@ -1,0 +1,35 @@
+#include "game/services/loading_start_manager.h"
+
+#include "engine/tween.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/ads/app_open_ad_manager.h"
+
+namespace game {
+
+namespace {
+constexpr float kFadeSeconds = 0.2f;
+}
+
+void LoadingStartManager::Start() {
+    AppOpenAdManager::Instance().LoadAd();
+    engine::ui::Image* bar = imgLoading.Get();
+    if (!bar) return;
+    engine::Handle<engine::ui::CanvasGroup> screen = group;
+    engine::ui::Tweens::Fill(*bar, 1, timeLoading)
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(gameObject())
+        .OnComplete([screen] {
+            engine::ui::CanvasGroup* g = screen.Get();
+            if (!g) return;
+            engine::Handle<engine::GameObject> object = g->gameObject();
+            engine::ui::Tweens::Fade(*g, 0, kFadeSeconds).SetEase(engine::Ease::Linear).OnComplete([object] {
+                if (engine::GameObject* o = object.Get()) o->SetActive(false);
+            });
+        });
+}
+
+void LoadingStartManager::OnApplicationPause(bool paused) {
+    if (!paused) AppOpenAdManager::Instance().OnApplicationResumed();
+}
+
+}  // namespace game

@@ -1,0 +1,163 @@
+#pragma once
+// The simulated ad mediation SDK: interstitial, rewarded, rewarded-interstitial, banner and
+// medium-rectangle units, with the load / ready / show calls and the notifications a phone's
+// mediation SDK sends (loaded, load failed, displayed, failed to display, clicked, hidden,
+// reward granted, revenue paid).
+//
+// A load answers after the configured latency: filled with the kind's fill rate (or the next
+// scripted outcome), failed with "no fill" otherwise and with a network error while the
+// network is off. A shown full-screen ad is an overlay in the window (ad_overlay.h): a rewarded
+// video counts down rewarded_seconds before its close button grants the reward (closing earlier
+// grants nothing), an interstitial can be closed after interstitial_close_delay seconds. With
+// auto_finish (headless runs) a shown ad closes itself after auto_finish_seconds (a rewarded
+// video after its countdown, unless watch_to_end is off). Each impression pays a revenue drawn
+// from the configured range.
+//
+//   auto& max = sdk::Mediation::Get();
+//   max.OnSdkInitialized.Subscribe([](const sdk::SdkConfiguration&) { ... }, this);
+//   max.Initialize();
+//   max.rewarded.OnRewardGranted.Subscribe([](const sdk::AdInfo& ad) { ... }, this);
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/math.h"
+#include "sdk/services_config.h"
+
+namespace sdk {
+
+struct AdInfo {
+    std::string adUnitIdentifier;
+    std::string networkName;
+    std::string placement;
+    double revenue = 0;
+};
+
+struct ErrorInfo {
+    int code = 0;
+    std::string message;
+};
+
+// Error codes of failed loads and displays.
+inline constexpr int kErrorNoFill = 204;
+inline constexpr int kErrorNoNetwork = -1009;
+inline constexpr int kErrorNotReady = -23;
+inline constexpr int kErrorAdShowing = -24;
+
+struct SdkConfiguration {
+    std::string countryCode;
+};
+
+enum class BannerPosition { BottomCenter, TopCenter };
+
+// The notifications of one ad kind.
+struct AdUnitEvents {
+    engine::Event<const std::string&, const AdInfo&> OnAdLoaded;
+    engine::Event<const std::string&, const ErrorInfo&> OnAdLoadFailed;
+    engine::Event<const std::string&, const AdInfo&> OnAdDisplayed;
+    engine::Event<const std::string&, const ErrorInfo&, const AdInfo&> OnAdDisplayFailed;
+    engine::Event<const std::string&, const AdInfo&> OnAdClicked;
+    engine::Event<const std::string&, const AdInfo&> OnAdHidden;
+    engine::Event<const std::string&, const AdInfo&> OnAdReceivedReward;  // rewarded kinds only
+    engine::Event<const std::string&, const AdInfo&> OnAdRevenuePaid;
+};
+
+// A full-screen ad on screen.
+struct ShownAd {
+    AdKind kind = AdKind::Interstitial;
+    AdInfo info;
+    double shownAt = 0;  // real seconds of the world clock
+    float closeAfter = 0;  // the close button works from then on (the reward's countdown)
+};
+
+class Mediation {
+public:
+    static Mediation& Get();
+
+    engine::Event<const SdkConfiguration&> OnSdkInitialized;
+    AdUnitEvents interstitial;
+    AdUnitEvents rewarded;
+    AdUnitEvents rewardedInterstitial;
+    AdUnitEvents banner;
+    AdUnitEvents mrec;
+
+    void SetSdkKey(std::string key);
+    void SetUserId(std::string userId);
+    const std::string& UserId() const { return userId_; }
+    // Starts the initialisation; OnSdkInitialized follows after init_latency. A second call
+    // while initialising or initialised does nothing.
+    void InitializeSdk();
+    bool IsInitialized() const { return initialized_; }
+    const SdkConfiguration& Configuration() const { return configuration_; }
+
+    // Full-screen kinds (Interstitial, Rewarded, RewardedInterstitial).
+    void LoadAd(AdKind kind, const std::string& adUnitId);
+    bool IsAdReady(AdKind kind, const std::string& adUnitId) const;
+    // Shows the unit's loaded ad; a unit with nothing loaded (or while another ad is on screen)
+    // answers with "failed to display".
+    void ShowAd(AdKind kind, const std::string& adUnitId, const std::string& placement);
+
+    // Banner and medium rectangle: created once, then loaded (and refreshed) by the SDK.
+    void CreateBanner(const std::string& adUnitId, BannerPosition position);
+    void SetBannerBackgroundColor(const std::string& adUnitId, engine::Color color);
+    void ShowBanner(const std::string& adUnitId);
+    void HideBanner(const std::string& adUnitId);
+    bool IsBannerShowing() const { return bannerShowing_; }
+    void CreateMRec(const std::string& adUnitId, BannerPosition position);
+    void ShowMRec(const std::string& adUnitId);
+    void HideMRec(const std::string& adUnitId);
+    bool IsMRecShowing() const { return mrecShowing_; }
+
+    // The full-screen ad on screen, if any.
+    const std::optional<ShownAd>& Showing() const { return showing_; }
+    // Seconds until the shown ad's close button works (0 once it does).
+    float CloseCountdown() const;
+    // The player taps the ad (opens the advertiser's page in a real SDK).
+    void ClickShownAd();
+    // The player taps close: a rewarded kind grants its reward when the countdown is over; then
+    // the ad is hidden. Before the close button works it does nothing and answers false.
+    bool CloseShownAd();
+    // Closes at once without a reward (the player left the app during the video).
+    void AbandonShownAd();
+
+    // Tests: the next loads of `kind` fill (true) or fail (false) in this order before the fill
+    // rate is consulted again.
+    void QueueLoadOutcomes(AdKind kind, std::vector<bool> outcomes);
+    // Load requests made for `kind` since the last reset.
+    int LoadRequests(AdKind kind) const { return loadRequests_[static_cast<int>(kind)]; }
+    const std::string& SdkKey() const { return sdkKey_; }
+
+    void Reset();
+
+private:
+    Mediation() = default;
+    AdUnitEvents& EventsOf(AdKind kind);
+    bool DrawFill(AdKind kind);
+    float DrawLatency() const;
+    AdInfo MakeInfo(const std::string& adUnitId, const std::string& placement);
+    void LoadBanner(AdKind kind, const std::string& adUnitId);
+    void FinishShownAd(bool rewardEarned);
+
+    std::string sdkKey_;
+    std::string userId_;
+    bool initializing_ = false;
+    bool initialized_ = false;
+    SdkConfiguration configuration_;
+    // Loaded ads by kind and unit.
+    std::map<std::pair<int, std::string>, AdInfo> loaded_;
+    std::map<std::pair<int, std::string>, bool> loading_;
+    std::optional<ShownAd> showing_;
+    std::uint64_t showSerial_ = 0;
+    std::deque<bool> scripted_[kAdKindCount];
+    int loadRequests_[kAdKindCount] = {};
+    std::string bannerUnit_;
+    std::string mrecUnit_;
+    bool bannerShowing_ = false;
+    bool mrecShowing_ = false;
+};
+
+}  // namespace sdk

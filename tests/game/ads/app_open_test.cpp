@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "game/ads/ads_fixture.h"
+#include "game/ads/app_open_ad_manager.h"
+#include "game/services/loading_start_manager.h"
+#include "sdk/app_open.h"
+#include "sdk/mediation.h"
+
+namespace {
+
+using Manager = game::AppOpenAdManager;
+
+class AppOpenTest : public ads_test::AdsTest {
+protected:
+    Manager& appOpen() { return Manager::Instance(); }
+    void CloseAppOpenAd() {
+        Run(config.appOpenCloseDelay + 0.1);
+        ASSERT_TRUE(sdk::AppOpenAds::CloseShownAd());
+    }
+};
+
+TEST_F(AppOpenTest, TheFirstLoadedAdIsShownAtOnceAndTheNextOnlyOnAReturn) {
+    sdk::AppOpenAds::QueueLoadOutcomes({true, true, true});
+    engine::LogCapture log;
+    appOpen().LoadAd();
+    Run(0.7);
+    ASSERT_NE(sdk::AppOpenAds::Showing(), nullptr);
+    EXPECT_TRUE(appOpen().isFirtShow);
+    EXPECT_TRUE(appOpen().isShowingAd);
+    EXPECT_TRUE(log.Contains("Displayed app open ad"));
+    EXPECT_TRUE(log.Contains("Recorded ad impression"));
+    EXPECT_TRUE(log.Contains("Received paid event. (currency: USD, value: "));
+
+    CloseAppOpenAd();
+    EXPECT_TRUE(log.Contains("Closed app open ad"));
+    EXPECT_FALSE(appOpen().isShowingAd);
+    Run(0.7);  // the next ad loads and waits
+    EXPECT_TRUE(appOpen().IsAdAvailable());
+    EXPECT_EQ(sdk::AppOpenAds::Showing(), nullptr);
+    appOpen().OnApplicationResumed();
+    Run(0.1);
+    EXPECT_NE(sdk::AppOpenAds::Showing(), nullptr);
+}
+
+TEST_F(AppOpenTest, TwoFailedUnitsThenTheThird) {
+    sdk::AppOpenAds::QueueLoadOutcomes({false, false, true});
+    engine::LogCapture log;
+    appOpen().LoadAd();
+    Run(2);
+    EXPECT_EQ(sdk::AppOpenAds::LoadRequests(),
+              (std::vector<std::string>{std::string(Manager::AD_UNIT_ID_1), std::string(Manager::AD_UNIT_ID_2),
+                                        std::string(Manager::AD_UNIT_ID_3)}));
+    ASSERT_NE(sdk::AppOpenAds::Showing(), nullptr);
+    EXPECT_EQ(sdk::AppOpenAds::Showing()->AdUnitId(), Manager::AD_UNIT_ID_3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Failed to load the ad. (reason: No fill.)"), 2);
+}
+
+TEST_F(AppOpenTest, ThreeFailuresStopLoadingUntilTheNextReset) {
+    sdk::AppOpenAds::QueueLoadOutcomes({false, false, false});
+    appOpen().LoadAd();
+    Run(3);
+    EXPECT_EQ(sdk::AppOpenAds::LoadRequests().size(), 3u);
+    EXPECT_EQ(appOpen().numberRequest, 3);
+    EXPECT_FALSE(appOpen().IsAdAvailable());
+}
+
+TEST_F(AppOpenTest, NoAppOpenAdWhenComingBackFromARewardedVideoOrAnInterstitial) {
+    game::AdManager* ads = StartAds();
+    WaitForLoads();
+    sdk::AppOpenAds::QueueLoadOutcomes({true, true});
+    appOpen().LoadAd();
+    Run(0.7);
+    CloseAppOpenAd();
+    Run(0.7);
+    ASSERT_TRUE(appOpen().IsAdAvailable());
+
+    for (int kind : {game::AdManager::kRewardedVideo, game::AdManager::kInterstitial}) {
+        WaitForLoads();
+        ASSERT_TRUE(ads->ShowInterstitial("ingame_inter", kind)) << kind;
+        Run(config.rewardedSeconds + 0.1);
+        ASSERT_TRUE(sdk::Mediation::Get().CloseShownAd());
+        appOpen().OnApplicationResumed();  // back from the ad
+        Run(0.1);
+        EXPECT_EQ(sdk::AppOpenAds::Showing(), nullptr) << kind;
+        EXPECT_TRUE(appOpen().IsShowAds);
+    }
+    appOpen().OnApplicationResumed();  // a real return from the background
+    Run(0.1);
+    EXPECT_NE(sdk::AppOpenAds::Showing(), nullptr);
+}
+
+TEST_F(AppOpenTest, LoadingScreenFillsFadesAndShowsAnAdOnResume) {
+    engine::GameObject* screen = world_->CreateGameObject("LoadingStart");
+    auto* group = screen->AddComponent<engine::ui::CanvasGroup>();
+    engine::GameObject* barObject = world_->CreateGameObject("Bar", &screen->transform());
+    auto* bar = barObject->AddComponent<engine::ui::Image>();
+    bar->type = engine::ui::ImageType::Filled;
+    bar->fillAmount = 0;
+    auto* loading = screen->AddComponent<game::LoadingStartManager>();
+    loading->group = group;
+    loading->imgLoading = bar;
+    sdk::AppOpenAds::QueueLoadOutcomes({false, false, false});
+    Run(2.5);
+    EXPECT_NEAR(bar->fillAmount, 0.5f, 0.05f);
+    EXPECT_EQ(sdk::AppOpenAds::LoadRequests().size(), 3u);  // asked for an app-open ad at start
+    Run(2.55);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+    EXPECT_TRUE(screen->activeSelf());
+    Run(0.25);
+    EXPECT_FALSE(screen->activeSelf());
+
+    // A return from the background shows a loaded app-open ad.
+    auto* resumeListener = world_->CreateGameObject("Resume")->AddComponent<game::LoadingStartManager>();
+    (void)resumeListener;
+    sdk::AppOpenAds::QueueLoadOutcomes({true});
+    appOpen().numberRequest = 0;
+    appOpen().isFirtShow = true;  // the start's ad was already due
+    appOpen().LoadAd();
+    Run(0.7);
+    ASSERT_TRUE(appOpen().IsAdAvailable());
+    EXPECT_EQ(sdk::AppOpenAds::Showing(), nullptr);
+    world_->SetApplicationPaused(true);
+    world_->SetApplicationPaused(false);
+    Run(0.1);
+    EXPECT_NE(sdk::AppOpenAds::Showing(), nullptr);
+}
+
+}  // namespace
