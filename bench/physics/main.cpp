@@ -114,9 +114,12 @@ bool RunScenario(const SceneConfig& config, bool reference) {
                         results[i].engine.c_str(), results[i].totals.begins, ours.totals.begins);
             agree = false;
         }
-        if (results[i].totals.rayHits != ours.totals.rayHits)
+        if (results[i].totals.rayHits != ours.totals.rayHits) {
             std::printf("note: %s had %" PRId64 " feeler hits, ours %" PRId64 "\n", results[i].engine.c_str(),
                         results[i].totals.rayHits, ours.totals.rayHits);
+        } else {
+            std::printf("feeler hits agree with %s\n", results[i].engine.c_str());
+        }
     }
     if (agree && results.size() > 1) std::printf("begin events agree across all engines run\n");
     std::fflush(stdout);
@@ -156,6 +159,9 @@ int main(int argc, char** argv) {
     std::printf("bench_physics: one thread, fixed seeds, %d frames of 1/60 s; times cover moving every collider, "
                 "the step and the feeler rays\n",
                 frames);
+    std::printf("notes: chipmunk is Debian's libchipmunk 7.0.3, built with its debug checks on (it says so below);\n"
+                "  its feelers use cpSpaceSegmentQuery and keep the nearest hit, since cpSpaceSegmentQueryFirst skips\n"
+                "  sensors; box2d rays ignore a shape the ray starts in, so box2d counts fewer feeler hits.\n");
     bool ok = true;
     bool ran = false;
     for (const SceneConfig& config : scenarios) {

@@ -1,6 +1,9 @@
 // The drawn frame: 5 000 sprites, 30 worm bodies of 500 points and 200 interface elements with
-// texts, rendered through SDL's offscreen driver at 720x1280 with the software renderer; the cost
+// texts, rendered through SDL's offscreen driver at 720x1280 (Mesa's software GL through SDL's OpenGL
+// renderer; SDL's own software renderer with WRIGGLE_BENCH_SOFTWARE set); the cost
 // of building the draw list alone; and the start-up time of the game to its first frame.
+// BM_DrawnFrame also splits its frame: build_ms (world update and draw list), submit_ms (the
+// backend handing the list to SDL) and present_ms (SDL and the driver drawing it).
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
 #include "common/alloc_counter.h"
 
@@ -68,16 +71,32 @@ void BM_DrawnFrame(benchmark::State& state) {
         screen.renderer->Draw(list);
         screen.renderer->Present();
     }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration build{}, submit{}, present{};
     long long allocs = bench::Allocations();
     for (auto _ : state) {
+        auto t0 = Clock::now();
         world.Frame(1.0 / 60);
         engine::RenderFrame(world, list);
+        auto t1 = Clock::now();
         screen.renderer->BeginFrame();
         screen.renderer->Draw(list);
+        auto t2 = Clock::now();
         screen.renderer->Present();
+        auto t3 = Clock::now();
+        build += t1 - t0;
+        submit += t2 - t1;
+        present += t3 - t2;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::Allocations() - allocs) / static_cast<double>(state.iterations());
+    auto perFrameMs = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+    };
+    // Counted before the counters below, which allocate their own entries.
+    const long long frameAllocs = bench::Allocations() - allocs;
+    state.counters["allocs_per_frame"] = static_cast<double>(frameAllocs) / static_cast<double>(state.iterations());
+    state.counters["build_ms"] = perFrameMs(build);
+    state.counters["submit_ms"] = perFrameMs(submit);
+    state.counters["present_ms"] = perFrameMs(present);
     state.counters["vertices"] = static_cast<double>(list.vertices.size());
     state.counters["commands"] = static_cast<double>(list.commands.size());
 }

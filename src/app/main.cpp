@@ -1,7 +1,10 @@
 // Wriggle Arena's entry point: reads the command line, opens the player's settings, seeds the
-// game's random numbers and runs the world in a window, headless or for a screenshot.
+// game's random numbers, starts the game's start scene with the trigger physics and runs the
+// world in a window, headless or for a screenshot, optionally playing a script and writing a
+// report at the end.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -9,7 +12,13 @@
 #include "engine/random.h"
 #include "engine/render/render_world.h"
 #include "engine/settings_store.h"
+#include "engine/ui/event_system.h"
 #include "engine/world.h"
+#include "game/scenes/game_setup.h"
+#include "game/scripting/run_report.h"
+#include "game/scripting/script.h"
+#include "game/scripting/script_runner.h"
+#include "physics/scene_physics.h"
 #include "platform/files/data_folder.h"
 #include "platform/sdl2/app.h"
 #include "platform/sdl2/app_options.h"
@@ -19,6 +28,10 @@ namespace {
 
 // A setting that points all text at another font file (the command line wins over it).
 constexpr const char* kFontSettingKey = "font_file";
+// A script without --frames may run this long (ten minutes of frames) before the run is cut.
+constexpr std::uint64_t kScriptFrameCap = 60ull * 60 * 10;
+// The exit code of a scripted run whose wait gave up at its time-out.
+constexpr int kWaitTimedOutExitCode = 3;
 
 std::uint64_t FreshSeed() {
     std::random_device device;
@@ -38,6 +51,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::AppOptions options = commandLine.options;
+
+    std::optional<game::scripting::Script> script;
+    if (!options.script.empty()) {
+        script = game::scripting::LoadScript(options.script);
+        if (!script) return 2;
+        // The script decides when the run ends, unless a frame count was given.
+        if (!options.frames) options.frames = kScriptFrameCap;
+    }
 
     // A windowed game keeps the player's progress in the data folder. Headless runs and
     // screenshots start from defaults in memory unless given a folder, so they never touch a
@@ -62,12 +83,43 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         engine::World world;
+        physics::ScenePhysics physics(world);
         platform::App app(world, options);
         app.buildFrame = engine::RenderFrame;
-        // The game's start scene loads here once the content exists; until then the world runs
-        // empty and the frame shows the letterboxed view.
+        engine::ui::EventSystem::Reset();
+        // The start scene needs the window's size and the text backend, so the app starts first.
+        if (!app.Start()) {
+            engine::Prefs::SetStore(nullptr);
+            return app.exitCode();
+        }
+        game::SetUpGame(world);
+
+        std::unique_ptr<game::scripting::ScriptRunner> runner;
+        if (script) {
+            runner = std::make_unique<game::scripting::ScriptRunner>(world, std::move(*script));
+            if (app.renderer()) {
+                // Draw the frame just shown once more and read it back before it is presented.
+                runner->onScreenshot = [&app](const std::filesystem::path& file) {
+                    platform::Renderer* renderer = app.renderer();
+                    renderer->BeginFrame();
+                    renderer->Draw(app.drawList());
+                    const bool written = renderer->SaveScreenshot(file);
+                    if (written) engine::Log::Info("script: screenshot written to " + file.string());
+                    return written;
+                };
+            }
+            app.beforeFrame = [&runner](platform::App& a) {
+                runner->BeforeFrame();
+                if (runner->Done()) a.Quit();
+            };
+        }
         exitCode = app.Run();
         engine::Log::Info("ran " + std::to_string(app.framesRun()) + " frames");
+        if (runner && runner->TimedOutWaits() > 0 && exitCode == 0) exitCode = kWaitTimedOutExitCode;
+        if (!options.report.empty()) {
+            const nlohmann::json report = game::scripting::BuildRunReport(world, runner.get(), app.framesRun());
+            if (!game::scripting::WriteRunReport(report, options.report) && exitCode == 0) exitCode = 1;
+        }
     }
     engine::Prefs::SetStore(nullptr);
     return exitCode;

@@ -25,7 +25,9 @@
 // is involved, so the same scene built the same way gives the same events.
 //
 // Queries. Raycast and OverlapCircle see the world as the last Step() left it: colliders
-// moved after the step are found where they were at the step. Colliders created, enabled
+// moved, turned or scaled after the step are found as they were at the step (the game
+// moves its bodies right after the physics step, and rebuilding the grid for every query
+// would cost a step). Colliders created, enabled
 // or reconfigured (shape, offset, layer, trigger) since the last step are tested at once at
 // their current place; disabled or destroyed ones are never returned. Triggers are hit.
 // Not thread-safe: everything runs on the game's main thread.
@@ -37,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "physics/cell_grid.h"
 #include "physics/layer_registry.h"
 #include "physics/shapes.h"
 #include "physics/types.h"
@@ -45,6 +48,11 @@ namespace physics {
 
 class PhysicsWorld {
 public:
+    // Coordinates, sizes and scales beyond this are taken as damaged input (NaN and
+    // infinities too): logged and ignored, which keeps every grid computation finite.
+    static constexpr float kMaxValue = 1.0e12f;
+    static bool Usable(float v) { return std::fabs(v) <= kMaxValue; }
+
     PhysicsWorld();
 
     LayerRegistry& Layers() { return layers_; }
@@ -64,17 +72,21 @@ public:
     // Transform writes, the per-frame hot path: a handle check and a store. A stale id or a
     // non-finite value is logged and ignored.
     void SetPosition(ColliderId id, float x, float y) {
-        if (!IsValid(id) || !std::isfinite(x) || !std::isfinite(y)) [[unlikely]] {
+        // The generation alone tells a stale id (Destroy bumps it); |x| + |y| catches NaN,
+        // infinities and absurd values in one test.
+        const uint32_t i = id.index;
+        if (i >= generation_.size() || generation_[i] != id.generation || !(std::fabs(x) + std::fabs(y) <= kMaxValue))
+            [[unlikely]] {
             ReportBadWrite(id, "SetPosition");
             return;
         }
-        posX_[id.index] = x;
-        posY_[id.index] = y;
+        posX_[i] = x;
+        posY_[i] = y;
     }
     void SetPosition(ColliderId id, Vec2 p) { SetPosition(id, p.x, p.y); }
     // Degrees, counter-clockwise; the sine and cosine are worked out at the next use.
     void SetRotation(ColliderId id, float degrees) {
-        if (!IsValid(id) || !std::isfinite(degrees)) [[unlikely]] {
+        if (!IsValid(id) || !Usable(degrees)) [[unlikely]] {
             ReportBadWrite(id, "SetRotation");
             return;
         }
@@ -104,8 +116,22 @@ public:
     // --- Step and contacts -------------------------------------------------------------
     // Grid cell size; 0 (the default) picks one each step from the colliders' sizes.
     void SetCellSize(float size);
-    // The size the last step used.
-    float CellSize() const { return cellSize_; }
+    // The fine cell size the last step used.
+    float CellSize() const { return fine_.Cell(); }
+    // How the last step's grid came out, for tuning and benchmarks.
+    struct GridStats {
+        float cellSize = 0.0f;        // fine grid
+        int width = 0, height = 0;
+        size_t fine = 0;              // colliders in the fine grid
+        float coarseCellSize = 0.0f;
+        size_t coarse = 0;            // bigger shapes in the coarse grid
+        size_t huge = 0;              // shapes too big for either grid, tested one by one
+        size_t contacts = 0;
+    };
+    GridStats LastGrid() const {
+        return {fine_.Cell(), fine_.Width(), fine_.Height(), fine_.Count(), coarse_.Cell(), coarse_.Count(),
+                huge_.size(), contacts_.size()};
+    }
 
     void Step();
     // Events of the last Step(); stays valid and unchanged until the next Step().
@@ -128,30 +154,22 @@ public:
     void OverlapCircleAll(Vec2 point, float radius, LayerMask mask, std::vector<ColliderId>& out) const;
 
 private:
+    using GridEntry = detail::GridEntry;
+
     // Per-slot flags.
-    static constexpr uint8_t kEnabled = 1u << 0;
+    static constexpr uint8_t kEnabled = 1u << 0;         // cleared on Destroy too
     static constexpr uint8_t kTrigger = 1u << 1;
-    static constexpr uint8_t kFresh = 1u << 2;          // changed since the last step: queries test it directly
+    static constexpr uint8_t kFresh = 1u << 2;           // changed since the last step: queries test it directly
     static constexpr uint8_t kRotationDirty = 1u << 3;
-    static constexpr uint8_t kComplex = 1u << 4;        // a box or an offset: needs the full placement each step
+    static constexpr uint8_t kComplex = 1u << 4;         // a box or an offset: needs the full placement each step
+    static constexpr uint32_t kMaxColliders = detail::kSlotMask;
 
-    // Entry flags of the step's compact arrays.
-    static constexpr uint32_t kEntryTrigger = 1u << 0;
-    static constexpr uint32_t kEntryBox = 1u << 1;
-
-    // A collider as the step saw it, in the grid's cell order.
-    struct Entry {
-        float x, y, r;      // centre and bounding radius
-        uint32_t slot;
-        uint32_t layerBit;
-        uint32_t flags;
-    };
-
-    // Query plumbing.
-    template <class Visit>
-    void VisitCellRect(float minX, float minY, float maxX, float maxY, Visit&& visit) const;
     WorldShape CurrentShape(uint32_t slot) const;
-    bool IsQueryCandidate(uint32_t slot, LayerMask mask) const;
+    bool IsQueryCandidate(uint32_t slot) const { return (flags_[slot] & (kEnabled | kFresh)) == kEnabled; }
+    bool EntryOverlaps(const WorldShape& shape, const GridEntry& e) const;
+    template <class Consider>
+    void WalkRay(const detail::CellGrid& grid, Vec2 origin, Vec2 dir, float length, uint32_t mask, const float& bestT,
+                 Consider&& consider) const;
     template <class Visit>
     void VisitOverlaps(Vec2 point, float radius, LayerMask mask, Visit&& visit) const;
 
@@ -164,9 +182,15 @@ private:
     ContactEvent MakeEvent(ContactType type, uint32_t lo, uint32_t hi) const;
 
     // Step stages.
-    void PlaceColliders();
-    void BuildGrid();
+    void ChooseSearchers();
+    void PrepareLayout();
+    void PlaceAndCount();
+    void PlaceBig(const GridEntry& e);
+    void BuildCoarse();
+    detail::GridLayout IdealLayout();
+    void PlanNextLayout();
     void FindPairs();
+    void ScanFromShape(uint32_t slot, uint32_t touch, bool trigger, const detail::CellGrid& grid, bool onlyHigherSlots);
     void PublishEvents();
 
     LayerRegistry layers_;
@@ -176,6 +200,7 @@ private:
     std::vector<uint8_t> flags_;
     std::vector<uint8_t> shape_;
     std::vector<uint8_t> layer_;
+    std::vector<uint32_t> packed_;       // slot, layer, trigger and box bits as a grid entry wants them
     std::vector<float> posX_, posY_, rotation_, cos_, sin_;
     std::vector<Vec2> scale_, offset_, halfExtents_;
     std::vector<float> radius_;
@@ -183,34 +208,48 @@ private:
     std::vector<void*> user_;
     std::vector<uint64_t> userData_;
     std::vector<uint32_t> contactCount_;
-    std::vector<WorldShape> world_;      // placement at the last step (kept for boxes, offsets, large shapes)
+    std::vector<WorldShape> world_;      // placement at the last step (boxes, offsets, big shapes)
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> fresh_;        // slots marked kFresh since the last step
     size_t liveCount_ = 0;
 
     // Step scratch, reused from step to step.
-    std::vector<Entry> active_;          // enabled colliders in slot order
-    std::vector<uint32_t> activeCell_;
-    std::vector<Entry> cells_;           // small colliders sorted by cell
-    std::vector<uint32_t> cellStart_;    // cellCount + 1 offsets into cells_
-    std::vector<uint32_t> large_;        // slots too big for the cell size, tested on their own
+    std::vector<GridEntry> active_;      // enabled colliders in slot order
+    std::vector<uint32_t> activeCell_;   // cell tag (cell | layer) of each active entry, or kNoCell
+    std::vector<GridEntry> medium_;      // colliders for the coarse grid, in slot order
+    std::vector<uint32_t> mediumCell_;
+    std::vector<uint32_t> slotCell_;     // step scratch: fine cell of every slot
+    std::vector<uint32_t> scratch_;      // step scratch: deferred slots and noted entries
+    std::vector<uint32_t> searchers_;    // indices into active_ of fine colliders that look around
+    std::vector<uint32_t> huge_;         // slots of shapes too big for either grid
+    std::vector<float> hugeBox_;         // their bounding boxes: minX, minY, maxX, maxY
     std::vector<float> sizeSample_;
     std::vector<uint64_t> pairs_;        // this step's overlapping pairs (lo << 32 | hi), sorted
     std::vector<uint64_t> contacts_;     // persistent contacts, sorted
-    std::vector<uint64_t> nextContacts_;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> pendingEvents_;
-    uint32_t layerCount_[LayerRegistry::kMaxLayers] = {};
+    uint32_t layerCount_[LayerRegistry::kMaxLayers] = {};   // enabled colliders per layer at the last step (sampled)
     uint32_t touchMask_[LayerRegistry::kMaxLayers] = {};
     uint32_t searchMask_[LayerRegistry::kMaxLayers] = {};
+    size_t activeCount_ = 0;
+    uint32_t searcherLayers_ = 0;        // layers whose fine colliders search this step
+    float fineBound_ = 0.0f;             // largest bounding radius counted into the fine grid
+    uint32_t fineLayers_ = 0;
+    float minX_ = 0.0f, minY_ = 0.0f, maxX_ = 0.0f, maxY_ = 0.0f;   // extent of the active centres
+    float mediumMinX_ = 0.0f, mediumMinY_ = 0.0f, mediumMaxX_ = 0.0f, mediumMaxY_ = 0.0f, mediumBound_ = 0.0f;
 
-    // Grid of the last step.
+    // Grids of the last step: fine cells for the common sizes, coarse cells for the bigger
+    // shapes (food detectors), and a short list for the huge ones (walls).
     float requestedCellSize_ = 0.0f;
-    float cellSize_ = 1.0f;
-    float invCellSize_ = 1.0f;
-    float gridMinX_ = 0.0f, gridMinY_ = 0.0f;
-    int gridW_ = 0, gridH_ = 0;
-    float maxSmallBound_ = 0.0f;         // largest bounding radius among the gridded colliders
+    // The fine layout is planned from one step's colliders and used by the next, so placing
+    // and counting take one pass; it is planned again when it stops fitting.
+    detail::GridLayout nextLayout_;
+    bool hasNextLayout_ = false;
+    size_t layoutPlannedFor_ = 0;        // live colliders when the layout was planned
+    float layoutPlannedCell_ = -1.0f;    // requested cell size then
+    int stepsSincePlan_ = 0;
+    detail::CellGrid fine_;
+    detail::CellGrid coarse_;
 
     mutable int badInputReports_ = 0;
 };

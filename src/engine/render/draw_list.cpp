@@ -2,18 +2,33 @@
 
 namespace engine {
 
-std::uint32_t DrawList::Reserve(TextureId texture, BlendMode blend, const ClipRect& clip, int vertexCount,
-                                int indexCount) {
+namespace {
+// The command that indices appended from `firstIndex` on belong to: the last one when its state
+// matches, otherwise a new one.
+DrawCommand& CommandFor(std::vector<DrawCommand>& commands, TextureId texture, BlendMode blend, const ClipRect& clip,
+                        std::size_t firstIndex) {
     if (commands.empty() || !(commands.back().texture == texture) || commands.back().blend != blend ||
         !(commands.back().clip == clip)) {
         DrawCommand cmd;
         cmd.texture = texture;
         cmd.blend = blend;
         cmd.clip = clip;
-        cmd.firstIndex = static_cast<std::uint32_t>(indices.size());
+        cmd.firstIndex = static_cast<std::uint32_t>(firstIndex);
         commands.push_back(cmd);
     }
-    commands.back().indexCount += static_cast<std::uint32_t>(indexCount);
+    return commands.back();
+}
+}  // namespace
+
+void DrawList::Commit(TextureId texture, BlendMode blend, const ClipRect& clip, std::size_t firstIndex) {
+    if (firstIndex >= indices.size()) return;
+    CommandFor(commands, texture, blend, clip, firstIndex).indexCount +=
+        static_cast<std::uint32_t>(indices.size() - firstIndex);
+}
+
+std::uint32_t DrawList::Reserve(TextureId texture, BlendMode blend, const ClipRect& clip, int vertexCount,
+                                int indexCount) {
+    CommandFor(commands, texture, blend, clip, indices.size()).indexCount += static_cast<std::uint32_t>(indexCount);
     std::uint32_t first = static_cast<std::uint32_t>(vertices.size());
     vertices.resize(vertices.size() + static_cast<std::size_t>(vertexCount));
     return first;

@@ -51,6 +51,9 @@ public:
     }
     // Starts a new command when texture, blend or clip change; returns the first vertex index.
     std::uint32_t Reserve(TextureId texture, BlendMode blend, const ClipRect& clip, int vertexCount, int indexCount);
+    // For geometry written straight into `vertices` and `indices`: the indices from `firstIndex`
+    // to the end are drawn with this state (joining the last command when it matches).
+    void Commit(TextureId texture, BlendMode blend, const ClipRect& clip, std::size_t firstIndex);
     // A quad from four corners (top-left, top-right, bottom-right, bottom-left) and its uv box.
     void AddQuad(TextureId texture, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, std::uint32_t color,
                  BlendMode blend = BlendMode::Alpha, const ClipRect& clip = {});

@@ -140,16 +140,33 @@ void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 origin, Vec2 ax, Vec2 ay
     const int kMaxTiles = 20000;  // a guard against a tiny sprite on a huge floor
     if (static_cast<long long>(c1 - c0) * (r1 - r0) > kMaxTiles) return;
     Vec2 du = sprite.uvMax - sprite.uvMin;
+    // Neighbouring tiles must share their edges exactly, or a hairline of the background shows
+    // between them. Every edge is computed once, from its own index, and used by both tiles it
+    // separates; when nothing is rotated the edges are also snapped to whole window pixels, so a
+    // rasteriser that rounds quad corners (SDL's software one) cannot open a seam either.
+    auto edgeX = [&](int c) { return std::clamp(gx + static_cast<float>(c) * tile.x, local.xMin(), local.xMax()); };
+    auto edgeY = [&](int r) { return std::clamp(gy - static_cast<float>(r) * tile.y, local.yMin(), local.yMax()); };
+    const Affine2 toWindow = ctx.worldToWindow * Affine2{ax.x, ax.y, ay.x, ay.y, origin.x, origin.y};
+    const bool snap = toWindow.AxisAligned();
     for (int r = r0; r < r1; ++r)
         for (int c = c0; c < c1; ++c) {
-            float tx0 = gx + c * tile.x, tx1 = tx0 + tile.x;
-            float ty1 = gy - r * tile.y, ty0 = ty1 - tile.y;
-            float cx0 = std::max(tx0, local.xMin()), cx1 = std::min(tx1, local.xMax());
-            float cy0 = std::max(ty0, local.yMin()), cy1 = std::min(ty1, local.yMax());
+            float tx0 = gx + static_cast<float>(c) * tile.x;
+            float ty1 = gy - static_cast<float>(r) * tile.y;
+            float cx0 = edgeX(c), cx1 = edgeX(c + 1);
+            float cy1 = edgeY(r), cy0 = edgeY(r + 1);
             if (cx0 >= cx1 || cy0 >= cy1) continue;
             // Crop the texture along with the tile at the box's edges.
             Vec2 uv0{sprite.uvMin.x + du.x * (cx0 - tx0) / tile.x, sprite.uvMin.y + du.y * (ty1 - cy1) / tile.y};
             Vec2 uv1{sprite.uvMin.x + du.x * (cx1 - tx0) / tile.x, sprite.uvMin.y + du.y * (ty1 - cy0) / tile.y};
+            if (snap) {
+                float wx0 = std::round(toWindow.Apply({cx0, 0}).x), wx1 = std::round(toWindow.Apply({cx1, 0}).x);
+                float wy0 = std::round(toWindow.Apply({0, cy1}).y), wy1 = std::round(toWindow.Apply({0, cy0}).y);
+                if (wx0 == wx1 || wy0 == wy1) continue;  // thinner than a pixel: nothing to draw
+                // Window corners: top-left, top-right, bottom-right, bottom-left of the picture.
+                const Vec2 w[4] = {{wx0, wy0}, {wx1, wy0}, {wx1, wy1}, {wx0, wy1}};
+                ctx.list->AddQuad(sprite.texture, w, uv0, uv1, packed, BlendMode::Alpha, ctx.clip);
+                continue;
+            }
             Vec2 q[4];
             Corners(f, cx0, cy0, cx1, cy1, q);
             ctx.Quad(sprite.texture, q, uv0, uv1, packed);

@@ -7,6 +7,15 @@
 // beyond the limit get a round fan on their outer side, and both ends get round caps, so the
 // line reads as a smooth rounded tube at any thickness. All points coincident: a disc.
 //
+// Points that add nothing on screen are dropped before any triangle is made: a point whose
+// removal moves neither edge of the line (nor its colour) by more than a fraction of a window
+// pixel, within a short reach, is merged into its neighbours. A dense chain of masses costs
+// triangles for its shape, not for its point count. Texture u keeps the true distance along
+// the original points, so the skin does not slide when points are dropped.
+//
+// The passes over one line (outline, body, highlight) share its frames in window space: each
+// pass only scales the offsets and writes its vertices straight into the draw list.
+//
 // Texture u runs along the line (stretched once over its length, or one tile per 1/tiling world
 // units) and v across it. Tiles are cut at their seams, so every uv stays inside [0, 1] and the
 // backend never needs texture wrapping.
@@ -73,27 +82,48 @@ private:
         float s;        // distance from the start along the line
         bool roundJoin; // corner beyond the miter limit: fan on the outer side
     };
+    // A path point in window pixels for the current frame's camera.
+    struct WindowPoint {
+        Vec2 p;      // the centre
+        Vec2 miter;  // the miter offset for a half width of one world unit
+    };
+    // Where a pass writes: straight into the draw list, past its old end.
+    struct Out {
+        DrawVertex* v;
+        std::uint32_t* i;
+        std::uint32_t base;   // index of v[0] in the draw list
+        std::uint32_t vn = 0; // vertices written
+        std::uint32_t in = 0; // indices written
+        int lastPair = -1;    // first vertex of the last pair, for connecting the next one
+    };
 
     void Subdivide();
+    void MeasureLength();
+    void Decimate();
     void ComputeFrames();
+    void PrepareWindow(const RenderContext& ctx);
     float FoldU(float u) const;
-    void PushPair(const RenderContext& ctx, const StripPass& pass, Vec2 centre, Vec2 miter, float hw,
-                  std::uint32_t color, float uLocal, bool connect);
-    void PushFan(const RenderContext& ctx, const StripPass& pass, Vec2 centre, float hw, Vec2 from, float sweep,
-                 Vec2 along, std::uint32_t color, float uLocal, float uSign, int segments, Vec2 lateral);
+    void PushPair(Out& out, const StripPass& pass, Vec2 centre, Vec2 offset, std::uint32_t color, float uLocal,
+                  bool connect) const;
+    void PushFan(Out& out, const RenderContext& ctx, const StripPass& pass, Vec2 centre, float hw, Vec2 from,
+                 float sweep, Vec2 along, std::uint32_t color, float uLocal, float uSign, int segments,
+                 Vec2 lateral) const;
     std::uint32_t PassColor(const RenderContext& ctx, const StripPass& pass, const Color& c) const;
     int SegmentsFor(float halfWidthWorld, float radians) const;
 
     std::vector<Point> input_;
     std::vector<Point> clean_;
     std::vector<PathPoint> path_;
-    std::vector<DrawVertex> vertices_;
-    std::vector<std::uint32_t> indices_;
+    std::vector<Vec2> normals_;        // Decimate: unit normals of the undecimated path
+    std::vector<std::uint32_t> keep_;  // Decimate: the points kept
+    std::vector<WindowPoint> window_;
+    Affine2 windowMap_;                // the map window_ was made with
+    bool windowReady_ = false;
     StripStyle style_;
     float ppu_ = 1;
     float total_ = 0;
     float uPerUnit_ = 1;
-    int lastPair_ = -1;
+    int roundJoins_ = 0;
 };
 
 }  // namespace engine

@@ -106,7 +106,7 @@ void StripRenderer::Draw(RenderContext& ctx) {
         if (i > 0) s += Vec2::Distance(prev, p);
         prev = p;
         float t = total > 0 ? s / total : (n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f);
-        Color c = color * colorGradient.Evaluate(t);
+        Color c = colorGradient.empty() ? color : color * colorGradient.Evaluate(t);
         builder.Add(p, 0.5f * WidthAt(t) * scale, c);
     }
     StripStyle style;

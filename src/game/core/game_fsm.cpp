@@ -4,20 +4,44 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "engine/ui/floating_joystick.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/max_mediation_controller.h"
+#include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/services/analytics.h"
+#include "game/services/torvex_remote_config.h"
 
 namespace game {
 
 namespace {
 constexpr int kChestKeysNeeded = 3;
+
+void PlayMusic(GameSound sound) {
+    if (SoundManager* s = SoundManager::Instance()) s->PlayFxSound(sound);
 }
+
+void StopMusic(GameSound sound) {
+    if (SoundManager* s = SoundManager::Instance()) s->StopSound(sound);
+}
+
+// Whether the mediation adapter has an interstitial ready (false while there is no ad layer).
+bool InterstitialReady() {
+    AdManager* ads = AdManager::Instance();
+    MaxMediationController* mediation = ads ? ads->MaxMediation.Get() : nullptr;
+    return mediation && mediation->IsLoadInterstitial();
+}
+}  // namespace
 
 // --- LOBBY ----------------------------------------------------------------------------------
 
 void LobbyAction::OnEnter() {
+    PlayMusic(GameSound::Lobby);
     if (gameManager->Profile().GetKey() >= kChestKeysNeeded) ShowChestKey();
 }
+
+void LobbyAction::OnExit() { StopMusic(GameSound::Lobby); }
 
 int LobbyAction::ShowChestKey() {
     PlayerDataManager& data = gameManager->PlayerDataManager();
@@ -32,9 +56,15 @@ int LobbyAction::ShowChestKey() {
 // --- IN_GAME --------------------------------------------------------------------------------
 
 void InGameAction::OnEnter() {
+    timeShowAds = TorvexRemoteConfig::GetFloatConfig("config_time_show_ad_worm", 30);
+    if (!(timeShowAds > 0)) {
+        // A zero or negative interval would offer an interstitial every frame.
+        engine::Log::Warning("config_time_show_ad_worm is not a positive number of seconds; 30 is used");
+        timeShowAds = 30;
+    }
     if (LevelManager* level = gameManager->CurrentLevelManager()) level->StartLevel();
-    // No ad layer yet: no interstitial is ever ready.
-    IsLoadedInter = false;
+    PlayMusic(GameSound::BGM);
+    IsLoadedInter = InterstitialReady();
     timeCount = 0;
 }
 
@@ -45,21 +75,50 @@ bool InGameAction::AdvanceAdTimer(float delta) {
     return true;
 }
 
+void InGameAction::OnExit() { StopMusic(GameSound::BGM); }
+
 void InGameAction::OnLateUpdate() {
-    // Each due interval is where the periodic interstitial is offered (when one is ready); the
-    // interval restarts either way.
-    AdvanceAdTimer(engine::Time::DeltaTime());
+    // Each due interval offers the periodic interstitial (when one is ready); the interval
+    // restarts either way.
+    if (!AdvanceAdTimer(engine::Time::DeltaTime())) return;
+    if (!IsLoadedInter) IsLoadedInter = InterstitialReady();
+    if (!IsLoadedInter) return;
+    if (engine::GameObject* stick = gameManager->world().Find("Movement"))
+        if (auto* joystick = stick->GetComponent<engine::ui::FloatingJoystick>()) joystick->Reset();
+    gameManager->ShowInterAds("ingame_inter");
 }
 
 // --- END_GAME -------------------------------------------------------------------------------
 
 void EndgameAction::OnEnter() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->StopFootStep();
+    if (UiController* ui = gameManager->UiController()) ui->ActiveTutHand(false);
     gameManager->PlayerDataManager().ClearListIdSkin();
+    ProcessWinLose();
 }
+
+void EndgameAction::ProcessWinLose() {
+    LevelManager* level = gameManager->CurrentLevelManager();
+    if (!level) return;
+    const int number = gameManager->DataLevel().level;
+    switch (level->Result()) {
+        case LevelResult::Win: Analytics::LogEndGameWin(number); break;
+        case LevelResult::Lose:
+        case LevelResult::Timeout: Analytics::LogEndGameLose(number); break;
+        case LevelResult::NotDecided: break;
+    }
+}
+
+void EndgameAction::OnExit() { StopMusic(GameSound::BGM); }
 
 // --- REVIVE ---------------------------------------------------------------------------------
 
-void ReviveAction::OnEnter() { gameManager->SetJoystickActive(true); }
+void ReviveAction::OnEnter() {
+    PlayMusic(GameSound::BGM);
+    gameManager->SetJoystickActive(true);
+}
+
+void ReviveAction::OnExit() { StopMusic(GameSound::BGM); }
 
 // --- the machine ----------------------------------------------------------------------------
 

@@ -20,6 +20,7 @@ public:
     LobbyAction(GameManager* gameManager, Common::FSM::FSMState* owner)
         : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
+    void OnExit() override;
     // The end-of-match reward entry the chest-key popup shows: the stored index, held to the last
     // entry of the reward list (-1 when the list is empty).
     int ShowChestKey();
@@ -34,6 +35,7 @@ public:
         : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
     void OnLateUpdate() override;
+    void OnExit() override;
     // The periodic interstitial's clock: adds `delta` and, when a whole interval has passed,
     // restarts the interval (whether or not an ad is then shown) and answers true.
     bool AdvanceAdTimer(float delta);
@@ -51,6 +53,9 @@ public:
     EndgameAction(GameManager* gameManager, Common::FSM::FSMState* owner)
         : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
+    void OnExit() override;
+    // Reports the match's result (the result screens open here once they exist).
+    void ProcessWinLose();
     std::string ToString() const override { return "EndgameAction"; }
 
     GameManager* gameManager;
@@ -61,6 +66,7 @@ public:
     ReviveAction(GameManager* gameManager, Common::FSM::FSMState* owner)
         : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
+    void OnExit() override;
     std::string ToString() const override { return "ReviveAction"; }
 
     GameManager* gameManager;

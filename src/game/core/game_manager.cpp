@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/render/screen.h"
 #include "engine/scene.h"
 #include "engine/world.h"
+#include "game/ads/ad_manager.h"
+#include "game/audio_fx/sound_manager.h"
 #include "game/core/level_manager.h"
+#include "game/services/analytics.h"
+#include "game/services/torvex_remote_config.h"
 
 namespace game {
 
@@ -39,6 +44,8 @@ void GameManager::Awake() {
     }
     // Instance first: what is built below may reach the game manager through it.
     instance_ = this;
+    // The game is laid out for a phone held upright.
+    engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
     gameStateController_ = std::make_unique<GameFSM>(this);
     playerDataManager_->LoadDataAssets();
     profile_ = std::make_unique<::game::Profile>(*playerDataManager_);
@@ -47,7 +54,10 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     if (!gameStateController_) return;  // a duplicate on its way out
+    if (AdManager* ads = AdManager::Instance()) ads->Init();
+    LoadBannerAds();
     LoadLevel();
+    if (::game::UiController* ui = UiController()) ui->Init();
 }
 
 void GameManager::OnDestroy() {
@@ -77,6 +87,8 @@ void GameManager::LoadLevel() {
     if (index > 0 && index < scenes.sceneCountInBuildSettings()) {
         scenes.LoadSceneAsync(index, engine::LoadSceneMode::Additive);
         ++playTimes;
+        if (BackgroundController* bg = bgController.Get()) bg->Init();
+        if (::game::UiController* ui = UiController()) ui->OpenLoading(true);
         return;
     }
     engine::Log::Error("No valid scenes found!");
@@ -88,6 +100,7 @@ void GameManager::LoadLevel() {
 void GameManager::OnLevelFinishedLoading(LevelManager* levelManager) {
     currentLevelManager_ = levelManager;
     gameStateController_->ChangeState(GameState::LOBBY);
+    if (::game::UiController* ui = UiController()) ui->OpenLoading(false);
     isLevelLoading_ = false;
 }
 
@@ -97,6 +110,7 @@ void GameManager::StartCurrentLevel() {
         engine::Log::Warning("A match can only start from the lobby; the request is ignored");
         return;
     }
+    Analytics::LogTapToPlay();
     gameStateController_->ChangeState(GameState::IN_GAME);
 }
 
@@ -123,6 +137,16 @@ void GameManager::Revive() {
     if (!level) return;
     level->Revive();
     gameStateController_->ChangeState(GameState::REVIVE);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundRevive();
+}
+
+void GameManager::ShowInterAds(const std::string& placement) {
+    if (!TorvexRemoteConfig::GetBoolConfig("config_show_inter_ads", true)) return;
+    if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial(placement, AdManager::kInterstitial);
+}
+
+void GameManager::LoadBannerAds() {
+    if (AdManager* ads = AdManager::Instance()) ads->ShowBanner(1);
 }
 
 void GameManager::Pause() {

@@ -12,6 +12,7 @@
 // gets its ticks (Update, FixedUpdate, LateUpdate) only while a level manager is present.
 
 #include <memory>
+#include <string>
 
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -22,6 +23,9 @@
 #include "game/core/types.h"
 #include "game/data/player_data_manager.h"
 #include "game/data/profile.h"
+#include "game/audio_fx/background_controller.h"
+#include "game/ui/ui_controller.h"
+#include "game/worm/camera_controller.h"
 
 namespace game {
 
@@ -58,6 +62,11 @@ public:
     // Time runs again; the joystick comes back only during a match (IN_GAME or REVIVE).
     void Resume();
 
+    // An interstitial at `placement` when the remote switch "config_show_inter_ads" allows it.
+    void ShowInterAds(const std::string& placement);
+    // The banner (when the ad manager is up).
+    void LoadBannerAds();
+
     // The loaded level's level manager; null, with an error line, while none is loaded.
     LevelManager* CurrentLevelManager() const;
     int CurrentLevel() const { return DataLevel().level; }
@@ -78,6 +87,13 @@ public:
     bool retry = false;
     // Level scene loads started since the program started.
     int playTimes = 0;
+    // The screens' controller and the arena background of the start scene (any may be
+    // missing in a test scene: the calls into them are then skipped).
+    engine::Handle<::game::UiController> uiController;
+    engine::Handle<BackgroundController> bgController;
+    // The game's camera.
+    engine::Handle<CameraController> MainCamera;
+    ::game::UiController* UiController() const { return uiController.Get(); }
 
 private:
     engine::Routine DelayedEndgameRoutine(LevelResult result);

@@ -1,6 +1,9 @@
 #include "game/core/gameplay_manager.h"
 
 #include "engine/log.h"
+#include "game/arena/coin_spawner.h"
+#include "game/arena/food_spawner.h"
+#include "game/arena/util_spawner.h"
 #include "game/core/game_manager.h"
 
 namespace game {
@@ -13,8 +16,17 @@ void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
 
 void GameplayManager::StartGameplay() {
     SetShown(levelCanvas, true);
+    if (GameManager* gm = GameManager::Instance())
+        if (CameraController* camera = gm->MainCamera.Get()) camera->Init();
+    // The arena starts filling: coins, food and power-ups ahead of the player.
+    if (CoinSpawner* coins = CoinSpawner::SharedInstance()) coins->autoSpawn = true;
+    if (FoodSpawner* food = FoodSpawner::SharedInstance()) food->autoSpawn = true;
+    if (UtilSpawner* utils = UtilSpawner::SharedInstance()) utils->autoSpawn = true;
     SetShown(botParent, true);
+    if (FoodSpawner* food = FoodSpawner::SharedInstance()) food->SpawnAtStart();
     StartTime = Clock::now();
+    if (GameManager* gm = GameManager::Instance())
+        if (UiController* ui = gm->UiController()) ui->ShowCoinFront(true);
 }
 
 void GameplayManager::StopMatch() {
@@ -34,6 +46,7 @@ void GameplayManager::Revive() {
 
 void GameplayManager::RetryGameplay() {
     if (GameManager* gm = GameManager::Instance()) {
+        if (UiController* ui = gm->UiController()) ui->ShowCoinFront(false);
         gm->StartCurrentLevel();
         gm->retry = false;
     } else {

@@ -2,6 +2,11 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/arena/chest_spawner.h"
+#include "game/arena/map_generator.h"
+#include "game/audio_fx/background_controller.h"
+#include "game/core/game_manager.h"
+#include "game/ui/ui_controller.h"
 
 namespace game {
 
@@ -13,12 +18,32 @@ void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }
 
+// Places the obstacles on their sites (once per level; the generator ignores a second call).
+void InitMapGenerator(const engine::Handle<engine::GameObject>& mapGenerator) {
+    if (engine::GameObject* o = mapGenerator.Get())
+        if (MapGenerator* generator = o->GetComponent<MapGenerator>()) generator->Init();
+}
+
+// The one-second cover over the start of a match.
+void OpenLoading(bool shown) {
+    if (GameManager* gm = GameManager::Instance())
+        if (UiController* ui = gm->UiController()) ui->OpenLoading(shown);
+}
+
+// The arena's light fades to the other phase; answers whether the new phase is night. Without a
+// background (a bare test scene) the phase simply flips.
+bool SwitchBackground(bool wasNight) {
+    if (GameManager* gm = GameManager::Instance())
+        if (BackgroundController* bg = gm->bgController.Get()) return !bg->SwitchDayNight();
+    return !wasNight;
+}
+
 // The day/night cycle of Endless and Time. `isNight` belongs to the controller that owns the
 // routine, which ends with it.
 engine::Routine SwitchDayNight(engine::Handle<engine::GameObject> mapGenerator, bool* isNight) {
     for (;;) {
         co_await engine::WaitForSeconds(engine::Random::Range(25.0f, 28.0f));
-        *isNight = !*isNight;
+        *isNight = SwitchBackground(*isNight);
         const bool night = *isNight;
         co_await engine::WaitForSeconds(1.2f);
         SetShown(mapGenerator, night);
@@ -39,7 +64,9 @@ void StartTimer(const engine::Handle<Timer>& timer) {
 // --- Endless --------------------------------------------------------------------------------
 
 void GameplayEndless::StartGameplay() {
+    InitMapGenerator(MapGenerator);
     SetShown(MapGenerator, false);  // the first phase is day: no obstacles
+    OpenLoading(true);
     StartCoroutine(DelayedStartGameplay());
     StartCoroutine(SwitchDayNight(MapGenerator, &isNight_));
 }
@@ -47,12 +74,15 @@ void GameplayEndless::StartGameplay() {
 engine::Routine GameplayEndless::DelayedStartGameplay() {
     co_await engine::WaitForSeconds(kStartCoverSeconds);
     GameplayManager::StartGameplay();
+    OpenLoading(false);
 }
 
 // --- Time -----------------------------------------------------------------------------------
 
 void GameplayTime::StartGameplay() {
+    InitMapGenerator(MapGenerator);
     SetShown(MapGenerator, false);
+    OpenLoading(true);
     StartCoroutine(DelayedStartGameplay());
     StartCoroutine(SwitchDayNight(MapGenerator, &isNight_));
 }
@@ -61,29 +91,39 @@ engine::Routine GameplayTime::DelayedStartGameplay() {
     co_await engine::WaitForSeconds(kStartCoverSeconds);
     GameplayManager::StartGameplay();
     StartTimer(Timer);
+    OpenLoading(false);
 }
 
 // --- Treasure -------------------------------------------------------------------------------
 
 void GameplayTreasure::StartGameplay() {
     // Night from the start: the obstacles stay out for the whole match.
+    InitMapGenerator(MapGenerator);
     SetShown(MapGenerator, true);
+    SwitchBackground(false);  // the arena fades to night and stays there
+    OpenLoading(true);
     StartCoroutine(DelayedStartGameplay());
 }
 
 engine::Routine GameplayTreasure::DelayedStartGameplay() {
     co_await engine::WaitForSeconds(kStartCoverSeconds);
     StartTimer(Timer);
+    if (ChestSpawner* chests = ChestSpawner::SharedInstance()) chests->autoSpawn = true;
     GameplayManager::StartGameplay();
+    OpenLoading(false);
 }
 
 // --- Coop -----------------------------------------------------------------------------------
 
-void GameplayCoop::StartGameplay() { StartCoroutine(DelayedStartGameplay()); }
+void GameplayCoop::StartGameplay() {
+    OpenLoading(true);
+    StartCoroutine(DelayedStartGameplay());
+}
 
 engine::Routine GameplayCoop::DelayedStartGameplay() {
     co_await engine::WaitForSeconds(kStartCoverSeconds);
     GameplayManager::StartGameplay();
+    OpenLoading(false);
 }
 
 CoopBotLook GameplayCoop::PlanBotLook(int botIndex, int flagCount) const {

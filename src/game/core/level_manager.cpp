@@ -27,6 +27,8 @@ void LevelManager::Start() {
         return;
     }
     gm->OnLevelFinishedLoading(this);
+    if (CameraController* camera = gm->MainCamera.Get()) camera->ResetPostion();
+    if (UiController* ui = gm->UiController()) ui->ShowCoinFront(true);
 
     if (!gm->retry) return;
     const GameplayMode mode = gm->currentGameMode;

@@ -99,6 +99,12 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
                 out.error = "--font wants a font file";
             else
                 o.font = std::string(value);
+        } else if (arg == "--script" || arg == "--report") {
+            if (!takeValue()) break;
+            if (value.empty())
+                out.error = std::string(arg) + " wants a file name";
+            else
+                (arg == "--script" ? o.script : o.report) = std::string(value);
         } else if (arg == "--size") {
             if (!takeValue()) break;
             if (!ParseSize(value, o.width, o.height))
@@ -131,6 +137,9 @@ std::string CommandLineHelp() {
            "  --seed N           seed the game's random numbers (a seed and the same input replay a match)\n"
            "  --font FILE        TrueType font for all text (also $WRIGGLE_FONT)\n"
            "  --data-dir DIR     keep settings and caches in DIR (also $WRIGGLE_DATA_DIR)\n"
+           "  --script FILE      play the timed steps of FILE (clicks, pointers, keys, waits, game flow);\n"
+           "                     without --frames the run ends with the script\n"
+           "  --report FILE      write a JSON summary (state, screens, statistics, stored keys) at the end\n"
            "  --help             show this text\n"
            "\n"
            "Headless and screenshot runs keep settings in memory unless --data-dir is given.\n";

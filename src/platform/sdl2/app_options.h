@@ -3,7 +3,7 @@
 // It lives here rather than in src/app so that tests can check it.
 //
 //   wriggle [--headless | --screenshot FILE] [--frames N] [--size WxH] [--fullscreen]
-//           [--seed N] [--font FILE] [--data-dir DIR] [--help]
+//           [--seed N] [--font FILE] [--data-dir DIR] [--script FILE] [--report FILE] [--help]
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +27,8 @@ struct AppOptions {
     std::filesystem::path dataDir;
     std::optional<std::uint64_t> seed;
     std::filesystem::path font;
+    std::filesystem::path script;  // a scripted run's steps (the game reads it)
+    std::filesystem::path report;  // where the JSON summary goes at the end of the run
     int width = 540;  // initial window size in points
     int height = 960;
     bool fullscreen = false;

@@ -107,6 +107,10 @@ std::unique_ptr<Renderer> Renderer::Create(SDL_Window* window, const RendererOpt
     }
     std::unique_ptr<Renderer> self(new Renderer());
     self->renderer_ = r;
+    // Scratch for remapped and cut geometry, sized for a crowded frame so warm frames never grow it.
+    self->indexScratch_.reserve(1 << 17);
+    self->clipVertices_.reserve(1 << 16);
+    self->clipIndices_.reserve(1 << 17);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) {
         self->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -169,6 +173,10 @@ void Renderer::BeginFrame() {
 
 void Renderer::Draw(const engine::DrawList& list) {
     SDL_Rect view = ViewPixels();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    windowWidth_ = static_cast<float>(w);
+    windowHeight_ = static_cast<float>(h);
     for (const engine::DrawCommand& cmd : list.commands) DrawCommand(list, cmd, view);
     SDL_RenderSetClipRect(renderer_, nullptr);
     DropStale();
@@ -206,9 +214,19 @@ void Renderer::DrawCommand(const engine::DrawList& list, const engine::DrawComma
     SDL_SetTextureBlendMode(texture, ToSdlBlend(cmd.blend));
 
     // SDL looks at every vertex it is given, so hand it only this command's range.
-    const int vertexCount = static_cast<int>(hi - lo + 1);
+    int vertexCount = static_cast<int>(hi - lo + 1);
     const engine::DrawVertex* first = list.vertices.data() + lo;
-    if (lo > 0) {
+    int indexCount = static_cast<int>(cmd.indexCount);
+    if (!software_ && !InsideWindow(first, vertexCount)) {
+        // Something reaches past the window's edge: cut it here, so the GPU never clips. (SDL's
+        // software renderer clips well by itself, and draws uncut quads faster.)
+        ClipToRect(list.vertices.data(), lo, hi, indices, cmd.indexCount, clip);
+        if (clipIndices_.empty()) return;
+        first = clipVertices_.data();
+        vertexCount = static_cast<int>(clipVertices_.size());
+        indices = clipIndices_.data();
+        indexCount = static_cast<int>(clipIndices_.size());
+    } else if (lo > 0) {
         indexScratch_.resize(cmd.indexCount);
         for (std::uint32_t i = 0; i < cmd.indexCount; ++i) indexScratch_[i] = indices[i] - lo;
         indices = indexScratch_.data();
@@ -227,8 +245,7 @@ void Renderer::DrawCommand(const engine::DrawList& list, const engine::DrawComma
     const float* uv = &first->uv.x;
     const int uvStride = sizeof(engine::DrawVertex);
     int rc = SDL_RenderGeometryRaw(renderer_, texture, &first->position.x, sizeof(engine::DrawVertex), colors,
-                                   colorStride, uv, uvStride, vertexCount, indices, static_cast<int>(cmd.indexCount),
-                                   sizeof(std::uint32_t));
+                                   colorStride, uv, uvStride, vertexCount, indices, indexCount, sizeof(std::uint32_t));
     auto outside = [](float v) { return !(v >= 0.0f && v <= 1.0f); };
     if (rc != 0 && std::any_of(first, first + vertexCount, [&](const engine::DrawVertex& v) {
             return outside(v.uv.x) || outside(v.uv.y);
@@ -243,10 +260,114 @@ void Renderer::DrawCommand(const engine::DrawList& list, const engine::DrawComma
         WarnOnce(0x80000000u | cmd.texture.value,
                  "renderer: texture " + std::to_string(cmd.texture.value) + " drawn with uv outside 0..1; clamped");
         rc = SDL_RenderGeometryRaw(renderer_, texture, &first->position.x, sizeof(engine::DrawVertex), colors,
-                                   colorStride, uvScratch_.data(), 2 * sizeof(float), vertexCount, indices,
-                                   static_cast<int>(cmd.indexCount), sizeof(std::uint32_t));
+                                   colorStride, uvScratch_.data(), 2 * sizeof(float), vertexCount, indices, indexCount,
+                                   sizeof(std::uint32_t));
     }
     if (rc != 0) WarnOnce(0xFFFFFFF2u, std::string("renderer: SDL_RenderGeometryRaw failed: ") + SDL_GetError());
+}
+
+namespace {
+
+// Geometry is cut this far inside a clip edge: no pixel centre lies in between, and the cut
+// vertices stay strictly inside the GPU's clip volume despite rounding.
+constexpr float kClipInset = 1.0f / 64.0f;
+
+struct ClipBox {
+    float x0, y0, x1, y1;
+};
+
+engine::DrawVertex LerpVertex(const engine::DrawVertex& a, const engine::DrawVertex& b, float t) {
+    auto channel = [t](std::uint32_t ca, std::uint32_t cb, int shift) {
+        float va = static_cast<float>((ca >> shift) & 0xFF), vb = static_cast<float>((cb >> shift) & 0xFF);
+        return static_cast<std::uint32_t>(va + (vb - va) * t + 0.5f) << shift;
+    };
+    engine::DrawVertex v;
+    v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
+    v.uv = {a.uv.x + (b.uv.x - a.uv.x) * t, a.uv.y + (b.uv.y - a.uv.y) * t};
+    v.color = channel(a.color, b.color, 0) | channel(a.color, b.color, 8) | channel(a.color, b.color, 16) |
+              channel(a.color, b.color, 24);
+    return v;
+}
+
+// Keeps the part of the convex polygon in[0, n) on the inner side of one box edge: `axis` 0 is x,
+// 1 is y; `keepBelow` keeps coordinates <= limit, otherwise >= limit. Returns the new count.
+int ClipEdge(const engine::DrawVertex* in, int n, engine::DrawVertex* out, int axis, float limit, bool keepBelow) {
+    auto coord = [axis](const engine::DrawVertex& v) { return axis == 0 ? v.position.x : v.position.y; };
+    auto inside = [&](float c) { return keepBelow ? c <= limit : c >= limit; };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const engine::DrawVertex& a = in[i];
+        const engine::DrawVertex& b = in[(i + 1) % n];
+        float ca = coord(a), cb = coord(b);
+        bool ia = inside(ca), ib = inside(cb);
+        if (ia) out[m++] = a;
+        if (ia != ib) {
+            engine::DrawVertex v = LerpVertex(a, b, (limit - ca) / (cb - ca));
+            // Exactly on the edge, whatever the rounding of the interpolation.
+            (axis == 0 ? v.position.x : v.position.y) = limit;
+            out[m++] = v;
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+bool Renderer::InsideWindow(const engine::DrawVertex* vertices, int count) const {
+    const float x1 = windowWidth_, y1 = windowHeight_;
+    bool inside = true;
+    for (int i = 0; i < count; ++i) {
+        const engine::Vec2 p = vertices[i].position;
+        // Written so that NaN counts as outside.
+        inside &= (p.x >= 0.0f) & (p.x <= x1) & (p.y >= 0.0f) & (p.y <= y1);
+    }
+    return inside;
+}
+
+void Renderer::ClipToRect(const engine::DrawVertex* vertices, std::uint32_t lo, std::uint32_t hi,
+                          const std::uint32_t* indices, std::uint32_t count, const SDL_Rect& rect) {
+    const ClipBox box{static_cast<float>(rect.x) + kClipInset, static_cast<float>(rect.y) + kClipInset,
+                      static_cast<float>(rect.x + rect.w) - kClipInset, static_cast<float>(rect.y + rect.h) - kClipInset};
+    const ClipBox window{kClipInset, kClipInset, windowWidth_ - kClipInset, windowHeight_ - kClipInset};
+    // Triangles that need no cut keep their shared vertices: the range is copied as it is and
+    // cut pieces are appended after it.
+    clipVertices_.assign(vertices + lo, vertices + hi + 1);
+    clipIndices_.clear();
+    for (std::uint32_t t = 0; t + 2 < count; t += 3) {
+        const engine::DrawVertex* tri[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
+        float mnx = tri[0]->position.x, mxx = mnx, mny = tri[0]->position.y, mxy = mny;
+        bool finite = true;
+        for (const engine::DrawVertex* v : tri) {
+            finite &= std::isfinite(v->position.x) && std::isfinite(v->position.y);
+            mnx = std::min(mnx, v->position.x);
+            mxx = std::max(mxx, v->position.x);
+            mny = std::min(mny, v->position.y);
+            mxy = std::max(mxy, v->position.y);
+        }
+        if (!finite) continue;
+        if (mxx < box.x0 || mnx > box.x1 || mxy < box.y0 || mny > box.y1) continue;  // nothing to see
+        if (mnx >= window.x0 && mxx <= window.x1 && mny >= window.y0 && mxy <= window.y1) {
+            for (int k = 0; k < 3; ++k) clipIndices_.push_back(indices[t + k] - lo);
+            continue;
+        }
+        // A triangle cut by four edges has at most seven corners.
+        engine::DrawVertex a[8], b[8];
+        a[0] = *tri[0];
+        a[1] = *tri[1];
+        a[2] = *tri[2];
+        int n = ClipEdge(a, 3, b, 0, box.x0, false);
+        n = ClipEdge(b, n, a, 0, box.x1, true);
+        n = ClipEdge(a, n, b, 1, box.y0, false);
+        n = ClipEdge(b, n, a, 1, box.y1, true);
+        if (n < 3) continue;
+        auto base = static_cast<std::uint32_t>(clipVertices_.size());
+        clipVertices_.insert(clipVertices_.end(), a, a + n);
+        for (int k = 1; k + 1 < n; ++k) {
+            clipIndices_.push_back(base);
+            clipIndices_.push_back(base + static_cast<std::uint32_t>(k));
+            clipIndices_.push_back(base + static_cast<std::uint32_t>(k) + 1);
+        }
+    }
 }
 
 SDL_Texture* Renderer::TextureFor(engine::TextureId id, bool multiply, bool& skip) {

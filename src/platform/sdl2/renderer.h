@@ -8,7 +8,9 @@
 //   alpha (and vertex colours faded the same way), so a half-transparent multiply only darkens
 //   half as much, as straight alpha means, instead of staining transparent texels.
 // - Every command is clipped to the letterboxed view (engine::Screen::ViewRect) and to its own
-//   clip rect; the bars outside the view stay the bar colour.
+//   clip rect; the bars outside the view stay the bar colour. On the accelerated renderer,
+//   triangles that reach past the window's edge are cut to the clip rect here, on the CPU:
+//   Mesa's software GL (llvmpipe) falls onto a very slow path for any draw it has to clip.
 // - Frame: BeginFrame (clear) -> Draw -> (ReadPixels / SaveScreenshot) -> Present.
 
 #include <SDL.h>
@@ -76,6 +78,12 @@ private:
     SDL_Texture* MakeTexture(const engine::Image& image, bool whiteFaded);
     void DropStale();
     void DrawCommand(const engine::DrawList& list, const engine::DrawCommand& cmd, const SDL_Rect& view);
+    // True when every vertex lies inside the window, where the GPU has nothing to clip.
+    bool InsideWindow(const engine::DrawVertex* vertices, int count) const;
+    // The triangles of indices[0, count) (into vertices lo..hi) cut to `rect`, into clipVertices_
+    // and clipIndices_ (indices relative to clipVertices_); triangles outside it are dropped.
+    void ClipToRect(const engine::DrawVertex* vertices, std::uint32_t lo, std::uint32_t hi,
+                    const std::uint32_t* indices, std::uint32_t count, const SDL_Rect& rect);
     void WarnOnce(std::uint32_t key, const std::string& message);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -83,11 +91,14 @@ private:
     bool software_ = false;
     bool vsync_ = false;
     int maxTextureSize_ = 0;
+    float windowWidth_ = 0, windowHeight_ = 0;  // output pixels, updated by every Draw
     std::unordered_map<std::uint32_t, Uploaded> cache_;
     std::unordered_set<std::uint32_t> warned_;
     std::vector<std::uint32_t> indexScratch_;
     std::vector<SDL_Color> colorScratch_;
     std::vector<float> uvScratch_;
+    std::vector<engine::DrawVertex> clipVertices_;
+    std::vector<std::uint32_t> clipIndices_;
 };
 
 // Writes straight RGBA8 pixels as a PNG; false (and a log line) when it cannot.

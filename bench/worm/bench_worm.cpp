@@ -1,0 +1,114 @@
+// Movement and follow of a crowded arena: 30 worms of 500 segments, each frame turning the head,
+// moving it and pulling the body after it (positions, rotations, scales and the body line).
+// Reports nanoseconds per segment per frame and heap allocations per frame once warm.
+
+#define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
+#include "common/alloc_counter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/world.h"
+#include "game/scenes/worm_template.h"
+#include "game/worm/mass_manager.h"
+#include "game/worm/worm_manager.h"
+#include "physics/scene_physics.h"
+
+namespace {
+
+constexpr int kWorms = 30;
+constexpr int kSegments = 500;
+
+struct Arena {
+    engine::World world;
+    std::vector<game::WormManager*> worms;
+
+    explicit Arena(int segments) {
+        engine::Random::Seed(5);
+        game::RegisterWormTemplates(world);
+        for (int i = 0; i < kWorms; ++i) {
+            engine::GameObject* root = world.templates().Instantiate(game::WormTemplates::kBot);
+            auto* worm = root->GetComponent<game::WormManager>();
+            worm->Init();
+            worm->SpawnAt({static_cast<float>(i % 6) * 30.0f - 75.0f, static_cast<float>(i / 6) * 30.0f - 60.0f, 0},
+                          engine::Quat::FromZAngle(static_cast<float>(i) * 37.0f));
+            worm->SetSize(segments);
+            worms.push_back(worm);
+        }
+        world.Frame(1.0 / 60);
+    }
+
+    // One frame of every worm's steering: turn (a gentle weave), move, follow.
+    void Frame(int frame) {
+        for (std::size_t i = 0; i < worms.size(); ++i) {
+            game::MassManager& m = *worms[i]->massManager;
+            engine::Transform* head = m.head();
+            const float weave = 3.0f * std::sin(static_cast<float>(frame + static_cast<int>(i) * 13) * 0.02f);
+            head->SetZAngle(head->ZAngle() + weave);
+            m.Move();
+            m.FollowHead();
+        }
+    }
+};
+
+void BM_MoveAndFollow(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    const int segments = static_cast<int>(state.range(0));
+    Arena arena(segments);
+    int frame = 0;
+    for (int i = 0; i < 120; ++i) arena.Frame(frame++);  // warm: the bodies unroll, storage grows
+    const long long allocsBefore = bench::Allocations();
+    for (auto _ : state) arena.Frame(frame++);
+    const long long allocs = bench::Allocations() - allocsBefore;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
+    state.counters["ns_per_segment"] = benchmark::Counter(
+        frames * kWorms * segments, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["segments"] = kWorms * segments;
+}
+BENCHMARK(BM_MoveAndFollow)->Arg(kSegments)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the trigger physics stepping every collider of the 30 bodies (every third
+// segment and the heads), as in a match.
+void BM_FrameWithPhysics(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    auto world = std::make_unique<engine::World>();
+    physics::ScenePhysics physics(*world);
+    game::RegisterWormTemplates(*world);
+    std::vector<game::WormManager*> worms;
+    for (int i = 0; i < kWorms; ++i) {
+        auto* worm = world->templates().Instantiate(game::WormTemplates::kBot)->GetComponent<game::WormManager>();
+        worm->Init();
+        worm->SpawnAt({static_cast<float>(i % 6) * 60.0f - 150.0f, static_cast<float>(i / 6) * 60.0f - 120.0f, 0},
+                      engine::Quat::FromZAngle(static_cast<float>(i) * 37.0f));
+        worm->SetSize(kSegments);
+        worms.push_back(worm);
+    }
+    int frame = 0;
+    auto step = [&] {
+        for (std::size_t i = 0; i < worms.size(); ++i) {
+            game::MassManager& m = *worms[i]->massManager;
+            const float weave = 3.0f * std::sin(static_cast<float>(frame + static_cast<int>(i) * 13) * 0.02f);
+            m.head()->SetZAngle(m.head()->ZAngle() + weave);
+            m.Move();
+            m.FollowHead();
+        }
+        world->Frame(1.0 / 60);
+        ++frame;
+    };
+    for (int i = 0; i < 120; ++i) step();
+    const long long allocsBefore = bench::Allocations();
+    for (auto _ : state) step();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - allocsBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameWithPhysics)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,27 @@
+#pragma once
+// The start scene, loaded once at launch and kept for the whole run:
+//
+//   GameManager      the game's root, with the level progression settings (bonus start 1,
+//                    tutorial start 3, level start 4, loop minimum 5, bonus steps [5])
+//   Main Camera      tag "MainCamera", orthographic (CameraController beside it), clear colour
+//                    of the arena's night sky
+//   Background       the arena floor and the global light (BackgroundController)
+//   JoystickCanvas   a canvas holding the floating joystick "Movement"
+//   Canvas           the screens (UiController: loading cover, tutorial hand, coin counter)
+//
+// The UI event system needs no object: it is the engine's static ui::EventSystem.
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class GameManager;
+
+GameManager* BuildStartScene(engine::World& world);
+
+// Orthographic size of the main camera in the lobby.
+inline constexpr float kLobbyCameraSize = 9.0f;
+
+}  // namespace game

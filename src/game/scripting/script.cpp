@@ -1,0 +1,211 @@
+#include "game/scripting/script.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace game::scripting {
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+std::optional<float> Number(std::string_view text) {
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> Whole(std::string_view text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+constexpr std::array<std::pair<std::string_view, engine::Key>, 14> kKeys = {{
+    {"Left", engine::Key::Left}, {"Right", engine::Key::Right}, {"Up", engine::Key::Up}, {"Down", engine::Key::Down},
+    {"W", engine::Key::W}, {"A", engine::Key::A}, {"S", engine::Key::S}, {"D", engine::Key::D},
+    {"Space", engine::Key::Space}, {"Escape", engine::Key::Escape}, {"Enter", engine::Key::Enter},
+    {"Backspace", engine::Key::Backspace}, {"Tab", engine::Key::Tab}, {"F11", engine::Key::F11},
+}};
+
+std::optional<GameState> ParseState(std::string_view w) {
+    for (GameState s : {GameState::LOBBY, GameState::REVIVE, GameState::IN_GAME, GameState::END_GAME})
+        if (w == game::ToString(s)) return s;
+    return std::nullopt;
+}
+
+std::optional<GameplayMode> ParseMode(std::string_view w) {
+    for (GameplayMode m : {GameplayMode::Endless, GameplayMode::Time, GameplayMode::Treasure, GameplayMode::Coop})
+        if (w == game::ToString(m)) return m;
+    return std::nullopt;
+}
+
+std::optional<LevelResult> ParseResult(std::string_view w) {
+    for (LevelResult r : {LevelResult::Win, LevelResult::Lose, LevelResult::Timeout})
+        if (w == game::ToString(r)) return r;
+    return std::nullopt;
+}
+
+// Fills `step` from the words of one line; an empty string when it worked, else why not.
+std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
+    const std::string_view verb = w[0];
+    const std::size_t args = w.size() - 1;
+    auto count = [&](std::size_t lo, std::size_t hi) -> std::string {
+        if (args >= lo && args <= hi) return {};
+        return std::string(verb) + " takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+               " argument(s), got " + std::to_string(args);
+    };
+    std::string error;
+    if (verb == "click") {
+        if (!(error = count(1, 1)).empty()) return error;
+        step.kind = StepKind::Click;
+        step.path = std::string(w[1]);
+    } else if (verb == "down" || verb == "move" || verb == "up") {
+        if (!(error = count(2, 3)).empty()) return error;
+        step.kind = verb == "down" ? StepKind::PointerDown : verb == "move" ? StepKind::PointerMove : StepKind::PointerUp;
+        auto x = Number(w[1]), y = Number(w[2]);
+        if (!x || !y) return "pointer coordinates must be numbers";
+        step.point = {*x, *y};
+        if (args == 3) {
+            auto id = Whole(w[3]);
+            if (!id || *id < 0 || *id > 99) return "a pointer id is a whole number 0..99";
+            step.pointer = *id;
+        }
+    } else if (verb == "keydown" || verb == "keyup") {
+        if (!(error = count(1, 1)).empty()) return error;
+        step.kind = verb == "keydown" ? StepKind::KeyDown : StepKind::KeyUp;
+        bool found = false;
+        for (auto [name, key] : kKeys)
+            if (w[1] == name) {
+                step.key = key;
+                found = true;
+            }
+        if (!found) return "unknown key '" + std::string(w[1]) + "'";
+    } else if (verb == "wait") {
+        if (!(error = count(1, 1)).empty()) return error;
+        step.kind = StepKind::Wait;
+        auto s = Number(w[1]);
+        if (!s || *s < 0) return "wait wants seconds (0 or more)";
+        step.seconds = *s;
+    } else if (verb == "waitstate" || verb == "waitshown") {
+        if (!(error = count(1, 2)).empty()) return error;
+        step.seconds = kDefaultWaitTimeout;
+        if (args == 2) {
+            auto s = Number(w[2]);
+            if (!s || *s <= 0) return "a time-out is seconds above 0";
+            step.seconds = *s;
+        }
+        if (verb == "waitstate") {
+            step.kind = StepKind::WaitState;
+            auto state = ParseState(w[1]);
+            if (!state) return "unknown game state '" + std::string(w[1]) + "' (LOBBY, IN_GAME, END_GAME, REVIVE)";
+            step.state = *state;
+        } else {
+            step.kind = StepKind::WaitShown;
+            step.path = std::string(w[1]);
+        }
+    } else if (verb == "screenshot") {
+        if (!(error = count(1, 1)).empty()) return error;
+        step.kind = StepKind::Screenshot;
+        step.path = std::string(w[1]);
+    } else if (verb == "quit" || verb == "revive" || verb == "loadlevel") {
+        if (!(error = count(0, 0)).empty()) return error;
+        step.kind = verb == "quit" ? StepKind::Quit : verb == "revive" ? StepKind::Revive : StepKind::LoadLevel;
+    } else if (verb == "mode") {
+        if (!(error = count(1, 1)).empty()) return error;
+        step.kind = StepKind::Mode;
+        auto mode = ParseMode(w[1]);
+        if (!mode) return "unknown mode '" + std::string(w[1]) + "' (Endless, Time, Treasure, Coop)";
+        step.mode = *mode;
+    } else if (verb == "endgame") {
+        if (!(error = count(1, 1)).empty()) return error;
+        step.kind = StepKind::EndGame;
+        auto result = ParseResult(w[1]);
+        if (!result) return "unknown result '" + std::string(w[1]) + "' (Lose, Win, Timeout)";
+        step.result = *result;
+    } else {
+        return "unknown step '" + std::string(verb) + "'";
+    }
+    return {};
+}
+
+}  // namespace
+
+Script ParseScript(std::string_view text) {
+    Script script;
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        std::vector<std::string_view> words = Words(line);
+        if (words.empty() || words[0].starts_with('#')) {
+            if (end == text.size()) break;
+            continue;
+        }
+        Step step;
+        step.line = lineNumber;
+        if (std::string error = ParseLine(words, step); !error.empty()) {
+            ++script.malformedLines;
+            engine::Log::Warning("script line " + std::to_string(lineNumber) + ": " + error + "; the line is skipped");
+        } else {
+            script.steps.push_back(std::move(step));
+        }
+        if (end == text.size()) break;
+    }
+    return script;
+}
+
+std::optional<Script> LoadScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("script: cannot read " + file.string());
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str());
+}
+
+std::string_view ToString(StepKind kind) {
+    switch (kind) {
+        case StepKind::Click: return "click";
+        case StepKind::PointerDown: return "down";
+        case StepKind::PointerMove: return "move";
+        case StepKind::PointerUp: return "up";
+        case StepKind::KeyDown: return "keydown";
+        case StepKind::KeyUp: return "keyup";
+        case StepKind::Wait: return "wait";
+        case StepKind::WaitState: return "waitstate";
+        case StepKind::WaitShown: return "waitshown";
+        case StepKind::Screenshot: return "screenshot";
+        case StepKind::Quit: return "quit";
+        case StepKind::Mode: return "mode";
+        case StepKind::EndGame: return "endgame";
+        case StepKind::Revive: return "revive";
+        case StepKind::LoadLevel: return "loadlevel";
+    }
+    return "";
+}
+
+}  // namespace game::scripting

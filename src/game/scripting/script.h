@@ -1,0 +1,68 @@
+#pragma once
+// Scripted runs: a plain text script of steps that drive the game the way a player (or a tester)
+// would, read by `wriggle --script FILE`. One step per line; blank lines and lines starting
+// with '#' are ignored; words are separated by spaces. Times are seconds of real time.
+//
+//   click PATH              press and release the pointer on the centre of a UI object
+//                           (PATH: root object name, then child names: PopupDialogCanvas/Dialog/Close)
+//   down X Y [ID]           pointer ID (default 0) goes down at reference-canvas pixels X, Y
+//   move X Y [ID]           ... moves there          (1080 x 1920 portrait, origin top-left, y down)
+//   up X Y [ID]             ... goes up there
+//   keydown KEY / keyup KEY Left Right Up Down W A S D Space Escape Enter Backspace Tab F11
+//   wait SECONDS            let the game run
+//   waitstate STATE [T]     until the game is in LOBBY, IN_GAME, END_GAME or REVIVE (time-out T, 10 s)
+//   waitshown PATH [T]      until the object at PATH is shown (time-out T, 10 s)
+//   screenshot FILE         write the frame as a PNG (not in headless runs)
+//   quit                    end the run here
+//   mode MODE               what the mode selection does: Endless, Time, Treasure or Coop
+//   endgame RESULT          the match is decided: Lose, Win or Timeout
+//   revive                  the revive offer was taken
+//   loadlevel               home from the result screens: the level scene loads again
+//
+// A malformed line is logged (one line each) and skipped; the rest of the script still runs.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/math.h"
+#include "game/core/types.h"
+
+namespace game::scripting {
+
+enum class StepKind {
+    Click, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Wait, WaitState, WaitShown,
+    Screenshot, Quit, Mode, EndGame, Revive, LoadLevel,
+};
+
+struct Step {
+    StepKind kind = StepKind::Wait;
+    int line = 0;              // 1-based line in the script
+    std::string path;          // Click, WaitShown; the file of Screenshot
+    engine::Vec2 point;        // pointer steps
+    int pointer = 0;           // pointer id
+    engine::Key key = engine::Key::Space;
+    float seconds = 0;         // Wait; the time-out of WaitState and WaitShown
+    GameState state = GameState::LOBBY;
+    GameplayMode mode = GameplayMode::Endless;
+    LevelResult result = LevelResult::Lose;
+};
+
+inline constexpr float kDefaultWaitTimeout = 10.0f;
+
+struct Script {
+    std::vector<Step> steps;
+    int malformedLines = 0;
+};
+
+// Parses a script; each malformed line gives one warning naming its line number.
+Script ParseScript(std::string_view text);
+// Reads and parses a script file; empty (after an error line) when the file cannot be read.
+std::optional<Script> LoadScript(const std::filesystem::path& file);
+
+std::string_view ToString(StepKind kind);
+
+}  // namespace game::scripting

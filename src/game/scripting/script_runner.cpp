@@ -1,0 +1,161 @@
+#include "game/scripting/script_runner.h"
+
+#include <cstdio>
+
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/world.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_manager.h"
+
+namespace game::scripting {
+
+namespace {
+// The mouse's left button: a click is the same pointer the desktop uses.
+constexpr int kClickPointer = engine::kMouseLeftPointer;
+
+std::string Seconds(float s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(s));
+    return text;
+}
+
+std::string Where(const Step& step) { return "script line " + std::to_string(step.line) + " (" + std::string(ToString(step.kind)) + ")"; }
+}  // namespace
+
+engine::GameObject* FindByPath(engine::World& world, std::string_view path) {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::vector<engine::GameObject*> roots;
+    world.Roots(roots);
+    for (engine::GameObject* root : roots) {
+        if (root->IsDestroyed() || root->name != rootName) continue;
+        if (engine::Transform* found = root->transform().Find(rest)) return found->gameObject();
+    }
+    return nullptr;
+}
+
+ScriptRunner::ScriptRunner(engine::World& world, Script script) : world_(world), script_(std::move(script)) {
+    done_ = script_.steps.empty();
+}
+
+double ScriptRunner::Now() const { return world_.clock().realTime; }
+
+void ScriptRunner::Fail(const Step& step, const std::string& why) {
+    ++failed_;
+    engine::Log::Warning(Where(step) + ": " + why);
+}
+
+bool ScriptRunner::Waiting(const Step& step, bool satisfied, const std::string& what) {
+    if (satisfied) return false;
+    if (Now() - stepStart_ < step.seconds) return true;
+    ++timedOut_;
+    engine::Log::Error(Where(step) + ": gave up after " + Seconds(step.seconds) + " waiting for " + what);
+    return false;
+}
+
+void ScriptRunner::BeforeFrame() {
+    // A click's release comes one frame after its press, as a real tap does.
+    if (pendingClickUp_) {
+        engine::Input::PushPointer({kClickPointer, engine::PointerPhase::Up, clickPoint_});
+        pendingClickUp_ = false;
+        return;
+    }
+    while (!done_) {
+        const Step& step = script_.steps[next_];
+        if (!stepStarted_) {
+            stepStarted_ = true;
+            stepStart_ = Now();
+        }
+        if (!Run(step)) return;
+        stepStarted_ = false;
+        if (quit_ || ++next_ >= script_.steps.size()) done_ = true;
+        if (pendingClickUp_) return;
+    }
+}
+
+bool ScriptRunner::Run(const Step& step) {
+    GameManager* gm = GameManager::Instance();
+    switch (step.kind) {
+        case StepKind::Click: {
+            engine::GameObject* target = FindByPath(world_, step.path);
+            engine::ui::RectTransform* rect = target ? engine::ui::RectTransform::Of(target) : nullptr;
+            if (!target || !target->activeInHierarchy() || !rect) {
+                Fail(step, "'" + step.path + "' is not a shown UI object; nothing clicked");
+                return true;
+            }
+            clickPoint_ = rect->ScreenRect().center();
+            if (engine::ui::Graphic* hit = engine::ui::EventSystem::Raycast(world_, clickPoint_);
+                !hit || !hit->transform().IsChildOf(&target->transform()))
+                engine::Log::Warning(Where(step) + ": something else lies over '" + step.path + "'; the click lands on it");
+            engine::Input::PushPointer({kClickPointer, engine::PointerPhase::Down, clickPoint_});
+            pendingClickUp_ = true;
+            return true;
+        }
+        case StepKind::PointerDown:
+        case StepKind::PointerMove:
+        case StepKind::PointerUp: {
+            const engine::PointerPhase phase = step.kind == StepKind::PointerDown ? engine::PointerPhase::Down
+                                               : step.kind == StepKind::PointerMove ? engine::PointerPhase::Move
+                                                                                    : engine::PointerPhase::Up;
+            engine::Input::PushPointer({step.pointer, phase, step.point});
+            return true;
+        }
+        case StepKind::KeyDown:
+        case StepKind::KeyUp: engine::Input::SetKey(step.key, step.kind == StepKind::KeyDown); return true;
+        case StepKind::Wait: return Now() - stepStart_ >= step.seconds;
+        case StepKind::WaitState: {
+            const bool reached = gm && gm->GameStateController().HasState() &&
+                                 gm->GameStateController().CurrentGameState() == step.state;
+            return !Waiting(step, reached, "the state " + std::string(game::ToString(step.state)));
+        }
+        case StepKind::WaitShown: {
+            engine::GameObject* target = FindByPath(world_, step.path);
+            return !Waiting(step, target && target->activeInHierarchy(), "'" + step.path + "' to be shown");
+        }
+        case StepKind::Screenshot:
+            if (!onScreenshot)
+                engine::Log::Info(Where(step) + ": no picture in a headless run; " + step.path + " not written");
+            else if (!onScreenshot(step.path))
+                Fail(step, "the screenshot " + step.path + " could not be written");
+            return true;
+        case StepKind::Quit: quit_ = true; return true;
+        case StepKind::Mode: {
+            LevelManager* level = LevelManager::SharedInstance();
+            if (!gm || !level || !gm->GameStateController().HasState() ||
+                gm->GameStateController().CurrentGameState() != GameState::LOBBY || gm->IsLevelLoading()) {
+                Fail(step, "a mode can only be chosen in the lobby with a level loaded");
+                return true;
+            }
+            gm->currentGameMode = step.mode;
+            level->SetupGameplay(static_cast<int>(step.mode), false, false);
+            gm->StartCurrentLevel();
+            return true;
+        }
+        case StepKind::EndGame:
+            if (LevelManager* level = LevelManager::SharedInstance())
+                level->EndGame(step.result);
+            else
+                Fail(step, "no level is loaded");
+            return true;
+        case StepKind::Revive:
+            if (gm)
+                gm->Revive();
+            else
+                Fail(step, "there is no game manager");
+            return true;
+        case StepKind::LoadLevel:
+            if (gm)
+                gm->LoadLevel();
+            else
+                Fail(step, "there is no game manager");
+            return true;
+    }
+    return true;
+}
+
+}  // namespace game::scripting

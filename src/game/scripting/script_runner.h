@@ -1,0 +1,68 @@
+#pragma once
+// Plays a parsed script against a running game. Call BeforeFrame() once per frame after the
+// frame's input was cleared (engine::Input::BeginFrame) and before the UI's pointer events are
+// processed: it runs every step that is due and feeds the pointers and keys into engine::Input
+// as the platform would. Waits count the world's real time.
+//
+//   ScriptRunner runner(world, std::move(script));
+//   runner.onScreenshot = [&](const std::filesystem::path& f) { return SaveFrame(f); };
+//   app.beforeFrame = [&](platform::App& a) { runner.BeforeFrame(); if (runner.Done()) a.Quit(); };
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/scripting/script.h"
+
+namespace engine {
+class World;
+class GameObject;
+}
+
+namespace game::scripting {
+
+class ScriptRunner {
+public:
+    ScriptRunner(engine::World& world, Script script);
+
+    void BeforeFrame();
+    // Every step ran (or a quit step was reached).
+    bool Done() const { return done_; }
+    bool QuitRequested() const { return quit_; }
+    // Waits that gave up at their time-out, and steps that could not do what they said (a click
+    // on a missing object, a mode while not in the lobby).
+    int TimedOutWaits() const { return timedOut_; }
+    int FailedSteps() const { return failed_; }
+    int StepsRun() const { return static_cast<int>(next_); }
+    const Script& script() const { return script_; }
+
+    // Writes the frame being shown to a PNG; unset (headless) the screenshot step is skipped
+    // with a log line.
+    std::function<bool(const std::filesystem::path&)> onScreenshot;
+
+private:
+    // Runs the step at next_; false while it has to wait.
+    bool Run(const Step& step);
+    bool Waiting(const Step& step, bool satisfied, const std::string& what);
+    void Fail(const Step& step, const std::string& why);
+    double Now() const;
+
+    engine::World& world_;
+    Script script_;
+    std::size_t next_ = 0;
+    bool stepStarted_ = false;
+    double stepStart_ = 0;
+    bool pendingClickUp_ = false;
+    engine::Vec2 clickPoint_;
+    bool done_ = false;
+    bool quit_ = false;
+    int timedOut_ = 0;
+    int failed_ = 0;
+};
+
+// The object at a path of names: the first is a root object (any scene, also those kept across
+// scenes), the rest its children. Inactive objects are found too; null when nothing is there.
+engine::GameObject* FindByPath(engine::World& world, std::string_view path);
+
+}  // namespace game::scripting

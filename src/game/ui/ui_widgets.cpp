@@ -1,0 +1,42 @@
+#include "game/ui/ui_widgets.h"
+
+#include <cmath>
+
+#include "engine/ui/text_format.h"
+#include "engine/world.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+void UiSpinner::Update() {
+    engine::Transform& t = transform();
+    float angle = t.LocalZAngle() - degreesPerSecond * engine::Time::UnscaledDeltaTime();
+    angle = std::fmod(angle, 360.0f);
+    t.SetLocalZAngle(angle);
+}
+
+float LoadingCover::ProgressAfter(float seconds) {
+    if (seconds <= 0) return 0.05f;
+    return 0.05f + 0.9f * (1.0f - std::exp(-seconds * 2.5f));
+}
+
+void LoadingCover::OnEnable() { shownFor_ = 0; }
+
+void LoadingCover::Update() {
+    shownFor_ += engine::Time::UnscaledDeltaTime();
+    if (engine::ui::Image* image = bar.Get()) image->fillAmount = ProgressAfter(shownFor_);
+    if (engine::ui::Text* text = label.Get()) {
+        const int dots = static_cast<int>(shownFor_ * 3.0f) % 4;
+        text->text = labelText + std::string(static_cast<std::size_t>(dots), '.');
+    }
+}
+
+void CoinCounter::Update() {
+    engine::ui::Text* text = label.Get();
+    GameManager* gm = GameManager::Instance();
+    if (!text || !gm) return;
+    std::string shown = engine::ui::FormatNumber(gm->Profile().GetGold());
+    if (text->text != shown) text->text = std::move(shown);
+}
+
+}  // namespace game

@@ -1,0 +1,356 @@
+#include "game/worm/mass_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+#include "engine/log.h"
+#include "engine/physics2d.h"
+#include "engine/random.h"
+#include "engine/world.h"
+#include "game/arena/coin_spawner.h"
+#include "game/arena/food_spawner.h"
+#include "game/core/game_manager.h"
+#include "game/worm/worm_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kGrowFactor = 0.984f;
+constexpr float kGrowThicken = 0.0032f;
+constexpr float kShortenThin = 0.0025f;
+constexpr float kSizeBase = 1.009f;
+constexpr float kSlerpFactor = 0.2f;
+constexpr float kTailTaper = 0.6f;
+constexpr float kMadBreatheStrength = 1.6f;
+constexpr float kTwoPi = 2.0f * engine::kPi;
+
+// 1 / sqrt(v) for v > 0: the hardware estimate refined by one Newton step (about 23 bits),
+// several times quicker than a square root and a division on the chain's critical path.
+inline float InverseSqrt(float v) {
+#if defined(__SSE__)
+    const float e = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(v)));
+    return e * (1.5f - 0.5f * v * e * e);
+#else
+    return 1.0f / std::sqrt(v);
+#endif
+}
+
+bool ColliderEnabledAt(int index) { return index % 3 == 0; }
+
+void SetBoxEnabled(engine::Transform* segment, bool enabled) {
+    if (auto* box = segment->gameObject()->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(enabled);
+}
+
+bool IsIdentity(const engine::Transform& t) {
+    const engine::Vec3 p = t.position();
+    const engine::Quat q = t.rotation();
+    const engine::Vec3 s = t.lossyScale();
+    return p.x == 0 && p.y == 0 && p.z == 0 && q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && s.x == 1 && s.y == 1 &&
+           s.z == 1;
+}
+
+}  // namespace
+
+void MassManager::Init() {
+    massList.assign(kCapacity, nullptr);
+    massPoses.assign(kCapacity, engine::Vec3{});
+    massCount = 0;
+    const auto& children = transform().children();
+    if (children.size() > static_cast<std::size_t>(kCapacity))
+        engine::Log::Warning("A worm has " + std::to_string(children.size()) + " segments; only the first " +
+                             std::to_string(kCapacity) + " are used");
+    for (engine::Transform* child : children) {
+        if (massCount >= kCapacity) break;
+        const int i = massCount;
+        massList[static_cast<std::size_t>(i)] = child;
+        massPoses[static_cast<std::size_t>(i)] = child->position();
+        if (!ColliderEnabledAt(i)) SetBoxEnabled(child, false);
+        ++massCount;
+    }
+    lineRenderer = massCount > 0 ? massList[0]->gameObject()->GetComponentInChildren<engine::StripRenderer>(true) : nullptr;
+    widthCurve_.Reserve(kCapacity + 1);
+    if (engine::StripRenderer* line = lineRenderer.Get()) line->widthCurve.Reserve(kCapacity + 1);
+}
+
+void MassManager::Move() {
+    if (massCount <= 0) return;
+    timeAngle = static_cast<float>(std::fmod(engine::Time::GameTime() * breatheSpeed, static_cast<double>(kTwoPi)));
+    engine::Transform* headT = massList[0];
+    engine::Vec3& p = massPoses[0];
+    p += headT->up() * (Velocity() * engine::Time::DeltaTime());
+    headT->SetPosition(p);
+}
+
+void MassManager::FollowHead() {
+    engine::StripRenderer* line = lineRenderer.Get();
+    engine::AnimationCurve& curve = line ? line->widthCurve : widthCurve_;
+    curve.Clear();
+    curve.AddKey(0, 1);
+
+    const int n = massCount;
+    const float s = Spacing();
+    const float s2 = s * s;
+    // Breathing wave sin(timeAngle − step·π·k/15), advanced from one segment to the next by a
+    // rotation instead of a sine per segment.
+    const float c = breatheStep * engine::kPi / 15.0f;
+    const float sc = std::sin(c);
+    const float cc = std::cos(c);
+    float sinA = std::sin(timeAngle - c);
+    float cosA = std::cos(timeAngle - c);
+    const float widthScale = lineRendererWidthModifier;
+    const float invLast = n > 1 ? 1.0f / static_cast<float>(n - 1) : 0.0f;
+    // A worm root at the origin, unturned and unscaled (the usual case) lets the segments take
+    // their world placement as their local one.
+    const bool local = IsIdentity(transform());
+    const float strength = breatheStrength;
+    const float size = scaleSize;
+
+    engine::Vec3* poses = massPoses.data();
+    engine::Transform* const* list = massList.data();
+    // Pass 1, the chain itself: each segment depends on its predecessor's new place, so this loop
+    // is kept to the few operations on that dependency.
+    for (int k = 1; k < n; ++k) {
+        const engine::Vec3 prev = poses[k - 1];
+        engine::Vec3& cur = poses[k];
+        const float dx = cur.x - prev.x;
+        const float dy = cur.y - prev.y;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 > s2) {
+            // Pulled along the line to its predecessor, to exactly the spacing behind it.
+            const float t = s * InverseSqrt(d2);
+            cur.x = prev.x + dx * t;
+            cur.y = prev.y + dy * t;
+        }
+    }
+    // Pass 2, independent per segment: turn toward the predecessor, breathe, write the transform.
+    constexpr int kAhead = 6;  // segments are separate objects: fetch the transforms ahead of use
+    for (int k = 1; k < n; ++k) {
+        if (k + kAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(list[k + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        const engine::Vec3 prev = poses[k - 1];
+        const engine::Vec3 cur = poses[k];
+        const float dx = cur.x - prev.x;
+        const float dy = cur.y - prev.y;
+        const float d2 = dx * dx + dy * dy;
+        engine::Transform* seg = list[k];
+        engine::Quat q = local ? seg->localRotation() : seg->rotation();
+        if (d2 > 0.0f) {
+            // The z rotation turning the segment's up axis toward its predecessor, as a half-angle
+            // pair (z, w) ∝ (dx, d − dy); then a normalised step of 0.2 toward it along the
+            // shorter way.
+            const float d = d2 * InverseSqrt(d2);
+            float tz = dx;
+            float tw = d - dy;
+            const float tn2 = tz * tz + tw * tw;
+            if (tn2 > 1e-12f * d2) {
+                const float inv = InverseSqrt(tn2);
+                tz *= inv;
+                tw *= inv;
+            } else {
+                tz = 1.0f;
+                tw = 0.0f;
+            }
+            if (q.z * tz + q.w * tw < 0.0f) {
+                tz = -tz;
+                tw = -tw;
+            }
+            const float z = q.z + (tz - q.z) * kSlerpFactor;
+            const float w = q.w + (tw - q.w) * kSlerpFactor;
+            const float qn2 = z * z + w * w;
+            if (qn2 > 0.0f) {
+                const float inv = InverseSqrt(qn2);
+                q = engine::Quat{0, 0, z * inv, w * inv};
+            }
+        }
+
+        const float f = 1.0f + strength * sinA;
+        const float nextSin = sinA * cc - cosA * sc;
+        cosA = cosA * cc + sinA * sc;
+        sinA = nextSin;
+        const engine::Vec3 scale{f * size, f * size, 1.0f};
+        if (local) {
+            seg->SetLocalPosition(cur);
+            seg->SetLocalRotation(q);
+            seg->SetLocalScale(scale);
+        } else {
+            seg->SetPosition(cur);
+            seg->SetRotation(q);
+            seg->SetLocalScale(scale);
+        }
+        timeSine = f;
+        curve.AddKey(static_cast<float>(k) * invLast, f * widthScale);
+    }
+
+    if (line) {
+        line->SetPositions(poses, n);
+        const int last = curve.length() - 1;
+        if (last >= 0) curve.SetValue(last, kTailTaper * curve.Evaluate(1.0f));
+        // The drawn body is as thick as the worm (its colliders and segments scale the same way).
+        line->widthMultiplier = scaleSize;
+        if (bodyTileLength > 0) {
+            line->textureMode = engine::LineTextureMode::Tile;
+            line->textureTiling = 1.0f / (bodyTileLength * scaleSize);
+        }
+    }
+}
+
+engine::Transform* MassManager::AddSegment(engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale) {
+    if (massCount >= kCapacity) return nullptr;
+    if (massPfbs.empty()) {
+        engine::Log::Error("A worm has no body segment template to grow with");
+        return nullptr;
+    }
+    engine::GameObject* o = world().pool().Spawn(massPfbs, position, rotation, &transform(), IsBodyActive);
+    if (!o) return nullptr;
+    engine::Transform* t = &o->transform();
+    t->SetLocalScale(scale);
+    const int n = massCount;
+    // A pooled segment may come back with its collider switched off by an earlier owner.
+    SetBoxEnabled(t, ColliderEnabledAt(n));
+    massList[static_cast<std::size_t>(n)] = t;
+    massPoses[static_cast<std::size_t>(n)] = position;
+    massCount = n + 1;
+    return t;
+}
+
+void MassManager::RemoveLastSegment() {
+    if (massCount <= 1) return;
+    engine::Transform* t = massList[static_cast<std::size_t>(massCount - 1)];
+    --massCount;
+    if (t) world().pool().Despawn(t->gameObject());
+}
+
+void MassManager::ApplyScaleToAll() {
+    const engine::Vec3 scale{scaleSize, scaleSize, 1.0f};
+    for (int i = 0; i < massCount; ++i) massList[static_cast<std::size_t>(i)]->SetLocalScale(scale);
+}
+
+void MassManager::RefreshLine() {
+    if (engine::StripRenderer* line = lineRenderer.Get()) line->SetPositions(massPoses.data(), massCount);
+}
+
+engine::Transform* MassManager::GrowUp() {
+    if (massCount <= 0) return nullptr;
+    const float r = engine::Random::Value();
+    if (r < lengthenRate && massCount < kCapacity) {
+        engine::Transform* last = tail();
+        if (AddSegment(massPoses[static_cast<std::size_t>(massCount - 1)], last->rotation(), last->localScale())) {
+            RefreshLine();
+            lengthenRate *= kGrowFactor;
+        }
+    }
+    scaleSize = engine::mathf::Clamp(scaleSize + kGrowThicken, kMinScale, kMaxScale);
+    ApplyScaleToAll();
+    engine::Transform* last = tail();
+    if (massCount > 1) last->gameObject()->SetActive(IsBodyActive);
+    return last;
+}
+
+void MassManager::ShortenOne() {
+    if (massCount <= kMinLength) return;
+    const float r = engine::Random::Value();
+    if (r >= lengthenRate) return;
+    RemoveLastSegment();
+    scaleSize = engine::mathf::Clamp(scaleSize - kShortenThin, kMinScale, kMaxScale);
+    RefreshLine();
+    lengthenRate /= kGrowFactor;
+}
+
+void MassManager::SetSize(int length) {
+    if (massCount <= 0) return;
+    if (length < 1 || length > kCapacity) {
+        engine::Log::Warning("A worm cannot have " + std::to_string(length) + " segments; clamped to 1.." +
+                             std::to_string(kCapacity));
+        length = std::clamp(length, 1, kCapacity);
+    }
+    scaleSize = engine::mathf::Clamp(std::pow(kSizeBase, static_cast<float>(length - kMinLength)), kMinScale, kMaxScale);
+    const engine::Vec3 scale{scaleSize, scaleSize, 1.0f};
+    for (int i = 0; i < length; ++i) {
+        if (i >= massCount) {
+            engine::Transform* last = tail();
+            if (!AddSegment(massPoses[static_cast<std::size_t>(massCount - 1)], last->rotation(), scale)) break;
+        }
+        massList[static_cast<std::size_t>(i)]->SetLocalScale(scale);
+    }
+    while (massCount > length) RemoveLastSegment();
+}
+
+engine::Vec2 MassManager::ParkingPoint(engine::Vec2 h, engine::Vec2 playerHead) {
+    engine::Vec2 v = h - playerHead;
+    if (v.x == 0 && v.y == 0) v = h;             // no player to look away from: away from the centre
+    if (v.x == 0 && v.y == 0) v = {0, 1};
+    const float b = kParkBound;
+    if (v.y > 0) {
+        const float x = h.x + v.x * (b - h.y) / v.y;
+        if (std::fabs(x) <= b) return {x, b};
+    }
+    if (v.y < 0) {
+        const float x = h.x + v.x * (-b - h.y) / v.y;
+        if (std::fabs(x) <= b) return {x, -b};
+    }
+    if (v.x > 0) return {b, h.y + v.y * (b - h.x) / v.x};
+    return {-b, h.y + v.y * (-b - h.x) / v.x};
+}
+
+void MassManager::ActiveBody(bool IsActive) {
+    IsBodyActive = IsActive;
+    if (massCount <= 0) return;
+    const engine::Vec2 headPos = massPoses[0].xy();
+    engine::Vec2 playerHead = headPos;
+    if (WormManager* player = WormManager::PlayerWorm())
+        if (player->massManager && player->massManager != this && player->massManager->massCount > 0)
+            playerHead = player->massManager->massPoses[0].xy();
+    const engine::Vec2 park = ParkingPoint(headPos, playerHead);
+    for (int k = 1; k < massCount; ++k) {
+        engine::Transform* seg = massList[static_cast<std::size_t>(k)];
+        engine::Vec3& p = massPoses[static_cast<std::size_t>(k)];
+        p = {park.x, park.y, p.z};
+        seg->gameObject()->SetActive(IsActive);
+        seg->SetPosition(p);
+    }
+    RefreshLine();
+    if (engine::StripRenderer* line = lineRenderer.Get()) line->SetEnabled(IsActive);
+}
+
+void MassManager::CorpsePieces(std::vector<CorpsePiece>& out) const {
+    out.clear();
+    const int price = 10 * massCount - 190;
+    for (int i = 0; i < massCount; i += 4) out.push_back({massPoses[static_cast<std::size_t>(i)], price, i});
+}
+
+void MassManager::SpawnCorpse() {
+    CorpsePieces(corpseScratch_);
+    const std::vector<CorpsePiece>& pieces = corpseScratch_;
+    const GameManager* gm = GameManager::Instance();
+    const bool treasure = gm && gm->currentGameMode == GameplayMode::Treasure;
+    if (treasure) {
+        CoinSpawner* coins = CoinSpawner::SharedInstance();
+        if (!coins) return;
+        for (const CorpsePiece& piece : pieces) coins->SpawnAndScale(piece.position, piece.price, piece.sortLayer);
+    } else {
+        FoodSpawner* food = FoodSpawner::SharedInstance();
+        if (!food) return;
+        for (const CorpsePiece& piece : pieces)
+            food->SpawnWithBling(piece.position, piece.price, scaleSize, piece.sortLayer);
+    }
+}
+
+void MassManager::SetMadBreathe(bool mad) {
+    if (mad) {
+        breatheSpeed = 2 * breatheSpeed;
+        breatheStrength *= kMadBreatheStrength;
+    } else {
+        breatheSpeed = breatheSpeed / 2;
+        breatheStrength /= kMadBreatheStrength;
+    }
+}
+
+}  // namespace game

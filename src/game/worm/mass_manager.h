@@ -1,0 +1,125 @@
+#pragma once
+// MassManager: the segment chain of one worm (the player's or a bot's). It sits on the worm's
+// root object next to WormManager; the root's children, in order, are the segments and child 0
+// is the head.
+//
+// It moves the head forward along its up axis, pulls every body segment to a fixed spacing
+// behind its predecessor (never pushing segments apart), breathes the segments' size, draws the
+// body line (a StripRenderer on the head) through all segment centres, lengthens, shortens and
+// thickens the chain, hides and re-shows a bot's body, and turns a dead body into food or coins.
+// It decides nothing on its own: the worm controller, the steering and the bot brain call it.
+//
+// Per frame, in this order: the steering sets the head's rotation, then Move(), then FollowHead().
+//
+// Collider rule: segments whose index is a multiple of 3 (the head included) keep their box
+// collider enabled, all others have it disabled; this holds for segments added later too.
+// Body segments are pooled instances of the template at `massPfbs`.
+
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/render/animation_curve.h"
+#include "engine/render/strip_renderer.h"
+
+namespace game {
+
+// One piece of a dead worm's body: food (coins in Treasure mode) worth `price`, drawn at
+// sorting order `sortLayer`.
+struct CorpsePiece {
+    engine::Vec3 position;
+    int price = 0;
+    int sortLayer = 0;
+};
+
+class MassManager : public engine::Component {
+public:
+    // Capacity of massList and massPoses; growth stops there.
+    static constexpr int kCapacity = 500;
+    // Boosting never shortens a chain to fewer segments than this.
+    static constexpr int kMinLength = 30;
+    // Speed factor of the boost and of the Speed power-up (never stacked).
+    static constexpr float kBoostFactor = 1.8f;
+    static constexpr float kMinScale = 1.0f;
+    static constexpr float kMaxScale = 3.0f;
+    // Half size of the square where hidden bodies are parked.
+    static constexpr float kParkBound = 200.0f;
+
+    // --- configuration (the worm template may override) --------------------------------
+    std::string massPfbs;          // template path of one body segment
+    float massDensity = 0.75f;     // spacing = massDensity × scaleSize
+    float lengthenRate = 1;        // probability that one GrowUp adds a segment
+    bool IsBodyActive = true;      // body segments shown
+    float velocity = 10;           // head speed, units per second
+    float angularVelocity = 240;   // greatest turn rate, degrees per second (read by steering)
+    int breatheSpeed = 5;          // phase speed of the breathing wave, radians per second
+    float breatheStrength = 0.05f; // relative size change of the breathing
+    float breatheStep = 1;         // phase step between segments, in π/15 per segment
+    // World units along the body that one repeat of the body texture covers at thickness 1;
+    // set by the look (WormManager::ChangeSkin). 0 stretches the texture over the whole body.
+    float bodyTileLength = 0;
+
+    // --- state -----------------------------------------------------------------------------
+    std::vector<engine::Transform*> massList;  // kCapacity entries; [0] head, then neck to tail
+    std::vector<engine::Vec3> massPoses;       // kCapacity entries; authoritative positions
+    int massCount = 0;                         // segments in use, head included
+    float scaleSize = 1;                       // thickness, kept within [1, 3]
+    bool IsMad = false;                        // boost on
+    bool IsSpeedUp = false;                    // Speed power-up on
+    float timeSine = 1;                        // breathing factor of the last segment processed
+    float timeAngle = 0;                       // breathing phase
+    engine::Handle<engine::StripRenderer> lineRenderer;  // the body line, found by Init
+    float lineRendererWidthModifier = 1;       // body sprite height in pixels ÷ 100
+
+    // Reads the chain from the root's children (once, when the worm is created).
+    void Init();
+    // Head step: forward along the head's up axis at Velocity() for this frame.
+    void Move();
+    // Body step: each segment pulled to the spacing behind its predecessor; breathing; the body
+    // line gets the points and the width curve. Allocates nothing once warm.
+    void FollowHead();
+    // One meal: adds a segment with probability lengthenRate (then lengthenRate × 0.984) and
+    // thickens by 0.0032 either way. Returns the last segment.
+    engine::Transform* GrowUp();
+    // Boost cost: above kMinLength segments, removes the tail with probability lengthenRate
+    // (then lengthenRate ÷ 0.984) and thins by 0.0025.
+    void ShortenOne();
+    // Exactly `length` segments (clamped to 1 .. kCapacity), thickness 1.009^(length − 30)
+    // within [1, 3]; new segments at the tail. lengthenRate is kept.
+    void SetSize(int length);
+    // Shows or hides a bot's body; the body is parked on the ±200 square along the ray from the
+    // player's head through this head, so it unrolls away from the player when shown again.
+    void ActiveBody(bool IsActive);
+    // Death: one piece of food (coin in Treasure mode) per four segments, priced
+    // 10 × massCount − 190.
+    void SpawnCorpse();
+    // The pieces SpawnCorpse drops: at segments 0, 4, 8, … each priced 10 × massCount − 190.
+    void CorpsePieces(std::vector<CorpsePiece>& out) const;
+    // Boost breathing: faster and stronger while mad.
+    void SetMadBreathe(bool mad);
+
+    float Velocity() const { return (IsSpeedUp || IsMad) ? velocity * kBoostFactor : velocity; }
+    float AngularVelocity() const { return angularVelocity; }
+
+    engine::Transform* head() const { return massCount > 0 ? massList[0] : nullptr; }
+    engine::Transform* tail() const { return massCount > 0 ? massList[static_cast<std::size_t>(massCount - 1)] : nullptr; }
+    // Spacing between consecutive segment centres.
+    float Spacing() const { return massDensity * scaleSize; }
+    // Hands massPoses to the body line (point count = massCount).
+    void RefreshLine();
+
+    // Where ActiveBody parks the body of a head at `headPos` seen from `playerHeadPos`.
+    static engine::Vec2 ParkingPoint(engine::Vec2 headPos, engine::Vec2 playerHeadPos);
+
+private:
+    engine::Transform* AddSegment(engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale);
+    void RemoveLastSegment();
+    void ApplyScaleToAll();
+
+    engine::AnimationCurve widthCurve_;
+    std::vector<CorpsePiece> corpseScratch_;
+};
+
+}  // namespace game

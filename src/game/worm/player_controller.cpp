@@ -1,0 +1,170 @@
+#include "game/worm/player_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/ui/event_system.h"
+#include "engine/world.h"
+#include "game/worm/mass_manager.h"
+#include "game/worm/worm_manager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kJoystickName = "Movement";
+// How often a controller without a joystick looks for one (the joystick is switched on only
+// when a match starts, and the lookup walks the scene).
+constexpr std::uint64_t kJoystickLookupFrames = 30;
+
+float Snap(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+}  // namespace
+
+// --- BoostJoystick -------------------------------------------------------------------------
+
+engine::Vec2 BoostJoystick::SteerInput() const {
+    engine::Vec2 v = Direction();
+    if (snapX) v.x = Snap(v.x);
+    if (snapY) v.y = Snap(v.y);
+    return v;
+}
+
+void BoostJoystick::Reset() {
+    FloatingJoystick::Reset();
+    IsHoldMad_ = false;
+    movementID_ = -1;
+    holdMadID_ = -1;
+    boostPointers_.clear();
+}
+
+void BoostJoystick::OnEnable() {
+    FloatingJoystick::OnEnable();
+    Reset();
+}
+
+void BoostJoystick::OnDisable() {
+    FloatingJoystick::OnDisable();
+    Reset();
+}
+
+void BoostJoystick::ReadPointers() {
+    const std::uint64_t process = engine::ui::EventSystem::ProcessCount();
+    if (process == seenPointers_) return;
+    seenPointers_ = process;
+    for (const engine::PointerEvent& e : engine::ui::EventSystem::WorldPointerEvents()) {
+        switch (e.phase) {
+            case engine::PointerPhase::Down:
+                // The right mouse button is the desktop's boost finger: it never steers.
+                if (movementID_ < 0 && e.id != engine::kMouseRightPointer) {
+                    movementID_ = e.id;
+                } else if (e.id != movementID_ &&
+                           std::find(boostPointers_.begin(), boostPointers_.end(), e.id) == boostPointers_.end()) {
+                    boostPointers_.push_back(e.id);
+                }
+                break;
+            case engine::PointerPhase::Move:
+                break;  // only the steering finger drags the stick (the base joystick does it)
+            case engine::PointerPhase::Up:
+            case engine::PointerPhase::Cancel:
+                if (e.id == movementID_) {
+                    movementID_ = -1;
+                } else {
+                    boostPointers_.erase(std::remove(boostPointers_.begin(), boostPointers_.end(), e.id),
+                                         boostPointers_.end());
+                }
+                break;
+        }
+    }
+}
+
+void BoostJoystick::Update() {
+    // After every Update both agree on the steering finger; if the plain stick has lost it since,
+    // someone reset it through the plain joystick (before an ad): forget the boost finger too.
+    if (movementID_ >= 0 && movementId() < 0) Reset();
+    FloatingJoystick::Update();
+    ReadPointers();
+    if (movementId() == engine::kMouseRightPointer) {
+        // The plain stick took the right button for steering: hand the stick back to the keys
+        // and the pad. This frame's pointers are already read, so the second pass only runs the
+        // keyboard and pad path.
+        FloatingJoystick::Reset();
+        FloatingJoystick::Update();
+    }
+    holdMadID_ = boostPointers_.empty() ? -1 : boostPointers_.back();
+    IsHoldMad_ = !boostPointers_.empty() || engine::Input::GetKey(engine::Key::Space) ||
+                 engine::Input::GetPadButton(engine::PadButton::A);
+}
+
+// --- PlayerController ------------------------------------------------------------------------
+
+float PlayerController::AngleOfStick(engine::Vec2 v) {
+    return -std::atan2(v.x, v.y) * engine::kRad2Deg;
+}
+
+float PlayerController::TurnToward(float current, float target, float maxDelta) {
+    const float d = engine::mathf::DeltaAngle(current, target);
+    if (std::fabs(d) <= maxDelta) return current + d;
+    return current + (d > 0 ? maxDelta : -maxDelta);
+}
+
+void PlayerController::Awake() {
+    if (PlayerController* other = sharedInstanced_.Get(); other && other != this) {
+        engine::Log::Warning("A second PlayerController was created; its object destroys itself");
+        world().Destroy(gameObject());
+        return;
+    }
+    sharedInstanced_ = this;
+}
+
+void PlayerController::OnDestroy() {
+    if (sharedInstanced_.Get() == this) sharedInstanced_.Reset();
+}
+
+void PlayerController::Start() {
+    if (!wormManager) {
+        engine::Transform* parent = transform().parent();
+        if (WormManager* worm = parent ? parent->gameObject()->GetComponent<WormManager>() : nullptr) wormManager = worm;
+        else engine::Log::Error("PlayerController '" + std::string(name()) + "' is not on a worm's head");
+    }
+    if (!joystick)
+        if (engine::GameObject* js = world().Find(kJoystickName)) joystick = js->GetComponent<BoostJoystick>();
+}
+
+void PlayerController::Update() {
+    WormManager* worm = wormManager.Get();
+    MassManager* mass = worm ? worm->massManager : nullptr;
+    if (!mass || !mass->head()) return;
+    if (!joystick && engine::Time::FrameCount() % kJoystickLookupFrames == 0)
+        if (engine::GameObject* js = world().Find(kJoystickName)) joystick = js->GetComponent<BoostJoystick>();
+    BoostJoystick* stick = joystick.Get();
+
+    // Steering: toward the stick at the worm's turn rate, the shorter way round.
+    engine::Transform* head = mass->head();
+    const engine::Vec2 v = stick ? stick->SteerInput() : engine::Vec2{};
+    if (v.Magnitude() > kSteerThreshold) {
+        currentAngle = head->ZAngle();
+        destinationAngle = AngleOfStick(v);
+        head->SetZAngle(TurnToward(currentAngle, destinationAngle, mass->AngularVelocity() * engine::Time::DeltaTime()));
+    }
+
+    // Boost: only while held and the chain is longer than the minimum; shedding ends it at the
+    // minimum even with the finger still down.
+    const bool held = stick && stick->IsHoldMad();
+    if (held && mass->massCount > kBoostMinLength) {
+        if (!worm->IsMad || !mass->IsMad) {
+            worm->IsMad = true;
+            mass->IsMad = true;
+            worm->EnableMadFX();
+        }
+    } else if (worm->IsMad || mass->IsMad) {
+        worm->IsMad = false;
+        mass->IsMad = false;
+        worm->DisableMadFX();
+    }
+
+    mass->Move();
+    mass->FollowHead();
+}
+
+}  // namespace game

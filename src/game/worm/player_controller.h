@@ -1,0 +1,93 @@
+#pragma once
+// The player's steering.
+//
+// BoostJoystick is the floating joystick of the match ("Movement") with the boost added: the
+// first finger (or the left mouse button) that lands on the world steers, exactly as the plain
+// floating joystick does; any other pointer held at the same time, the right mouse button, Space
+// or the controller's A button holds the boost (the mad dash). Arrow keys, WASD and the
+// controller's stick steer through the joystick's own keyboard and pad path, also while the right
+// mouse button boosts.
+//
+// PlayerController sits on the player's head. Every frame it turns the head toward the stick at
+// the worm's turn rate (a stick at 0.3 or less keeps the heading), switches the boost on while it
+// is held and the chain is longer than 30 segments (and off once shedding brings it to 30, even
+// with the finger still down), then moves the chain.
+//
+//   auto* pc = head->AddComponent<game::PlayerController>();
+//   pc->joystick = movementObject->GetComponent<game::BoostJoystick>();  // or found by name
+
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/object.h"
+#include "engine/ui/floating_joystick.h"
+
+namespace game {
+
+class WormManager;
+
+class BoostJoystick : public engine::ui::FloatingJoystick {
+public:
+    // Snap each axis of the stick to -1, 0 or 1 (a digital feel); off by default.
+    bool snapX = false;
+    bool snapY = false;
+
+    // A second pointer, the right mouse button, Space or the pad's A button is held.
+    bool IsHoldMad() const { return IsHoldMad_; }
+    // Pointer id of the steering finger and of the (latest) boost finger; -1 when free.
+    int movementID() const { return movementID_; }
+    int holdMadID() const { return holdMadID_; }
+    // The stick after the dead zone, with the snapped axes applied.
+    engine::Vec2 SteerInput() const;
+
+    // Hides the stick and forgets both fingers (also when the joystick is enabled or disabled;
+    // the game calls it before an ad covers the match). A finger still held after a reset is
+    // ignored until it is lifted.
+    void Reset();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void ReadPointers();
+
+    bool IsHoldMad_ = false;
+    int movementID_ = -1;
+    int holdMadID_ = -1;
+    std::vector<int> boostPointers_;  // every held non-steering pointer, in the order they landed
+    std::uint64_t seenPointers_ = 0;
+};
+
+class PlayerController : public engine::Component {
+public:
+    // A stick no longer than this keeps the heading.
+    static constexpr float kSteerThreshold = 0.3f;
+    // The boost needs more segments than this.
+    static constexpr int kBoostMinLength = 30;
+
+    // The joystick; found by the name "Movement" before the first frame when not configured.
+    engine::Handle<BoostJoystick> joystick;
+    // The worm on the head's parent, found before the first frame.
+    engine::Handle<WormManager> wormManager;
+    float currentAngle = 0;
+    float destinationAngle = 0;
+
+    // The first player controller created; a later one destroys its own object.
+    static PlayerController* SharedInstanced() { return sharedInstanced_.Get(); }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // The heading a stick direction asks for: 0 up, counter-clockwise positive (right = -90).
+    static float AngleOfStick(engine::Vec2 v);
+    // `current` turned toward `target` the shorter way by at most `maxDelta` degrees.
+    static float TurnToward(float current, float target, float maxDelta);
+
+private:
+    static inline engine::Handle<PlayerController> sharedInstanced_;
+};
+
+}  // namespace game

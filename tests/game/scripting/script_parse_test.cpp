@@ -1,0 +1,103 @@
+// The script format: every step kind, and malformed lines (logged one by one, skipped, the rest
+// kept).
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "game/scripting/script.h"
+
+using game::scripting::ParseScript;
+using game::scripting::StepKind;
+
+namespace {
+
+TEST(ScriptParse, ReadsEveryStepKind) {
+    struct Case {
+        const char* line;
+        StepKind kind;
+    };
+    const Case cases[] = {
+        {"click Canvas/Dialog/Close", StepKind::Click}, {"down 540 960", StepKind::PointerDown},
+        {"move 600.5 900 1", StepKind::PointerMove},     {"up 600 900 1", StepKind::PointerUp},
+        {"keydown Space", StepKind::KeyDown},            {"keyup Left", StepKind::KeyUp},
+        {"wait 1.5", StepKind::Wait},                    {"waitstate IN_GAME", StepKind::WaitState},
+        {"waitshown Canvas/Loading 3", StepKind::WaitShown}, {"screenshot shots/a.png", StepKind::Screenshot},
+        {"quit", StepKind::Quit},                        {"mode Treasure", StepKind::Mode},
+        {"endgame Timeout", StepKind::EndGame},          {"revive", StepKind::Revive},
+        {"loadlevel", StepKind::LoadLevel},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        game::scripting::Script script = ParseScript(c.line);
+        ASSERT_EQ(script.steps.size(), 1u) << c.line;
+        EXPECT_EQ(script.steps[0].kind, c.kind) << c.line;
+        EXPECT_EQ(script.malformedLines, 0) << c.line;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << c.line;
+    }
+}
+
+TEST(ScriptParse, KeepsTheArgumentsAndTheLineNumbers) {
+    game::scripting::Script script = ParseScript(
+        "# a comment\n"
+        "\n"
+        "  move 600.5 900 2  \r\n"
+        "waitstate END_GAME 0.75\n"
+        "waitshown PopupDialogCanvas/Dialog\n"
+        "mode Coop\n"
+        "endgame Win\n"
+        "keydown W");
+    ASSERT_EQ(script.steps.size(), 6u);
+    EXPECT_EQ(script.steps[0].line, 3);
+    EXPECT_FLOAT_EQ(script.steps[0].point.x, 600.5f);
+    EXPECT_FLOAT_EQ(script.steps[0].point.y, 900);
+    EXPECT_EQ(script.steps[0].pointer, 2);
+    EXPECT_EQ(script.steps[1].state, game::GameState::END_GAME);
+    EXPECT_FLOAT_EQ(script.steps[1].seconds, 0.75f);
+    EXPECT_EQ(script.steps[2].path, "PopupDialogCanvas/Dialog");
+    EXPECT_FLOAT_EQ(script.steps[2].seconds, game::scripting::kDefaultWaitTimeout);
+    EXPECT_EQ(script.steps[3].mode, game::GameplayMode::Coop);
+    EXPECT_EQ(script.steps[4].result, game::LevelResult::Win);
+    EXPECT_EQ(script.steps[5].key, engine::Key::W);
+    EXPECT_EQ(script.steps[5].line, 8);
+}
+
+TEST(ScriptParse, MalformedLinesAreLoggedOneByOneAndSkipped) {
+    const char* bad[] = {
+        "jump 3",              // unknown step
+        "wait",                // missing seconds
+        "wait -1",             // negative
+        "wait soon",           // not a number
+        "down 10",             // one coordinate
+        "down 10 20 x",        // bad pointer id
+        "move a b",            // not numbers
+        "keydown Hyper",       // unknown key
+        "waitstate PAUSED",    // unknown state
+        "waitstate LOBBY 0",   // time-out must be above 0
+        "mode Event",          // never chosen by a screen
+        "endgame NotDecided",  // not a result
+        "click",               // no path
+        "quit now",            // extra argument
+        "wait 1e999",          // not finite
+    };
+    std::string text = "wait 0.5\n";
+    for (const char* line : bad) text += std::string(line) + "\n";
+    text += "quit\n";
+    engine::LogCapture log;
+    game::scripting::Script script = ParseScript(text);
+    const int badCount = static_cast<int>(std::size(bad));
+    EXPECT_EQ(script.malformedLines, badCount);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "script line"), badCount);
+    EXPECT_TRUE(log.Contains("script line 2:"));
+    EXPECT_TRUE(log.Contains("script line " + std::to_string(badCount + 1) + ":"));
+    ASSERT_EQ(script.steps.size(), 2u) << "the good lines around them are kept";
+    EXPECT_EQ(script.steps[0].kind, StepKind::Wait);
+    EXPECT_EQ(script.steps[1].kind, StepKind::Quit);
+    EXPECT_EQ(script.steps[1].line, badCount + 2);
+}
+
+TEST(ScriptParse, AMissingFileIsAnErrorNotACrash) {
+    engine::LogCapture log;
+    EXPECT_FALSE(game::scripting::LoadScript("/nonexistent/wriggle/script.txt").has_value());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "cannot read"), 1);
+}
+
+}  // namespace

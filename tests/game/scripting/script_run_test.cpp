@@ -1,0 +1,128 @@
+// Whole scripted runs against the real game, headless: start -> LOBBY -> a mode -> IN_GAME ->
+// the match is decided -> END_GAME half a second later -> home -> LOBBY, and the run's report.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/scripting/run_report.h"
+#include "game/scripting/script_runner.h"
+#include "engine/ui/floating_joystick.h"
+#include "game/ui/ui_controller.h"
+#include "game/scenes/game_world.h"
+
+using game::GameState;
+using game::GameplayMode;
+using game::LevelResult;
+
+namespace {
+
+struct ModeCase {
+    GameplayMode mode;
+    LevelResult result;
+};
+
+class ScriptedMatch : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ScriptedMatch, PlaysAMatchThroughTheFlowAndReportsIt) {
+    const ModeCase c = GetParam();
+    const std::string mode(game::ToString(c.mode));
+    const std::string result(game::ToString(c.result));
+    game_test::GameWorld g;
+    engine::Prefs::SetInt("GOLD", 250);
+    engine::Prefs::SetString("_PlayerName", "Wiggles");
+    game::scripting::ScriptRunner runner(g.world, game::scripting::ParseScript("waitstate LOBBY 5\n"
+                                                                               "mode " + mode + "\n"
+                                                                               "waitstate IN_GAME 1\n"
+                                                                               "wait 1.5\n"
+                                                                               "endgame " + result + "\n"
+                                                                               "waitstate END_GAME 2\n"
+                                                                               "loadlevel\n"
+                                                                               "waitstate LOBBY 5\n"
+                                                                               "wait 0.1\n"));
+    // When the match was decided and when END_GAME came, in real seconds.
+    double decidedAt = -1, endedAt = -1;
+    bool sawCover = false;
+    g.beforeFrame = [&] {
+        runner.BeforeFrame();
+        game::LevelManager* level = game::LevelManager::SharedInstance();
+        const double now = g.world.clock().realTime;
+        if (decidedAt < 0 && level && level->Result() != LevelResult::NotDecided) decidedAt = now;
+        if (endedAt < 0 && g.Gm()->GameStateController().HasState() && g.State() == GameState::END_GAME) endedAt = now;
+        if (g.Gm()->GameStateController().HasState() && g.State() == GameState::IN_GAME &&
+            g.Gm()->UiController()->Loading.Get()->activeSelf())
+            sawCover = true;
+    };
+    ASSERT_TRUE(g.RunUntil([&] { return runner.Done(); }, 30));
+    EXPECT_EQ(runner.TimedOutWaits(), 0);
+    EXPECT_EQ(runner.FailedSteps(), 0);
+    EXPECT_TRUE(sawCover) << "the match starts behind the one-second cover";
+    ASSERT_GE(decidedAt, 0);
+    ASSERT_GE(endedAt, 0);
+    EXPECT_NEAR(endedAt - decidedAt, 0.5, 2.5 / 60) << "END_GAME half a second after the decision";
+
+    nlohmann::json report = game::scripting::BuildRunReport(g.world, &runner, g.loop.framesRun());
+    EXPECT_EQ(report["gameState"], "LOBBY");
+    EXPECT_EQ(report["levelResult"], "NotDecided") << "a fresh level manager after the reload";
+    EXPECT_EQ(report["currentGameMode"], mode);
+    EXPECT_EQ(report["playTimes"], 2);
+    EXPECT_EQ(report["scenes"].size(), 2u);
+    EXPECT_NE(std::find(report["shownScreens"].begin(), report["shownScreens"].end(), "CoinFront"),
+              report["shownScreens"].end());
+    EXPECT_EQ(report["script"]["stepsRun"], 9);
+    EXPECT_EQ(report["script"]["timedOutWaits"], 0);
+    // Every stored key, with the value as it was written.
+    EXPECT_EQ(report["stored"].size(), engine::Prefs::Store().Keys().size());
+    EXPECT_EQ(report["stored"]["GOLD"], 250);
+    EXPECT_EQ(report["stored"]["_PlayerName"], "Wiggles");
+    EXPECT_EQ(report["statistics"]["playerName"], "Wiggles");
+    EXPECT_EQ(report["statistics"]["gold"], 250);
+    if (c.result == LevelResult::Win) {
+        EXPECT_EQ(report["stored"]["DataLevel"], g.Gm()->DataLevel().ToJson());
+    }
+    EXPECT_EQ(report["level"], g.Gm()->DataLevel().level);
+    // Only a win moves the record on from the tutorial.
+    EXPECT_EQ(g.Gm()->DataLevel().levelType == game::LevelType::NormalLevel, c.result == LevelResult::Win);
+    EXPECT_EQ(report["scenes"][1], c.result == LevelResult::Win ? "Level1" : "Tutorial");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, ScriptedMatch,
+                         ::testing::Values(ModeCase{GameplayMode::Endless, LevelResult::Lose},
+                                           ModeCase{GameplayMode::Time, LevelResult::Timeout},
+                                           ModeCase{GameplayMode::Treasure, LevelResult::Lose},
+                                           ModeCase{GameplayMode::Coop, LevelResult::Win}),
+                         [](const ::testing::TestParamInfo<ModeCase>& p) { return std::string(game::ToString(p.param.mode)); });
+
+TEST(ScriptedRun, AWaitThatTimesOutIsCountedAndTheScriptGoesOn) {
+    game_test::GameWorld g;
+    game::scripting::ScriptRunner runner(g.world, game::scripting::ParseScript("waitstate LOBBY 5\n"
+                                                                               "waitstate REVIVE 0.5\n"
+                                                                               "waitshown Canvas/Nothing 0.25\n"
+                                                                               "click Canvas/Nothing\n"
+                                                                               "revive\n"
+                                                                               "mode Endless\n"
+                                                                               "waitstate IN_GAME 1\n"));
+    g.beforeFrame = [&] { runner.BeforeFrame(); };
+    ASSERT_TRUE(g.RunUntil([&] { return runner.Done(); }, 10));
+    EXPECT_EQ(runner.TimedOutWaits(), 2);
+    EXPECT_EQ(runner.FailedSteps(), 1) << "the click on a missing object";
+    EXPECT_TRUE(g.log.Contains("gave up after"));
+    EXPECT_EQ(g.State(), GameState::IN_GAME) << "the revive outside END_GAME was refused; the mode still started";
+}
+
+TEST(ScriptedRun, PointersAndKeysReachTheJoystick) {
+    game_test::GameWorld g;
+    game::scripting::ScriptRunner runner(g.world, game::scripting::ParseScript("waitstate LOBBY 5\n"
+                                                                               "down 540 1200\n"
+                                                                               "wait 0.1\n"
+                                                                               "move 740 1200\n"
+                                                                               "wait 0.1\n"));
+    g.beforeFrame = [&] { runner.BeforeFrame(); };
+    ASSERT_TRUE(g.RunUntil([&] { return runner.Done(); }, 10));
+    g.Run(1);
+    auto* stick = g.world.Find("Movement")->GetComponent<engine::ui::FloatingJoystick>();
+    ASSERT_NE(stick, nullptr);
+    EXPECT_TRUE(stick->IsPressed());
+    EXPECT_GT(stick->Direction().x, 0.5f) << "dragged right";
+}
+
+}  // namespace
