@@ -1,12 +1,18 @@
 // Wriggle Arena's entry point: reads the command line, opens the player's settings, seeds the
 // game's random numbers, starts the game's start scene with the trigger physics and runs the
 // world in a window, headless or for a screenshot, optionally playing a script and writing a
-// report at the end.
+// report at the end. The phone services (ads, analytics, remote values) take their own flags
+// off the command line first.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/random.h"
@@ -23,6 +29,8 @@
 #include "platform/sdl2/app.h"
 #include "platform/sdl2/app_options.h"
 #include "platform/sqlite/sqlite_settings_store.h"
+#include "sdk/analytics_sdk.h"
+#include "sdk/services_config.h"
 
 namespace {
 
@@ -38,10 +46,75 @@ std::uint64_t FreshSeed() {
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
+// Takes every "--analytics" out of `args`; whether there was one.
+bool TakeAnalyticsFlag(std::vector<std::string>& args) {
+    return std::erase(args, std::string("--analytics")) > 0;
+}
+
+// Whether a --sdk pair sets auto_finish itself (then a headless run keeps that choice).
+bool SetsAutoFinish(const std::vector<std::string>& args) {
+    constexpr std::string_view kKey = "auto_finish=";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg == "--sdk" && i + 1 < args.size() && std::string_view(args[i + 1]).starts_with(kKey)) return true;
+        if (arg.starts_with("--sdk=") && arg.substr(6).starts_with(kKey)) return true;
+    }
+    return false;
+}
+
+// A data folder of the run's own, removed at its end (headless runs and screenshots given none).
+class RunDataFolder {
+public:
+    RunDataFolder() {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) return;
+        std::filesystem::path folder = base / ("wriggle-run-" + std::to_string(FreshSeed()));
+        if (!std::filesystem::create_directories(folder, ec) || ec) return;
+        folder_ = folder;
+        platform::SetDataFolderOverride(folder_);
+    }
+    ~RunDataFolder() {
+        if (folder_.empty()) return;
+        platform::SetDataFolderOverride({});
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    RunDataFolder(const RunDataFolder&) = delete;
+    RunDataFolder& operator=(const RunDataFolder&) = delete;
+
+private:
+    std::filesystem::path folder_;
+};
+
+// Error lines go to stderr as before and also to the crash reporter's log.
+void ForwardErrorsToCrashReporter() {
+    engine::Log::Sink previous = engine::Log::SetSink({});
+    engine::Log::SetSink([previous](engine::LogLevel level, std::string_view message) {
+        previous(level, message);
+        if (level != engine::LogLevel::Error) return;
+        // The reporter may log itself (no data folder); that line must not come back here.
+        static thread_local bool reporting = false;
+        if (reporting) return;
+        reporting = true;
+        sdk::CrashReporter::RecordError(message);
+        reporting = false;
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::CommandLine commandLine = platform::ParseCommandLine(argc, argv);
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    const bool printAnalytics = TakeAnalyticsFlag(args);
+    const bool autoFinishGiven = SetsAutoFinish(args);
+    sdk::ServicesConfig services;
+    if (std::string servicesError; !sdk::ConsumeServicesArgs(args, services, servicesError)) {
+        std::fprintf(stderr, "wriggle: %s\n\n%s", servicesError.c_str(), platform::CommandLineHelp().c_str());
+        return 2;
+    }
+    const std::vector<std::string_view> argViews(args.begin(), args.end());
+    platform::CommandLine commandLine = platform::ParseCommandLine(argViews);
     if (!commandLine.ok()) {
         std::fprintf(stderr, "wriggle: %s\n\n%s", commandLine.error.c_str(), platform::CommandLineHelp().c_str());
         return 2;
@@ -51,6 +124,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::AppOptions options = commandLine.options;
+    // Nobody is there to close an ad in a headless or screenshot run.
+    if (options.mode != platform::AppMode::Window && !autoFinishGiven) services.autoFinish = true;
+    sdk::Configure(services);
 
     std::optional<game::scripting::Script> script;
     if (!options.script.empty()) {
@@ -64,6 +140,20 @@ int main(int argc, char** argv) {
     // screenshots start from defaults in memory unless given a folder, so they never touch a
     // player's files and always come out the same.
     if (!options.dataDir.empty()) platform::SetDataFolderOverride(options.dataDir);
+    if (printAnalytics) {
+        sdk::PrintAnalyticsLog(std::cout);
+        return 0;
+    }
+    // The phone services keep files too (event log, remote values' cache, device id). A headless
+    // run or a screenshot given no folder keeps them in a folder of its own, removed at the end:
+    // the player's folder stays untouched and a fetch cached by an earlier run cannot change
+    // this one.
+    std::optional<RunDataFolder> runFolder;
+    const char* dataDirVariable = std::getenv("WRIGGLE_DATA_DIR");
+    if (options.mode != platform::AppMode::Window && options.dataDir.empty() &&
+        (!dataDirVariable || !*dataDirVariable))
+        runFolder.emplace();
+    ForwardErrorsToCrashReporter();
     std::unique_ptr<engine::SettingsStore> memoryStore;
     platform::SettingsOpenResult opened;
     if (options.mode == platform::AppMode::Window || !options.dataDir.empty()) {

@@ -122,8 +122,22 @@ void GameplayCoop::StartGameplay() {
 
 engine::Routine GameplayCoop::DelayedStartGameplay() {
     co_await engine::WaitForSeconds(kStartCoverSeconds);
+    // The teams are shown first so the player's worm wakes up among its team.
+    SetShown(botParent, true);
     GameplayManager::StartGameplay();
+    if (WormManager* worm = playerManager.Get())
+        worm->EquipWardrobe(worm->skin, worm->flag, worm->mask, coopData.ColorTeamA);
     OpenLoading(false);
+}
+
+engine::Transform* GameplayCoop::PlayerParent() {
+    engine::GameObject* bots = botParent.Get();
+    if (!bots) return GameplayManager::PlayerParent();
+    const int team = playerTeam == 1 ? 1 : 0;
+    if (playerTeam != team) engine::Log::Warning("Coop player team " + std::to_string(playerTeam) + " is not 0 or 1; team 0 is used");
+    if (engine::Transform* teamObject = bots->transform().GetChild(team)) return teamObject;
+    engine::Log::Warning("The Coop bots have no object for team " + std::to_string(team) + "; the player plays beside them");
+    return &bots->transform();
 }
 
 CoopBotLook GameplayCoop::PlanBotLook(int botIndex, int flagCount) const {

@@ -3,7 +3,8 @@
 //   GameplayEndless   ends only by the player's death; day and night alternate, obstacles at night
 //   GameplayTime      as Endless, plus the match timer (Timeout when it runs out)
 //   GameplayTreasure  played at night with the obstacles always out, match timer, chests
-//   GameplayCoop      two teams of bots, the player in one of them; the team limit decides
+//   GameplayCoop      two teams of bots, the player in one of them (its worm is built under its
+//                     team's object and wears the team's outline); the team limit decides
 //
 // Day and night (Endless, Time): every 25–28 s of game time the phase changes; 1.2 s after the
 // change the obstacles (the map generator's object) appear for the night or go for the day. The
@@ -88,6 +89,10 @@ public:
     CoopData coopData;
     // The player's team (0 or 1), chosen in the role selection.
     int playerTeam = 0;
+
+protected:
+    // The player's worm plays among its team: the bots' child of its team.
+    engine::Transform* PlayerParent() override;
 
 private:
     engine::Routine DelayedStartGameplay();

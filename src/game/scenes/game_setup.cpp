@@ -3,6 +3,7 @@
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/scenes/arena_templates.h"
+#include "game/services/game_service.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/mode_templates.h"
 #include "game/scenes/worm_template.h"
@@ -18,6 +19,7 @@ void RegisterGameTemplates(engine::World& world) {
     RegisterSoundManagerTemplate(world);
     RegisterWormTemplates(world);
     RegisterArenaTemplates(world);
+    GameService::RegisterTemplate(world.templates());
 }
 
 void SetUpGame(engine::World& world) {

@@ -1,12 +1,19 @@
 #include "game/scenes/start_scene.h"
 
+#include <string>
+
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/floating_joystick.h"
 #include "engine/world.h"
+#include "engine/ui/image.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/max_mediation_controller.h"
 #include "game/audio_fx/background_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_progression.h"
+#include "game/services/game_service.h"
+#include "game/services/loading_start_manager.h"
 #include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/camera_controller.h"
@@ -34,6 +41,47 @@ engine::GameObject* BuildJoystick(engine::World& world) {
     return area->gameObject();
 }
 
+// The ad objects: the AdManager the game talks to and the mediation adapter it shows through,
+// each pointing at the other. GameManager initialises them when it starts.
+void BuildAds(engine::World& world) {
+    engine::GameObject* object = world.CreateGameObject("AdManager");
+    auto* adapter = object->AddComponent<MaxMediationController>();
+    adapter->TypeAdsUse = TypeAdsMax::Inter | TypeAdsMax::Banner | TypeAdsMax::Reward;
+    auto* ads = object->AddComponent<AdManager>();
+    ads->MaxMediation = adapter;
+    adapter->adsManager = ads;
+}
+
+// The start-up loading screen over everything of the game (the shown ads draw above it): it
+// asks for the first app-open ad, fills its bar, fades out and switches itself off. It only
+// covers the lobby coming up behind it and catches no pointer: a touch that lands on it reaches
+// the lobby (or steers), as it would once the screen is gone.
+void BuildLoadingStart(engine::World& world) {
+    using namespace ui_art;
+    engine::GameObject* canvasObject = world.CreateGameObject("LoadingStartCanvas");
+    engine::ui::RectTransform::Ensure(canvasObject);
+    canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = kLoadingStartSortingOrder;
+    auto* group = canvasObject->AddComponent<engine::ui::CanvasGroup>();
+    group->blocksRaycasts = false;
+
+    engine::ui::RectTransform* screen = Fill(world, &canvasObject->transform(), "LoadingStart");
+    AddImage(screen, {}, engine::Color::FromRGBA8(0x14, 0x16, 0x38));
+    AddText(Element(world, &screen->transform(), "Title", {0.5f, 0.38f}, {0, 0}, {1000, 180}), "WRIGGLE", 150,
+            engine::Color::FromRGBA8(0xFF, 0xC8, 0x3D));
+    AddText(Element(world, &screen->transform(), "Subtitle", {0.5f, 0.46f}, {0, 0}, {1000, 110}), "A R E N A", 72,
+            engine::Color::FromRGBA8(0xFF, 0xF6, 0xE5));
+    auto* frame = Element(world, &screen->transform(), "Bar", {0.5f, 0.76f}, {0, 0}, {640, 44});
+    AddImage(frame, Sprite("progress_frame:640:44"));
+    engine::ui::Image* bar = AddImage(Fill(world, &frame->transform(), "Fill"), Sprite("progress_fill:640:44:yellow"));
+    bar->type = engine::ui::ImageType::Filled;
+    bar->fillMethod = engine::ui::FillMethod::Horizontal;
+    bar->fillAmount = 0;
+
+    auto* loading = canvasObject->AddComponent<LoadingStartManager>();
+    loading->group = group;
+    loading->imgLoading = bar;
+}
+
 }  // namespace
 
 GameManager* BuildStartScene(engine::World& world) {
@@ -57,6 +105,11 @@ GameManager* BuildStartScene(engine::World& world) {
 
     engine::GameObject* joystick = BuildJoystick(world);
     gm->uiController = CreateUiController(world, joystick);
+
+    BuildAds(world);
+    // The cloud services (remote values, analytics) come up from their own object.
+    world.CreateGameObject(std::string(GameService::singletonAttribute.Name))->AddComponent<GameService>();
+    BuildLoadingStart(world);
     return gm;
 }
 

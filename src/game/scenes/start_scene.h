@@ -8,6 +8,12 @@
 //   Background       the arena floor and the global light (BackgroundController)
 //   JoystickCanvas   a canvas holding the floating joystick "Movement"
 //   Canvas           the screens (UiController: loading cover, tutorial hand, coin counter)
+//   AdManager        AdManager with its MaxMediationController (interstitial, banner, rewarded),
+//                    each pointing at the other; GameManager initialises them and asks for the
+//                    banner when it starts
+//   GameService      the cloud services' start-up (remote values, analytics)
+//   LoadingStartCanvas  the start-up loading screen (LoadingStartManager: bar, fade, the first
+//                    app-open ad and one on each return from the background)
 //
 // The UI event system needs no object: it is the engine's static ui::EventSystem.
 
@@ -23,5 +29,7 @@ GameManager* BuildStartScene(engine::World& world);
 
 // Orthographic size of the main camera in the lobby.
 inline constexpr float kLobbyCameraSize = 9.0f;
+// The start-up loading screen draws over every screen of the game (the shown ads draw above it).
+inline constexpr int kLoadingStartSortingOrder = 1000;
 
 }  // namespace game

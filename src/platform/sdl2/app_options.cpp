@@ -140,9 +140,15 @@ std::string CommandLineHelp() {
            "  --script FILE      play the timed steps of FILE (clicks, pointers, keys, waits, game flow);\n"
            "                     without --frames the run ends with the script\n"
            "  --report FILE      write a JSON summary (state, screens, statistics, stored keys) at the end\n"
+           "  --sdk-config FILE  phone services' settings (ad fill, latency, network, remote values) from a\n"
+           "                     JSON file\n"
+           "  --sdk KEY=VALUE    one phone services' setting, after the file (repeatable; e.g. fill=0.5,\n"
+           "                     no_network=true, remote=FILE.json, auto_finish=false)\n"
+           "  --analytics        print the local analytics event log of the data folder and quit\n"
            "  --help             show this text\n"
            "\n"
-           "Headless and screenshot runs keep settings in memory unless --data-dir is given.\n";
+           "Headless and screenshot runs keep settings in memory unless --data-dir is given; their shown\n"
+           "ads close by themselves unless --sdk auto_finish=false.\n";
 }
 
 }  // namespace platform

@@ -4,6 +4,10 @@
 //
 //   wriggle [--headless | --screenshot FILE] [--frames N] [--size WxH] [--fullscreen]
 //           [--seed N] [--font FILE] [--data-dir DIR] [--script FILE] [--report FILE] [--help]
+//           [--sdk-config FILE] [--sdk KEY=VALUE]... [--analytics]
+//
+// The three services flags belong to the phone services (src/sdk): the app takes them off the
+// command line before ParseCommandLine, which does not know them.
 
 #include <cstdint>
 #include <filesystem>

@@ -36,6 +36,8 @@ engine::GameObject* BuildMode(engine::World& w, engine::Transform* parent, const
     engine::GameObject* obstacles = w.CreateGameObject("Obstacles", &root->transform());
     mode->levelCanvas = canvas;
     mode->botParent = bots;
+    // The flow is played without the player's worm; a test that wants it sets the worm template.
+    mode->playerPfb.clear();
     if constexpr (requires { mode->Timer; }) {
         engine::GameObject* timerObject = w.CreateGameObject("Timer", &canvas->transform());
         auto* timer = timerObject->AddComponent<game::Timer>();
