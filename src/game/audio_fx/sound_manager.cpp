@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/data/player_data_manager.h"
+#include "game/services/analytics.h"
 
 namespace game {
 namespace {
@@ -172,6 +173,7 @@ void SoundManager::PlayFootStep() {
     if (isPlayFootStep) return;
     isPlayFootStep = true;
     if (engine::AudioSource* steps = fxSoundFootStep.Get()) steps->Play();
+    Analytics::LogFirstLogJoystick();  // once per installation; silent before the services are up
 }
 
 void SoundManager::StopFootStep() {
