@@ -12,6 +12,7 @@
 #include "game/core/level_manager.h"
 #include "game/services/analytics.h"
 #include "game/services/torvex_remote_config.h"
+#include "game/worm/player_controller.h"
 
 namespace game {
 
@@ -83,8 +84,13 @@ void InGameAction::OnLateUpdate() {
     if (!AdvanceAdTimer(engine::Time::DeltaTime())) return;
     if (!IsLoadedInter) IsLoadedInter = InterstitialReady();
     if (!IsLoadedInter) return;
-    if (engine::GameObject* stick = gameManager->world().Find("Movement"))
-        if (auto* joystick = stick->GetComponent<engine::ui::FloatingJoystick>()) joystick->Reset();
+    if (engine::GameObject* stick = gameManager->world().Find("Movement")) {
+        // The game's stick also forgets its boost fingers; a plain engine stick only its steering.
+        if (auto* boost = stick->GetComponent<BoostJoystick>())
+            boost->Reset();
+        else if (auto* joystick = stick->GetComponent<engine::ui::FloatingJoystick>())
+            joystick->Reset();
+    }
     gameManager->ShowInterAds("ingame_inter");
 }
 

@@ -17,6 +17,7 @@
 #include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/camera_controller.h"
+#include "game/worm/player_controller.h"
 
 namespace game {
 
@@ -35,7 +36,8 @@ engine::GameObject* BuildJoystick(engine::World& world) {
     AddImage(base, Sprite("joystick_base:220"))->raycastTarget = false;
     auto* knob = Element(world, &base->transform(), "Handle", {0.5f, 0.5f}, {0, 0}, {120, 120});
     AddImage(knob, Sprite("joystick_handle:110"))->raycastTarget = false;
-    auto* stick = area->gameObject()->AddComponent<engine::ui::FloatingJoystick>();
+    // The floating stick plus the boost fingers (second finger, right mouse button, Space, pad A).
+    auto* stick = area->gameObject()->AddComponent<BoostJoystick>();
     stick->background = base;
     stick->handle = knob;
     return area->gameObject();
