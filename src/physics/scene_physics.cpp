@@ -26,7 +26,6 @@ engine::Collider2D* Resolve(std::uint64_t userData) {
 
 ScenePhysics::ScenePhysics(engine::World& world) : world_(world) {
     bound_.reserve(4096);
-    delivering_.reserve(1024);
     world_.SetPhysics(this);
     engine::Physics2D::SetBackend(this);
 }
@@ -135,9 +134,9 @@ void ScenePhysics::Sync(Bound& b, bool force) {
 void ScenePhysics::Step(float /*dt*/) {
     for (Bound& b : bound_) Sync(b, false);
     physics_.Step();
-    // Handlers may add, remove or change colliders: deliver from a copy of this step's events.
-    delivering_.assign(physics_.Events().begin(), physics_.Events().end());
-    for (const ContactEvent& e : delivering_) Deliver(e);
+    // Handlers may add, remove or change colliders; only the next Step rewrites the event
+    // buffer, so it can be walked as it is.
+    for (const ContactEvent& e : physics_.Events()) Deliver(e);
 }
 
 void ScenePhysics::Deliver(const ContactEvent& e) {

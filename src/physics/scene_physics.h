@@ -61,7 +61,6 @@ private:
     PhysicsWorld physics_;
     std::vector<Bound> bound_;            // enabled colliders
     std::vector<std::uint32_t> boundOf_;  // collider slot -> index in bound_ (UINT32_MAX: none)
-    std::vector<ContactEvent> delivering_;
     std::vector<ColliderId> overlapScratch_;
 };
 

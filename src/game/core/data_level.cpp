@@ -45,9 +45,10 @@ std::optional<DataLevel> DataLevel::FromJson(std::string_view text, std::string*
     };
     if (problem) problem->clear();
 
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return fail("not valid JSON");
-    if (!j.is_object()) return fail("not a JSON object");
+    std::string why;
+    const std::optional<nlohmann::json> parsed = json_fields::ParseObject(text, why);
+    if (!parsed) return fail(why);
+    const nlohmann::json& j = *parsed;
 
     DataLevel d;
     int type = static_cast<int>(d.levelType);

@@ -145,9 +145,10 @@ std::optional<SerializeDateTime> SerializeDateTime::FromJson(std::string_view te
         return std::nullopt;
     };
     if (problem) problem->clear();
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return fail("not valid JSON");
-    if (!j.is_object()) return fail("not a JSON object");
+    std::string why;
+    const std::optional<nlohmann::json> parsed = json_fields::ParseObject(text, why);
+    if (!parsed) return fail(why);
+    const nlohmann::json& j = *parsed;
     SerializeDateTime d;
     struct IntField {
         const char* key;

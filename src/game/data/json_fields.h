@@ -5,13 +5,29 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 namespace game::json_fields {
 
 enum class Field { Missing, Read, Bad };
+
+// Parses `text` as one JSON object; empty, with the reason in `why`, when it is not one.
+inline std::optional<nlohmann::json> ParseObject(std::string_view text, std::string& why) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        why = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
+        why = "not a JSON object";
+        return std::nullopt;
+    }
+    return j;
+}
 
 inline Field ReadInt(const nlohmann::json& object, const char* key, int& out) {
     auto it = object.find(key);
