@@ -12,6 +12,7 @@
 #include "game/audio_fx/background_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_progression.h"
+#include "game/scenes/screens_setup.h"
 #include "game/services/game_service.h"
 #include "game/services/loading_start_manager.h"
 #include "game/ui/ui_art.h"
@@ -107,6 +108,7 @@ GameManager* BuildStartScene(engine::World& world) {
 
     engine::GameObject* joystick = BuildJoystick(world);
     gm->uiController = CreateUiController(world, joystick);
+    BuildScreens(world, *gm->uiController.Get());
 
     BuildAds(world);
     // The cloud services (remote values, analytics) come up from their own object.
