@@ -1,6 +1,7 @@
 #pragma once
 // The real game, headless: the trigger physics, the settings store (memory unless a test gives
-// its own), SetUpGame and a loop that runs frames as the app does (input cleared, the hook,
+// its own), a throw-away data folder for the services' files (event log, remote values), SetUpGame
+// and a loop that runs frames as the app does (input cleared, the hook,
 // the UI's pointer events, the world's frame).
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include "game/core/level_manager.h"
 #include "game/scenes/game_setup.h"
 #include "physics/scene_physics.h"
+#include "platform/files/data_folder.h"
+#include "platform/files/test_temp_folder.h"
 #include "platform/null/headless_loop.h"
 
 namespace game_test {
@@ -58,6 +61,9 @@ struct GameWorld {
                !Gm()->IsLevelLoading() && game::LevelManager::SharedInstance();
     }
 
+    // Declared first so the folder outlives everything that writes into it.
+    platform::testing::TempFolder dataFolder;
+    platform::ScopedDataFolder scopedDataFolder{dataFolder.Path()};
     std::unique_ptr<engine::SettingsStore> own;
     engine::LogCapture log;
     engine::World world;
