@@ -3,6 +3,7 @@
 // world in a window, headless or for a screenshot, optionally playing a script and writing a
 // report at the end. The phone services (ads, analytics, remote values) take their own flags
 // off the command line first.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +21,10 @@
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
+#include "game/core/data_level.h"
+#include "game/data/helper.h"
 #include "game/scenes/game_setup.h"
+#include "game/scripting/autoplay.h"
 #include "game/scripting/run_report.h"
 #include "game/scripting/script.h"
 #include "game/scripting/script_runner.h"
@@ -40,6 +44,13 @@ constexpr const char* kFontSettingKey = "font_file";
 constexpr std::uint64_t kScriptFrameCap = 60ull * 60 * 10;
 // The exit code of a scripted run whose wait gave up at its time-out.
 constexpr int kWaitTimedOutExitCode = 3;
+
+game::GameplayMode ParseMode(const std::string& name) {
+    if (name == "Time") return game::GameplayMode::Time;
+    if (name == "Treasure") return game::GameplayMode::Treasure;
+    if (name == "Coop") return game::GameplayMode::Coop;
+    return game::GameplayMode::Endless;
+}
 
 std::uint64_t FreshSeed() {
     std::random_device device;
@@ -182,8 +193,22 @@ int main(int argc, char** argv) {
             engine::Prefs::SetStore(nullptr);
             return app.exitCode();
         }
+        if (options.level) {
+            // The level record of this run (kept in memory unless a data folder was given).
+            game::DataLevel record;
+            record.level = *options.level;
+            record.levelType = game::LevelType::NormalLevel;
+            record.displayLevel = *options.level;
+            engine::Prefs::SetString(std::string(game::Helper::DataLevel), record.ToJson());
+        }
         game::SetUpGame(world);
 
+        std::unique_ptr<game::scripting::Autoplay> autoplay;
+        if (options.autoplay) {
+            game::scripting::Autoplay::Options autoplayOptions;
+            if (!options.gameMode.empty()) autoplayOptions.mode = ParseMode(options.gameMode);
+            autoplay = std::make_unique<game::scripting::Autoplay>(world, autoplayOptions);
+        }
         std::unique_ptr<game::scripting::ScriptRunner> runner;
         if (script) {
             runner = std::make_unique<game::scripting::ScriptRunner>(world, std::move(*script));
@@ -198,16 +223,25 @@ int main(int argc, char** argv) {
                     return written;
                 };
             }
-            app.beforeFrame = [&runner](platform::App& a) {
-                runner->BeforeFrame();
-                if (runner->Done()) a.Quit();
+        }
+        if (runner || autoplay) {
+            app.beforeFrame = [&runner, &autoplay](platform::App& a) {
+                if (autoplay) autoplay->BeforeFrame();
+                if (runner) {
+                    runner->BeforeFrame();
+                    if (runner->Done()) a.Quit();
+                }
             };
         }
+        const auto runStart = std::chrono::steady_clock::now();
         exitCode = app.Run();
+        const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
         engine::Log::Info("ran " + std::to_string(app.framesRun()) + " frames");
+        if (autoplay) std::puts(autoplay->SummaryLine(app.framesRun(), runSeconds).c_str());
         if (runner && runner->TimedOutWaits() > 0 && exitCode == 0) exitCode = kWaitTimedOutExitCode;
         if (!options.report.empty()) {
-            const nlohmann::json report = game::scripting::BuildRunReport(world, runner.get(), app.framesRun());
+            nlohmann::json report = game::scripting::BuildRunReport(world, runner.get(), app.framesRun());
+            if (autoplay) report["autoplay"] = game::scripting::ToJson(autoplay->Figures());
             if (!game::scripting::WriteRunReport(report, options.report) && exitCode == 0) exitCode = 1;
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/sdl2/app_options.h"
 
 #include <charconv>
+#include <string>
 
 namespace platform {
 
@@ -10,6 +11,9 @@ std::uint64_t AppOptions::FrameLimit() const {
 }
 
 namespace {
+
+// The normal levels of the build (scenes Level1..Level10).
+constexpr std::uint64_t kMaxLevelOption = 10;
 
 std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
     std::uint64_t value = 0;
@@ -105,6 +109,22 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
                 out.error = std::string(arg) + " wants a file name";
             else
                 (arg == "--script" ? o.script : o.report) = std::string(value);
+        } else if (arg == "--autoplay") {
+            if (noValue()) o.autoplay = true;
+        } else if (arg == "--mode") {
+            if (!takeValue()) break;
+            if (value != "Endless" && value != "Time" && value != "Treasure" && value != "Coop")
+                out.error = "--mode wants Endless, Time, Treasure or Coop, not \"" + std::string(value) + "\"";
+            else
+                o.gameMode = std::string(value);
+        } else if (arg == "--level") {
+            if (!takeValue()) break;
+            std::optional<std::uint64_t> n = ParseUnsigned(value);
+            if (!n || *n < 1 || *n > kMaxLevelOption)
+                out.error = "--level wants a level number from 1 to " + std::to_string(kMaxLevelOption) + ", not \"" +
+                            std::string(value) + "\"";
+            else
+                o.level = static_cast<int>(*n);
         } else if (arg == "--size") {
             if (!takeValue()) break;
             if (!ParseSize(value, o.width, o.height))
@@ -114,6 +134,9 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         }
     }
     if (out.ok() && headless && screenshot) out.error = "--headless and --screenshot cannot be used together";
+    if (out.ok() && !o.gameMode.empty() && !o.autoplay) out.error = "--mode only goes with --autoplay";
+    if (out.ok() && o.level && !headless && !screenshot)
+        out.error = "--level only goes with --headless or --screenshot (it would change a player's progress)";
     if (headless) o.mode = AppMode::Headless;
     if (screenshot) o.mode = AppMode::Screenshot;
     return out;
@@ -140,6 +163,10 @@ std::string CommandLineHelp() {
            "  --script FILE      play the timed steps of FILE (clicks, pointers, keys, waits, game flow);\n"
            "                     without --frames the run ends with the script\n"
            "  --report FILE      write a JSON summary (state, screens, statistics, stored keys) at the end\n"
+           "  --autoplay         the player's worm is steered by the bots' brain; matches follow each other\n"
+           "                     and a one-line summary (score, coins, kills, deaths, speed) is printed\n"
+           "  --mode MODE        the mode autoplay plays: Endless (default), Time, Treasure or Coop\n"
+           "  --level N          play normal level N (1-10) instead of the stored level\n"
            "  --sdk-config FILE  phone services' settings (ad fill, latency, network, remote values) from a\n"
            "                     JSON file\n"
            "  --sdk KEY=VALUE    one phone services' setting, after the file (repeatable; e.g. fill=0.5,\n"

@@ -4,6 +4,7 @@
 //
 //   wriggle [--headless | --screenshot FILE] [--frames N] [--size WxH] [--fullscreen]
 //           [--seed N] [--font FILE] [--data-dir DIR] [--script FILE] [--report FILE] [--help]
+//           [--autoplay] [--mode MODE] [--level N]
 //           [--sdk-config FILE] [--sdk KEY=VALUE]... [--analytics]
 //
 // The three services flags belong to the phone services (src/sdk): the app takes them off the
@@ -33,6 +34,9 @@ struct AppOptions {
     std::filesystem::path font;
     std::filesystem::path script;  // a scripted run's steps (the game reads it)
     std::filesystem::path report;  // where the JSON summary goes at the end of the run
+    bool autoplay = false;         // the player's worm plays by itself, match after match
+    std::string gameMode;          // the mode autoplay picks: Endless, Time, Treasure or Coop
+    std::optional<int> level;      // play this normal level (1..10) instead of the stored one
     int width = 540;  // initial window size in points
     int height = 960;
     bool fullscreen = false;

@@ -1,0 +1,157 @@
+#include "game/scripting/autoplay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game/core/game_manager.h"
+#include "game/core/gameplay_manager.h"
+#include "game/core/level_manager.h"
+#include "game/worm/worm_manager.h"
+
+namespace game::scripting {
+
+namespace {
+
+// The bots' worms of the running match (Coop keeps them under the two team objects).
+void CollectBots(const GameplayManager& gameplay, std::vector<WormManager*>& out) {
+    out.clear();
+    engine::GameObject* bots = gameplay.botParent.Get();
+    if (!bots || !bots->activeInHierarchy()) return;
+    bots->GetComponentsInChildren<WormManager>(out, false);
+    std::erase_if(out, [](WormManager* worm) { return worm->IsPlayer(); });
+}
+
+engine::Vec2 Flat(engine::Vec3 p) { return {p.x, p.y}; }
+
+std::uint64_t Key(const engine::Transform& head) {
+    const engine::ObjectId id = head.gameObject()->Id();
+    return static_cast<std::uint64_t>(id.index) << 32 | id.generation;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::World& world, Options options) : world_(world), options_(options) {}
+
+void Autoplay::BeforeFrame() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->GameStateController().HasState() || gm->IsLevelLoading()) return;
+    LevelManager* level = LevelManager::SharedInstance();
+    if (!level) return;
+
+    switch (gm->GameStateController().CurrentGameState()) {
+        case GameState::LOBBY:
+            if (inMatch_) break;
+            gm->currentGameMode = options_.mode;
+            level->SetupGameplay(static_cast<int>(options_.mode), false, false);
+            gm->StartCurrentLevel();
+            inMatch_ = true;
+            ++figures_.matches;
+            runningScore_ = runningCoins_ = runningKills_ = 0;
+            steered_.Reset();
+            windowStart_.clear();
+            windowFrames_ = 0;
+            resultWait_ = 0;
+            break;
+        case GameState::IN_GAME:
+        case GameState::REVIVE:
+            SteerPlayer();
+            WatchBots();
+            break;
+        case GameState::END_GAME:
+            if (!inMatch_) break;
+            resultWait_ += 1.0 / 60;
+            if (resultWait_ < kResultPause) break;
+            CloseMatch(level->Result());
+            // Home: the level scene loads again and its lobby starts the next match.
+            gm->LoadLevel();
+            break;
+        default: break;
+    }
+}
+
+void Autoplay::SteerPlayer() {
+    GameplayManager* gameplay = LevelManager::SharedInstance()->GetGameplayManager();
+    if (!gameplay) return;
+    WormManager* player = gameplay->playerManager.Get();
+    if (!player) return;
+    runningScore_ = player->WormStatistic.Score();
+    runningCoins_ = player->WormStatistic.Coin();
+    runningKills_ = player->WormStatistic.Kills;
+    if (steered_ == engine::Handle<WormManager>(player)) return;
+    steered_ = player;
+}
+
+void Autoplay::WatchBots() {
+    GameplayManager* gameplay = LevelManager::SharedInstance()->GetGameplayManager();
+    if (!gameplay) return;
+    static thread_local std::vector<WormManager*> bots;
+    CollectBots(*gameplay, bots);
+    figures_.maxBots = std::max(figures_.maxBots, static_cast<int>(bots.size()));
+    if (++windowFrames_ < kStuckWindowFrames) {
+        for (WormManager* bot : bots) {
+            const engine::Transform* head = bot->transform().childCount() > 0 ? bot->transform().GetChild(0) : nullptr;
+            if (!head) continue;
+            BotSample& sample = windowStart_[Key(*head)];
+            if (!sample.seen) sample = {Flat(head->position()), true};
+        }
+        return;
+    }
+    for (WormManager* bot : bots) {
+        const engine::Transform* head = bot->transform().childCount() > 0 ? bot->transform().GetChild(0) : nullptr;
+        if (!head) continue;
+        auto found = windowStart_.find(Key(*head));
+        if (found == windowStart_.end() || !found->second.seen) continue;
+        const float moved = (Flat(head->position()) - found->second.position).Magnitude();
+        if (moved < kStuckDistance) {
+            ++figures_.stuckBots;
+            engine::Log::Warning("autoplay: a bot's head moved only " + std::to_string(moved) +
+                                 " units in ten seconds");
+        }
+    }
+    windowStart_.clear();
+    windowFrames_ = 0;
+}
+
+void Autoplay::CloseMatch(LevelResult result) {
+    inMatch_ = false;
+    if (result == LevelResult::Lose) ++figures_.deaths;
+    figures_.totalScore += runningScore_;
+    figures_.bestScore = std::max(figures_.bestScore, runningScore_);
+    figures_.coins += runningCoins_;
+    figures_.kills += runningKills_;
+    runningScore_ = runningCoins_ = runningKills_ = 0;
+}
+
+nlohmann::json ToJson(const AutoplayFigures& f) {
+    return {{"matches", f.matches}, {"deaths", f.deaths},   {"bestScore", f.bestScore}, {"totalScore", f.totalScore},
+            {"coins", f.coins},     {"kills", f.kills},     {"stuckBots", f.stuckBots}, {"maxBots", f.maxBots}};
+}
+
+AutoplayFigures Autoplay::Figures() const {
+    AutoplayFigures figures = figures_;
+    if (inMatch_) {
+        figures.totalScore += runningScore_;
+        figures.bestScore = std::max(figures.bestScore, runningScore_);
+        figures.coins += runningCoins_;
+        figures.kills += runningKills_;
+    }
+    return figures;
+}
+
+std::string Autoplay::SummaryLine(std::uint64_t frames, double wallSeconds) const {
+    const AutoplayFigures f = Figures();
+    const double fps = wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "autoplay: mode %s, %d matches, score %d (best %d), coins %d, kills %d, deaths %d, "
+                  "stuck bots %d (of up to %d), %llu frames in %.2f s (%.0f fps)",
+                  std::string(ToString(options_.mode)).c_str(), f.matches, f.totalScore, f.bestScore, f.coins, f.kills, f.deaths,
+                  f.stuckBots, f.maxBots, static_cast<unsigned long long>(frames), wallSeconds, fps);
+    return line;
+}
+
+}  // namespace game::scripting
