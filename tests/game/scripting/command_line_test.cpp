@@ -1,4 +1,5 @@
-// The command line of a scripted run: --script and --report take a file each.
+// The command line of scripted and autoplayed runs: --script and --report take a file each;
+// --autoplay takes a mode and a level.
 #include <gtest/gtest.h>
 
 #include "platform/sdl2/app_options.h"
@@ -20,6 +21,24 @@ TEST(ScriptCommandLine, ScriptAndReportTakeAFileEach) {
         EXPECT_FALSE(parsed.ok()) << bad[0];
     }
     EXPECT_NE(platform::CommandLineHelp().find("--script FILE"), std::string::npos);
+}
+
+TEST(ScriptCommandLine, AutoplayTakesAModeAndALevel) {
+    platform::CommandLine ok = platform::ParseCommandLine(
+        std::vector<std::string_view>{"--headless", "--autoplay", "--mode", "Coop", "--level=10", "--frames", "600"});
+    ASSERT_TRUE(ok.ok()) << ok.error;
+    EXPECT_TRUE(ok.options.autoplay);
+    EXPECT_EQ(ok.options.gameMode, "Coop");
+    EXPECT_EQ(ok.options.level, 10);
+
+    using Args = std::vector<std::string_view>;
+    for (const Args& bad : {Args{"--headless", "--autoplay", "--mode", "Event"},   // no such mode to pick
+                            Args{"--headless", "--mode", "Time"},                 // a mode without autoplay
+                            Args{"--headless", "--autoplay", "--level", "0"},
+                            Args{"--headless", "--autoplay", "--level", "11"},
+                            Args{"--autoplay", "--level", "3"}}) {                // would overwrite a player's level
+        EXPECT_FALSE(platform::ParseCommandLine(bad).ok()) << bad.back();
+    }
 }
 
 }  // namespace
