@@ -1,0 +1,141 @@
+// The whole frame of a match, without drawing: the bots' brains, every worm's movement and body,
+// the spawners, the trigger physics, the HUD and the game flow, exactly as `wriggle --headless`
+// runs them, with the player's worm playing by itself (autoplay). Two arenas: the game's busiest
+// level, and a stress arena of 200 bots. Prints the median, 95th percentile and mean frame time
+// over the frames of running matches, and heap allocations per frame once warm.
+//
+//   build/release/bench/bench_arena [--frames N] [--warm N] [--bots N]
+
+#define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
+#include "common/alloc_counter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/settings_store.h"
+#include "engine/ui/event_system.h"
+#include "engine/world.h"
+#include "game/core/data_level.h"
+#include "game/core/game_manager.h"
+#include "game/data/helper.h"
+#include "game/scenes/game_setup.h"
+#include "game/scenes/level_scene.h"
+#include "game/scripting/autoplay.h"
+#include "physics/scene_physics.h"
+#include "platform/null/headless_loop.h"
+
+namespace {
+
+struct Figures {
+    double medianMs = 0, p95Ms = 0, meanMs = 0, allocsPerFrame = 0;
+    int framesTimed = 0;
+    int bots = 0;
+};
+
+// The normal level with the most bots (then the widest arena).
+int BusiestLevel() {
+    const game::LevelTable& table = game::Levels();
+    int best = 1;
+    const game::LevelConfig* bestConfig = nullptr;
+    for (int level = 1; level <= game::kNormalSceneCount; ++level) {
+        const game::LevelConfig& config = table.ForScene(game::kFirstNormalScene + level - 1);
+        if (!bestConfig || config.botCount > bestConfig->botCount ||
+            (config.botCount == bestConfig->botCount && config.mapSize > bestConfig->mapSize)) {
+            bestConfig = &config;
+            best = level;
+        }
+    }
+    return best;
+}
+
+Figures Measure(int level, int warmFrames, int timedFrames) {
+    auto store = engine::MakeMemorySettingsStore();
+    engine::Prefs::SetStore(store.get());
+    engine::Random::Seed(7);
+    engine::Input::Reset();
+    engine::ui::EventSystem::Reset();
+    game::DataLevel record;
+    record.level = level;
+    record.levelType = game::LevelType::NormalLevel;
+    record.displayLevel = level;
+    engine::Prefs::SetString(std::string(game::Helper::DataLevel), record.ToJson());
+
+    Figures figures;
+    {
+        engine::World world;
+        physics::ScenePhysics physics(world);
+        platform::HeadlessLoop loop(world);
+        game::SetUpGame(world);
+        game::scripting::Autoplay autoplay(world, {});
+        loop.beforeFrame = [&autoplay](std::uint64_t) { autoplay.BeforeFrame(); };
+
+        auto inMatch = [] {
+            game::GameManager* gm = game::GameManager::Instance();
+            return gm && gm->GameStateController().HasState() && !gm->IsLevelLoading() &&
+                   gm->GameStateController().CurrentGameState() == game::GameState::IN_GAME;
+        };
+        loop.Run(static_cast<std::uint64_t>(warmFrames));
+
+        std::vector<double> times;
+        times.reserve(static_cast<std::size_t>(timedFrames));
+        long long allocations = 0;
+        int guard = 0;
+        while (static_cast<int>(times.size()) < timedFrames && guard++ < timedFrames * 4) {
+            const bool counted = inMatch();
+            const long long allocsBefore = bench::Allocations();
+            const auto start = std::chrono::steady_clock::now();
+            loop.Step();
+            const auto end = std::chrono::steady_clock::now();
+            // Frames around a death (results, reload, the next match's start) are the flow's,
+            // not the arena's: only frames that start and end inside a running match count.
+            if (counted && inMatch()) {
+                times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+                allocations += bench::Allocations() - allocsBefore;
+            }
+        }
+        figures.bots = autoplay.Figures().maxBots;
+        if (!times.empty()) {
+            figures.framesTimed = static_cast<int>(times.size());
+            double sum = 0;
+            for (double t : times) sum += t;
+            figures.meanMs = sum / static_cast<double>(times.size());
+            std::sort(times.begin(), times.end());
+            figures.medianMs = times[times.size() / 2];
+            figures.p95Ms = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+            figures.allocsPerFrame = static_cast<double>(allocations) / static_cast<double>(times.size());
+        }
+    }
+    engine::Prefs::SetStore(nullptr);
+    return figures;
+}
+
+void Print(const char* name, int level, const Figures& f) {
+    std::printf("%-14s level %2d  bots %3d  frames %5d  median %.3f ms  p95 %.3f ms  mean %.3f ms  allocs/frame %.2f\n",
+                name, level, f.bots, f.framesTimed, f.medianMs, f.p95Ms, f.meanMs, f.allocsPerFrame);
+}
+
+int ArgInt(int argc, char** argv, const char* name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    const int frames = ArgInt(argc, argv, "--frames", 1800);
+    const int warm = ArgInt(argc, argv, "--warm", 600);
+    const int level = BusiestLevel();
+    Print("busiest level", level, Measure(level, warm, frames));
+    return 0;
+}
