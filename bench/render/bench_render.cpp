@@ -1,9 +1,11 @@
 // The drawn frame: 5 000 sprites, 30 worm bodies of 500 points and 200 interface elements with
-// texts, rendered through SDL's offscreen driver at 720x1280 (Mesa's software GL through SDL's OpenGL
-// renderer; SDL's own software renderer with WRIGGLE_BENCH_SOFTWARE set); the cost
+// texts, rendered through SDL's offscreen driver at 720x1280 (Mesa's software GL, llvmpipe, drawn
+// through the renderer's direct OpenGL path; through SDL's OpenGL renderer with
+// WRIGGLE_BENCH_SDL_RENDERER set; SDL's own software renderer with WRIGGLE_BENCH_SOFTWARE); the cost
 // of building the draw list alone; and the start-up time of the game to its first frame.
 // BM_DrawnFrame also splits its frame: build_ms (world update and draw list), submit_ms (the
-// backend handing the list to SDL) and present_ms (SDL and the driver drawing it).
+// backend handing the list to the driver) and present_ms (swapping; on SDL's renderer also the
+// driver drawing it); draw_calls is what the backend handed to the driver.
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
 #include "common/alloc_counter.h"
 
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 
@@ -40,6 +43,7 @@ struct Offscreen {
         platform::RendererOptions ro;
         ro.software = std::getenv("WRIGGLE_BENCH_SOFTWARE") != nullptr;
         ro.vsync = false;
+        ro.directGl = std::getenv("WRIGGLE_BENCH_SDL_RENDERER") == nullptr;
         renderer = platform::Renderer::Create(window->handle(), ro);
         engine::Screen::SetWindowSize(renderer->OutputSize());
         font = platform::TtfTextRasterizer::Create();
@@ -56,6 +60,12 @@ struct Offscreen {
     std::unique_ptr<platform::Renderer> renderer;
     std::unique_ptr<platform::TtfTextRasterizer> font;
 };
+
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void Crowd(engine::World& world) { showcase::Build(world, 5000, 29, 500, 100); }
 
@@ -74,6 +84,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Clock::duration build{}, submit{}, present{};
     long long allocs = bench::Allocations();
+    const double processCpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), mainCpu0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (auto _ : state) {
         auto t0 = Clock::now();
         world.Frame(1.0 / 60);
@@ -88,6 +99,8 @@ void BM_DrawnFrame(benchmark::State& state) {
         submit += t2 - t1;
         present += t3 - t2;
     }
+    const double processCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu0;
+    const double mainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpu0;
     auto perFrameMs = [&](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
     };
@@ -97,8 +110,16 @@ void BM_DrawnFrame(benchmark::State& state) {
     state.counters["build_ms"] = perFrameMs(build);
     state.counters["submit_ms"] = perFrameMs(submit);
     state.counters["present_ms"] = perFrameMs(present);
+    // CPU time per frame: of the thread running the game (which a busy machine does not
+    // stretch) and of the whole process (with the driver's own threads: a software GL's
+    // rasterizer works there, and on a machine shared with other work the frame waits for it).
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["main_cpu_ms"] = mainCpu * 1000.0 / frames;
+    state.counters["process_cpu_ms"] = processCpu * 1000.0 / frames;
     state.counters["vertices"] = static_cast<double>(list.vertices.size());
     state.counters["commands"] = static_cast<double>(list.commands.size());
+    state.counters["draw_calls"] = screen.renderer->DrawCallsLastFrame();
+    state.SetLabel(screen.renderer->DriverName());
 }
 BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

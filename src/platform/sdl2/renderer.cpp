@@ -10,6 +10,8 @@
 #include "engine/log.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "platform/sdl2/renderer_common.h"
+#include "platform/sdl2/renderer_gl.h"
 
 namespace platform {
 namespace {
@@ -54,38 +56,18 @@ bool Intersect(SDL_Rect& a, const SDL_Rect& b) {
     return true;
 }
 
-// Linear filtering samples the transparent texels next to a sprite's edge; with straight alpha
-// their colour (often black) would show as a dark fringe. Give each fully transparent texel
-// the average colour of its visible neighbours so edges blend into their own colour.
-void BleedEdgeColours(const engine::Image& image, std::vector<std::uint8_t>& out) {
-    out = image.rgba;
-    const int w = image.width, h = image.height;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (image.Pixel(x, y)[3] != 0) continue;
-            int r = 0, g = 0, b = 0, n = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const std::uint8_t* p = image.Pixel(nx, ny);
-                    if (p[3] == 0) continue;
-                    r += p[0];
-                    g += p[1];
-                    b += p[2];
-                    ++n;
-                }
-            if (n == 0) continue;
-            std::uint8_t* o = out.data() + (static_cast<std::size_t>(y) * w + x) * 4;
-            o[0] = static_cast<std::uint8_t>(r / n);
-            o[1] = static_cast<std::uint8_t>(g / n);
-            o[2] = static_cast<std::uint8_t>(b / n);
-        }
-}
-
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(SDL_Window* window, const RendererOptions& options) {
+    if (!options.software && options.directGl) {
+        if (std::unique_ptr<GlRenderer> gl = GlRenderer::Create(window, options.vsync)) {
+            std::unique_ptr<Renderer> self(new Renderer());
+            self->gl_ = std::move(gl);
+            self->vsync_ = self->gl_->VsyncActive();
+            return self;
+        }
+        engine::Log::Info("renderer: no direct OpenGL; drawing through SDL_Renderer");
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_Renderer* r = nullptr;
     if (!options.software) {
@@ -131,6 +113,7 @@ std::unique_ptr<Renderer> Renderer::Create(SDL_Window* window, const RendererOpt
 }
 
 Renderer::~Renderer() {
+    gl_.reset();
     for (auto& [id, e] : cache_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         if (e.multiply) SDL_DestroyTexture(e.multiply);
@@ -140,28 +123,30 @@ Renderer::~Renderer() {
 }
 
 std::string Renderer::DriverName() const {
+    if (gl_) return gl_->DriverName();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
     return info.name;
 }
 
+std::size_t Renderer::UploadedTextureCount() const { return gl_ ? gl_->UploadedTextureCount() : cache_.size(); }
+
+int Renderer::DrawCallsLastFrame() const { return gl_ ? gl_->DrawCallsLastFrame() : drawCalls_; }
+
 engine::Vec2 Renderer::OutputSize() const {
+    if (gl_) return gl_->OutputSize();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-namespace {
-SDL_Rect ViewPixels() {
-    float x, y, w, h;
-    engine::Screen::ViewRect(x, y, w, h);
-    int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
-    int x1 = static_cast<int>(std::lround(x + w)), y1 = static_cast<int>(std::lround(y + h));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-}  // namespace
+using render_detail::ViewPixels;
 
 void Renderer::BeginFrame() {
+    if (gl_) {
+        gl_->BeginFrame(kBarColor, kViewColor);
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SetDrawColor(renderer_, kBarColor);
@@ -172,6 +157,11 @@ void Renderer::BeginFrame() {
 }
 
 void Renderer::Draw(const engine::DrawList& list) {
+    if (gl_) {
+        gl_->Draw(list);
+        return;
+    }
+    drawCalls_ = 0;
     SDL_Rect view = ViewPixels();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -182,7 +172,12 @@ void Renderer::Draw(const engine::DrawList& list) {
     DropStale();
 }
 
-void Renderer::Present() { SDL_RenderPresent(renderer_); }
+void Renderer::Present() {
+    if (gl_)
+        gl_->Present();
+    else
+        SDL_RenderPresent(renderer_);
+}
 
 void Renderer::DrawCommand(const engine::DrawList& list, const engine::DrawCommand& cmd, const SDL_Rect& view) {
     if (cmd.indexCount == 0) return;
@@ -263,111 +258,22 @@ void Renderer::DrawCommand(const engine::DrawList& list, const engine::DrawComma
                                    colorStride, uvScratch_.data(), 2 * sizeof(float), vertexCount, indices, indexCount,
                                    sizeof(std::uint32_t));
     }
+    ++drawCalls_;
     if (rc != 0) WarnOnce(0xFFFFFFF2u, std::string("renderer: SDL_RenderGeometryRaw failed: ") + SDL_GetError());
 }
 
-namespace {
-
-// Geometry is cut this far inside a clip edge: no pixel centre lies in between, and the cut
-// vertices stay strictly inside the GPU's clip volume despite rounding.
-constexpr float kClipInset = 1.0f / 64.0f;
-
-struct ClipBox {
-    float x0, y0, x1, y1;
-};
-
-engine::DrawVertex LerpVertex(const engine::DrawVertex& a, const engine::DrawVertex& b, float t) {
-    auto channel = [t](std::uint32_t ca, std::uint32_t cb, int shift) {
-        float va = static_cast<float>((ca >> shift) & 0xFF), vb = static_cast<float>((cb >> shift) & 0xFF);
-        return static_cast<std::uint32_t>(va + (vb - va) * t + 0.5f) << shift;
-    };
-    engine::DrawVertex v;
-    v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
-    v.uv = {a.uv.x + (b.uv.x - a.uv.x) * t, a.uv.y + (b.uv.y - a.uv.y) * t};
-    v.color = channel(a.color, b.color, 0) | channel(a.color, b.color, 8) | channel(a.color, b.color, 16) |
-              channel(a.color, b.color, 24);
-    return v;
-}
-
-// Keeps the part of the convex polygon in[0, n) on the inner side of one box edge: `axis` 0 is x,
-// 1 is y; `keepBelow` keeps coordinates <= limit, otherwise >= limit. Returns the new count.
-int ClipEdge(const engine::DrawVertex* in, int n, engine::DrawVertex* out, int axis, float limit, bool keepBelow) {
-    auto coord = [axis](const engine::DrawVertex& v) { return axis == 0 ? v.position.x : v.position.y; };
-    auto inside = [&](float c) { return keepBelow ? c <= limit : c >= limit; };
-    int m = 0;
-    for (int i = 0; i < n; ++i) {
-        const engine::DrawVertex& a = in[i];
-        const engine::DrawVertex& b = in[(i + 1) % n];
-        float ca = coord(a), cb = coord(b);
-        bool ia = inside(ca), ib = inside(cb);
-        if (ia) out[m++] = a;
-        if (ia != ib) {
-            engine::DrawVertex v = LerpVertex(a, b, (limit - ca) / (cb - ca));
-            // Exactly on the edge, whatever the rounding of the interpolation.
-            (axis == 0 ? v.position.x : v.position.y) = limit;
-            out[m++] = v;
-        }
-    }
-    return m;
-}
-
-}  // namespace
-
 bool Renderer::InsideWindow(const engine::DrawVertex* vertices, int count) const {
-    const float x1 = windowWidth_, y1 = windowHeight_;
-    bool inside = true;
-    for (int i = 0; i < count; ++i) {
-        const engine::Vec2 p = vertices[i].position;
-        // Written so that NaN counts as outside.
-        inside &= (p.x >= 0.0f) & (p.x <= x1) & (p.y >= 0.0f) & (p.y <= y1);
-    }
-    return inside;
+    return render_detail::InsideWindow(vertices, count, windowWidth_, windowHeight_);
 }
 
 void Renderer::ClipToRect(const engine::DrawVertex* vertices, std::uint32_t lo, std::uint32_t hi,
                           const std::uint32_t* indices, std::uint32_t count, const SDL_Rect& rect) {
-    const ClipBox box{static_cast<float>(rect.x) + kClipInset, static_cast<float>(rect.y) + kClipInset,
-                      static_cast<float>(rect.x + rect.w) - kClipInset, static_cast<float>(rect.y + rect.h) - kClipInset};
-    const ClipBox window{kClipInset, kClipInset, windowWidth_ - kClipInset, windowHeight_ - kClipInset};
     // Triangles that need no cut keep their shared vertices: the range is copied as it is and
     // cut pieces are appended after it.
     clipVertices_.assign(vertices + lo, vertices + hi + 1);
     clipIndices_.clear();
-    for (std::uint32_t t = 0; t + 2 < count; t += 3) {
-        const engine::DrawVertex* tri[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
-        float mnx = tri[0]->position.x, mxx = mnx, mny = tri[0]->position.y, mxy = mny;
-        bool finite = true;
-        for (const engine::DrawVertex* v : tri) {
-            finite &= std::isfinite(v->position.x) && std::isfinite(v->position.y);
-            mnx = std::min(mnx, v->position.x);
-            mxx = std::max(mxx, v->position.x);
-            mny = std::min(mny, v->position.y);
-            mxy = std::max(mxy, v->position.y);
-        }
-        if (!finite) continue;
-        if (mxx < box.x0 || mnx > box.x1 || mxy < box.y0 || mny > box.y1) continue;  // nothing to see
-        if (mnx >= window.x0 && mxx <= window.x1 && mny >= window.y0 && mxy <= window.y1) {
-            for (int k = 0; k < 3; ++k) clipIndices_.push_back(indices[t + k] - lo);
-            continue;
-        }
-        // A triangle cut by four edges has at most seven corners.
-        engine::DrawVertex a[8], b[8];
-        a[0] = *tri[0];
-        a[1] = *tri[1];
-        a[2] = *tri[2];
-        int n = ClipEdge(a, 3, b, 0, box.x0, false);
-        n = ClipEdge(b, n, a, 0, box.x1, true);
-        n = ClipEdge(a, n, b, 1, box.y0, false);
-        n = ClipEdge(b, n, a, 1, box.y1, true);
-        if (n < 3) continue;
-        auto base = static_cast<std::uint32_t>(clipVertices_.size());
-        clipVertices_.insert(clipVertices_.end(), a, a + n);
-        for (int k = 1; k + 1 < n; ++k) {
-            clipIndices_.push_back(base);
-            clipIndices_.push_back(base + static_cast<std::uint32_t>(k));
-            clipIndices_.push_back(base + static_cast<std::uint32_t>(k) + 1);
-        }
-    }
+    render_detail::CutToRect(vertices, indices, count, 0u - lo, rect, windowWidth_, windowHeight_, clipVertices_,
+                             clipIndices_);
 }
 
 SDL_Texture* Renderer::TextureFor(engine::TextureId id, bool multiply, bool& skip) {
@@ -418,7 +324,7 @@ bool Renderer::Upload(engine::TextureId id, Uploaded& entry, const engine::Image
     }
     if (entry.texture && entry.width == image.width && entry.height == image.height) {
         std::vector<std::uint8_t> pixels;
-        BleedEdgeColours(image, pixels);
+        render_detail::BleedEdgeColours(image, pixels);
         if (SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), image.width * 4) == 0) return true;
     }
     if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -438,7 +344,7 @@ SDL_Texture* Renderer::MakeTexture(const engine::Image& image, bool whiteFaded) 
     if (!t) return nullptr;
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     std::vector<std::uint8_t> pixels;
-    BleedEdgeColours(image, pixels);
+    render_detail::BleedEdgeColours(image, pixels);
     if (whiteFaded)
         for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
             SDL_Color c = FadeToWhite({pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]});
@@ -472,6 +378,7 @@ void Renderer::WarnOnce(std::uint32_t key, const std::string& message) {
 }
 
 engine::Image Renderer::ReadPixels() const {
+    if (gl_) return gl_->ReadPixels();
     engine::Vec2 size = OutputSize();
     engine::Image image(static_cast<int>(size.x), static_cast<int>(size.y));
     if (image.Empty()) return image;

@@ -1,5 +1,8 @@
 #pragma once
-// Rasterises the engine's DrawList with SDL_Renderer (SDL_RenderGeometryRaw), letterboxed.
+// Rasterises the engine's DrawList, letterboxed: straight through OpenGL when the window can
+// have it (GlRenderer, renderer_gl.h: one streamed buffer a frame, merged draws, an atlas for
+// small pictures), otherwise with SDL_Renderer (SDL_RenderGeometryRaw) as described below. Both
+// draw the same pixels; tests run their checks on either.
 //
 // - Textures are uploaded from engine::Textures the first time a command uses them, again when
 //   their version changes, and dropped once the engine removed them. TextureId{0} is white.
@@ -33,7 +36,11 @@ struct RendererOptions {
     bool vsync = true;
     // Force SDL's software renderer (the offscreen video driver has nothing else).
     bool software = false;
+    // Draw through OpenGL directly when not in software; false keeps SDL's accelerated renderer.
+    bool directGl = true;
 };
+
+class GlRenderer;
 
 // Colours the frame is cleared with, 0xAABBGGRR like the draw list's.
 inline constexpr std::uint32_t kBarColor = 0xFF0A0606;   // the letterbox bars
@@ -59,9 +66,13 @@ public:
     bool IsSoftware() const { return software_; }
     bool VsyncActive() const { return vsync_; }
     std::string DriverName() const;
+    // The SDL renderer; null on the direct OpenGL path.
     SDL_Renderer* handle() const { return renderer_; }
-    // SDL textures currently uploaded (tests check that removed ones are dropped).
-    std::size_t UploadedTextureCount() const { return cache_.size(); }
+    bool IsDirectGl() const { return gl_ != nullptr; }
+    // Textures currently uploaded (tests check that removed ones are dropped).
+    std::size_t UploadedTextureCount() const;
+    // Draw calls the last Draw handed to the driver (commands merged on the OpenGL path).
+    int DrawCallsLastFrame() const;
 
 private:
     struct Uploaded {
@@ -86,6 +97,8 @@ private:
                     const std::uint32_t* indices, std::uint32_t count, const SDL_Rect& rect);
     void WarnOnce(std::uint32_t key, const std::string& message);
 
+    std::unique_ptr<GlRenderer> gl_;
+    int drawCalls_ = 0;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* white_ = nullptr;  // what TextureId{0} draws with
     bool software_ = false;
