@@ -27,6 +27,7 @@ constexpr int kSegments = 500;
 struct Arena {
     engine::World world;
     std::vector<game::WormManager*> worms;
+    std::vector<game::MassManager*> chains;
 
     explicit Arena(int segments) {
         engine::Random::Seed(5);
@@ -39,31 +40,34 @@ struct Arena {
                           engine::Quat::FromZAngle(static_cast<float>(i) * 37.0f));
             worm->SetSize(segments);
             worms.push_back(worm);
+            chains.push_back(worm->massManager);
         }
         world.Frame(1.0 / 60);
     }
 
-    // One frame of every worm's steering: turn (a gentle weave), move, follow.
-    void Frame(int frame) {
-        for (std::size_t i = 0; i < worms.size(); ++i) {
-            game::MassManager& m = *worms[i]->massManager;
+    // One frame of every worm's steering: turn (a gentle weave) and move each head, then follow
+    // all the bodies in one batch. With `oneByOne` each body follows right after its own head.
+    void Frame(int frame, bool oneByOne = false) {
+        for (std::size_t i = 0; i < chains.size(); ++i) {
+            game::MassManager& m = *chains[i];
             engine::Transform* head = m.head();
             const float weave = 3.0f * std::sin(static_cast<float>(frame + static_cast<int>(i) * 13) * 0.02f);
             head->SetZAngle(head->ZAngle() + weave);
             m.Move();
-            m.FollowHead();
+            if (oneByOne) m.FollowHead();
         }
+        if (!oneByOne) game::MassManager::FollowHeads(chains);
     }
 };
 
-void BM_MoveAndFollow(benchmark::State& state) {
+void MoveAndFollow(benchmark::State& state, bool oneByOne) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     const int segments = static_cast<int>(state.range(0));
     Arena arena(segments);
     int frame = 0;
-    for (int i = 0; i < 120; ++i) arena.Frame(frame++);  // warm: the bodies unroll, storage grows
+    for (int i = 0; i < 120; ++i) arena.Frame(frame++, oneByOne);  // warm: the bodies unroll, storage grows
     const long long allocsBefore = bench::Allocations();
-    for (auto _ : state) arena.Frame(frame++);
+    for (auto _ : state) arena.Frame(frame++, oneByOne);
     const long long allocs = bench::Allocations() - allocsBefore;
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
@@ -71,7 +75,13 @@ void BM_MoveAndFollow(benchmark::State& state) {
         frames * kWorms * segments, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["segments"] = kWorms * segments;
 }
+
+void BM_MoveAndFollow(benchmark::State& state) { MoveAndFollow(state, false); }
 BENCHMARK(BM_MoveAndFollow)->Arg(kSegments)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Each body followed on its own right after its head (FollowHead, as a lone worm does).
+void BM_MoveAndFollowOneByOne(benchmark::State& state) { MoveAndFollow(state, true); }
+BENCHMARK(BM_MoveAndFollowOneByOne)->Arg(kSegments)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the trigger physics stepping every collider of the 30 bodies (every third
 // segment and the heads), as in a match.
@@ -80,24 +90,24 @@ void BM_FrameWithPhysics(benchmark::State& state) {
     auto world = std::make_unique<engine::World>();
     physics::ScenePhysics physics(*world);
     game::RegisterWormTemplates(*world);
-    std::vector<game::WormManager*> worms;
+    std::vector<game::MassManager*> chains;
     for (int i = 0; i < kWorms; ++i) {
         auto* worm = world->templates().Instantiate(game::WormTemplates::kBot)->GetComponent<game::WormManager>();
         worm->Init();
         worm->SpawnAt({static_cast<float>(i % 6) * 60.0f - 150.0f, static_cast<float>(i / 6) * 60.0f - 120.0f, 0},
                       engine::Quat::FromZAngle(static_cast<float>(i) * 37.0f));
         worm->SetSize(kSegments);
-        worms.push_back(worm);
+        chains.push_back(worm->massManager);
     }
     int frame = 0;
     auto step = [&] {
-        for (std::size_t i = 0; i < worms.size(); ++i) {
-            game::MassManager& m = *worms[i]->massManager;
+        for (std::size_t i = 0; i < chains.size(); ++i) {
+            game::MassManager& m = *chains[i];
             const float weave = 3.0f * std::sin(static_cast<float>(frame + static_cast<int>(i) * 13) * 0.02f);
             m.head()->SetZAngle(m.head()->ZAngle() + weave);
             m.Move();
-            m.FollowHead();
         }
+        game::MassManager::FollowHeads(chains);
         world->Frame(1.0 / 60);
         ++frame;
     };

@@ -75,6 +75,15 @@ public:
     }
     float LocalZAngle() const { return localRotation_.ZAngle(); }
     void SetLocalZAngle(float degrees) { SetLocalRotation(Quat::FromZAngle(degrees)); }
+    // Position, rotation and scale in parent space at once: the same as the three setters, with
+    // one check of the dirty flag instead of three calls (for code that places many objects a
+    // frame, such as a worm's body).
+    void SetLocalPlacement(Vec3 p, Quat q, Vec3 s) {
+        localPosition_ = p;
+        localRotation_ = q;
+        localScale_ = s;
+        if (!dirty_) MarkDirty();
+    }
 
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
     Vec3 TransformPoint(Vec3 local) const;
@@ -105,13 +114,14 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    // Next to the local placement, so setting it and marking it touch the same memory.
+    mutable bool dirty_ = true;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};
-    mutable bool dirty_ = true;
 };
 
 class Component : public Object {

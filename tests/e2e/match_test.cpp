@@ -1,5 +1,5 @@
 // A whole Endless match through the real scenes, headless: the lobby, the mode started, the
-// player's worm placed and followed by the camera, a pad stick steering it to the nearest food,
+// player's worm placed and followed by the camera (the bots sent away), a pad stick steering it to the nearest food,
 // a boost on Space that sheds length, a magnet taken, then a run into the arena's edge that ends
 // the match as lost and reaches the end screen half a second later.
 #include <gtest/gtest.h>
@@ -73,6 +73,10 @@ TEST(Match, EndlessPlayerEatsBoostsTakesAPowerUpAndDiesOnTheBound) {
         << "the player's worm is built when the start cover lifts";
     game::WormManager* worm = gameplay->playerManager.Get();
     ASSERT_TRUE(worm->gameObject()->activeInHierarchy());
+    // This match is about the player's own worm: the arena's bots (shown with the worm) are sent
+    // away so none of them ends it early or eats the food it steers to.
+    ASSERT_TRUE(gameplay->botParent && gameplay->botParent->activeInHierarchy()) << "the bots come with the match";
+    gameplay->botParent->SetActive(false);
     ASSERT_TRUE(worm->IsPlayer());
     engine::Transform* head = worm->Head();
     ASSERT_NE(head, nullptr);

@@ -32,11 +32,13 @@ namespace game {
 class BackgroundController : public engine::Component {
 public:
     static constexpr float kSwitchSeconds = 2.0f;
-    // Each night differs from nightColor by a random colour times up to this much either way.
-    static constexpr float kNightTintRange = 0.15f;
+    // Each night differs from nightColor by a random colour times up to this much either way
+    // (kept small: a night should never drift back toward daylight).
+    static constexpr float kNightTintRange = 0.07f;
     static constexpr engine::Color kDefaultDayColor{1.0f, 1.0f, 1.0f, 1.0f};
-    // Moonlight: a cool blue that keeps the candy colours of worms and food readable.
-    static constexpr engine::Color kDefaultNightColor{0.56f, 0.62f, 0.95f, 1.0f};
+    // Moonlight: a deep cool blue, clearly night, that still leaves the candy colours of worms
+    // and food readable (under half of daylight in red, about two thirds in blue).
+    static constexpr engine::Color kDefaultNightColor{0.38f, 0.44f, 0.72f, 1.0f};
 
     std::vector<engine::Sprite> backGround;
     engine::Handle<engine::SpriteRenderer> rd;

@@ -20,6 +20,9 @@
 
 namespace game {
 
+class LeaderBoard;
+class BoosterProgressManager;
+
 class GameplayManager : public engine::Component {
 public:
     using Clock = std::chrono::system_clock;
@@ -48,6 +51,8 @@ public:
     // Parent of the bots, hidden until the match starts (in Coop its first two children are the
     // two teams).
     engine::Handle<engine::GameObject> botParent;
+    engine::Handle<::game::LeaderBoard> LeaderBoard;
+    engine::Handle<::game::BoosterProgressManager> BoosterProgressManager;
     // Start-of-match boosters chosen in the mode selection.
     bool IsInvicible = false;
     bool IsLonger = false;

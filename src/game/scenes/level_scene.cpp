@@ -36,19 +36,20 @@ LevelConfig DefaultLevel(int scene) {
     if (scene >= kFirstBonusScene && scene < kFirstBonusScene + kBonusSceneCount) {
         c.type = LevelType::Bonus;
         c.name = "Bonus" + std::to_string(scene - kFirstBonusScene + 1);
-        c.mapSize = 44.0f + 8.0f * static_cast<float>(scene - kFirstBonusScene);
-        c.botCount = 4 + (scene - kFirstBonusScene);
+        c.mapSize = 64.0f + 8.0f * static_cast<float>(scene - kFirstBonusScene);
+        c.botCount = 9 + (scene - kFirstBonusScene);
     } else if (scene == kTutorialScene) {
         c.type = LevelType::Tutorial;
         c.name = "Tutorial";
-        c.mapSize = 40.0f;
-        c.botCount = 3;
+        c.mapSize = 64.0f;
+        c.botCount = 8;
     } else {
         const int n = std::max(0, scene - kFirstNormalScene);
         c.type = LevelType::NormalLevel;
         c.name = "Level" + std::to_string(n + 1);
-        c.mapSize = 48.62f + 7.0f * static_cast<float>(n);
-        c.botCount = 6 + n;
+        // Bigger and busier with each level: 10 bots in 68 units up to 25 in 140.
+        c.mapSize = 68.0f + 8.0f * static_cast<float>(n);
+        c.botCount = 10 + (5 * n) / 3;
     }
     if (c.type != LevelType::Tutorial) {
         // A ring of sites around the spawn point, more of them in later levels.

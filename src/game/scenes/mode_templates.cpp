@@ -2,8 +2,10 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
+#include "game/bots/arena_bots.h"
 #include "game/core/gameplay_modes.h"
 #include "game/core/match_timer.h"
+#include "game/hud/hud_builder.h"
 #include "game/scenes/arena_templates.h"
 #include "game/scenes/level_scene.h"
 #include "game/ui/timer_label.h"
@@ -26,10 +28,11 @@ engine::GameObject* BuildLevelCanvas(engine::World& w, engine::Transform* parent
     engine::ui::RectTransform::Ensure(canvas);
     canvas->AddComponent<engine::ui::Canvas>()->sortingOrder = 5;
     if (timerOut) {
-        auto* pill = Element(w, &canvas->transform(), "Timer", {0.5f, 0}, {0, 60}, {360, 110});
+        auto* pill = Element(w, &canvas->transform(), "Timer", hud_layout::kTimerAnchor, hud_layout::kTimerOffset,
+                             hud_layout::kTimerSize);
         engine::ui::Image* background = AddImage(pill, PanelSprite("cream", 480, 120), engine::Color::White(), true);
         background->raycastTarget = false;
-        engine::ui::Text* text = AddText(Fill(w, &pill->transform(), "Text"), "2m 00s", 60,
+        engine::ui::Text* text = AddText(Fill(w, &pill->transform(), "Text"), "2m 00s", 46,
                                          engine::Color::FromRGBA8(0x1E, 0x1B, 0x3A));
         auto* timer = pill->gameObject()->AddComponent<Timer>();
         timer->timeLimit = timeLimit;
@@ -57,6 +60,14 @@ engine::GameObject* BuildObstacleSites(engine::World& w, engine::Transform* pare
 }
 
 template <class Mode>
+constexpr GameplayMode ModeOf() {
+    if constexpr (std::is_same_v<Mode, GameplayTime>) return GameplayMode::Time;
+    if constexpr (std::is_same_v<Mode, GameplayTreasure>) return GameplayMode::Treasure;
+    if constexpr (std::is_same_v<Mode, GameplayCoop>) return GameplayMode::Coop;
+    return GameplayMode::Endless;
+}
+
+template <class Mode>
 engine::GameObject* BuildMode(engine::World& w, engine::Transform* parent, const char* name) {
     const LevelLayout* layout = LayoutAbove(parent);
     engine::GameObject* root = w.CreateGameObject(name, parent);
@@ -67,6 +78,7 @@ engine::GameObject* BuildMode(engine::World& w, engine::Transform* parent, const
     if constexpr (std::is_same_v<Mode, GameplayTreasure>) timeLimit = layout ? layout->timeLimitTreasure : 120;
     constexpr bool kTimed = requires { mode->Timer; };
     mode->levelCanvas = BuildLevelCanvas(w, &root->transform(), timeLimit, kTimed ? &timer : nullptr);
+    BuildMatchHud(w, &mode->levelCanvas.Get()->transform(), *mode, ModeOf<Mode>());
     engine::GameObject* bots = w.CreateGameObject("Bots", &root->transform());
     mode->botParent = bots;
     if constexpr (std::is_same_v<Mode, GameplayCoop>) {
@@ -78,6 +90,7 @@ engine::GameObject* BuildMode(engine::World& w, engine::Transform* parent, const
         mode->coopData.ColorTeamB = engine::Color::FromRGBA8(0xFF, 0x5A, 0x5F);
     }
     bots->SetActive(false);
+    BuildArenaBots(w, &bots->transform(), layout ? layout->config.botCount : 0, std::is_same_v<Mode, GameplayCoop>);
     if constexpr (kTimed) mode->Timer = timer;
     if constexpr (requires { mode->MapGenerator; }) mode->MapGenerator = BuildObstacleSites(w, &root->transform(), layout);
     return root;

@@ -5,8 +5,10 @@
 //     <Mode>            the controller (GameplayEndless, GameplayTime, ...)
 //       LevelCanvas     the in-match interface, shown while the match runs (inactive); in Time
 //                       and Treasure it holds the match timer "Timer" with its label
-//       Bots            parent of the bots, hidden until the match starts; in Coop its first two
-//                       children are the teams TeamA and TeamB
+//       Bots            parent of the bots, hidden until the match starts: the level's botCount
+//                       worms "Bot<i>" (BotPlacement on the root, BotAI on the head); in Coop its
+//                       first two children are the teams TeamA and TeamB, holding the even and
+//                       the odd bots
 //       Obstacles       the map generator's object (not in Coop): one child "Site<i>" per obstacle
 //                       site of the level, hidden by day
 //

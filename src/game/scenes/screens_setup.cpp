@@ -2,6 +2,17 @@
 
 #include "engine/world.h"
 #include "game/ui/ui_controller.h"
+#include "game/ui/lobby/ui_main_lobby.h"
+#include "game/ui/lobby/ui_select_mode.h"
+#include "game/ui/lobby/ui_select_role.h"
+#include "game/ui/results/ui_lose.h"
+#include "game/ui/results/ui_win.h"
+#include "game/ui/results/ui_booster_upgrade.h"
+#include "game/quests/popup_quest.h"
+#include "game/ui/revive/popup_last_chance.h"
+#include "game/ui/menus/ui_top.h"
+#include "game/ui/menus/ui_profile.h"
+#include "game/ui/menus/popup_rate_game.h"
 
 namespace game {
 
@@ -9,6 +20,17 @@ void BuildScreens(engine::World& world, UiController& controller) {
     // Order here is the screens' first draw order (a screen that is shown moves to the front).
     (void)world;
     (void)controller;
+    BuildUiMainLobby(world, controller);
+    BuildUISelectMode(world, controller);
+    BuildUISelectRole(world, controller);
+    BuildUiLose(world, controller);
+    BuildUiWin(world, controller);
+    BuildUiBoosterUpgrade(world, controller);
+    BuildPopupQuest(world, controller);
+    BuildPopupLastChance(world, controller);
+    BuildUiTop(world, controller);
+    BuildUiProfile(world, controller);
+    BuildPopupRateGame(world, controller);
 }
 
 }  // namespace game

@@ -156,15 +156,27 @@ engine::GameObject* BuildWorm(engine::World& world, engine::Transform* parent, b
     reach->SetRadius(WormTemplates::kFoodDetectorRadius);
     reach->SetTrigger(true);
 
+    // The flag: a banner fixed at the back of the head, streaming behind it. Narrow where it is
+    // held, full width along the cloth, a square free end; a thin light hem sets it off from the
+    // body under it.
     engine::GameObject* flagObj = world.CreateGameObject("Flag", &head->transform());
-    flagObj->transform().SetLocalPosition({0, -0.3f, 0});
+    flagObj->transform().SetLocalPosition({0, -0.5f, 0});
     auto* trail = flagObj->AddComponent<engine::TrailRenderer>();
     trail->sortingLayer = engine::SortingLayer::kWorm;
     trail->sortingOrder = 4;
     trail->time = kFlagSeconds;
     trail->widthMultiplier = kFlagWidth;
-    trail->widthCurve = engine::AnimationCurve::Linear(0, 1, 1, 0.2f);
+    trail->widthCurve.interpolation = engine::CurveInterpolation::Smooth;
+    trail->widthCurve.AddKey(0, 0.35f);
+    trail->widthCurve.AddKey(0.15f, 0.7f);
+    trail->widthCurve.AddKey(0.85f, 0.75f);
+    trail->widthCurve.AddKey(1, 0.7f);
+    trail->colorGradient = engine::Gradient::TwoColor({1, 1, 1, 1}, {1, 1, 1, 0.85f});
     trail->textureMode = engine::LineTextureMode::Stretch;
+    trail->roundCaps = false;
+    trail->outlineWidth = 0.04f;
+    trail->outlineColor = {1, 1, 1, 0.55f};
+    trail->minVertexDistance = 0.05f;
     flagObj->AddComponent<FlagManager>()->flagTrail = trail;
     flagObj->SetActive(false);
 

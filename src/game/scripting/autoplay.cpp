@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/gameplay_manager.h"
+#include "game/bots/bot_ai.h"
 #include "game/core/level_manager.h"
 #include "game/worm/worm_manager.h"
 
@@ -82,7 +83,8 @@ void Autoplay::SteerPlayer() {
     runningCoins_ = player->WormStatistic.Coin();
     runningKills_ = player->WormStatistic.Kills;
     if (steered_ == engine::Handle<WormManager>(player)) return;
-    steered_ = player;
+    // The same brain as the bots steers the player's worm (its own steering is switched off).
+    if (PilotWithBot(*player)) steered_ = player;
 }
 
 void Autoplay::WatchBots() {

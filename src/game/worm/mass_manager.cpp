@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -74,6 +75,7 @@ void MassManager::Init() {
     }
     lineRenderer = massCount > 0 ? massList[0]->gameObject()->GetComponentInChildren<engine::StripRenderer>(true) : nullptr;
     widthCurve_.Reserve(kCapacity + 1);
+    turnScratch_.assign(6 * (kCapacity + 4), 0.0f);
     if (engine::StripRenderer* line = lineRenderer.Get()) line->widthCurve.Reserve(kCapacity + 1);
 }
 
@@ -87,14 +89,93 @@ void MassManager::Move() {
 }
 
 void MassManager::FollowHead() {
+    MassManager* self = this;
+    FollowHeads(std::span<MassManager* const>(&self, 1));
+}
+
+namespace {
+
+// One chain's share of a batched follow: where its points live and how far apart they stay.
+struct ChainLane {
+    engine::Vec3* poses = nullptr;
+    int count = 0;
+    float spacing = 0;
+    float spacing2 = 0;
+};
+
+// Pulls each segment of every lane to the spacing behind its predecessor. A segment depends on
+// its predecessor's new place, so one chain is a long run of dependent maths; stepping several
+// chains segment by segment side by side lets the processor work on all of them at once.
+template <int Lanes>
+void PullChains(ChainLane* lanes, int laneCount, int longest) {
+    for (int k = 1; k < longest; ++k) {
+        for (int j = 0; j < (Lanes > 0 ? Lanes : laneCount); ++j) {
+            const ChainLane& lane = lanes[j];
+            if (Lanes == 0 && k >= lane.count) continue;
+            const engine::Vec3 prev = lane.poses[k - 1];
+            engine::Vec3& cur = lane.poses[k];
+            const float dx = cur.x - prev.x;
+            const float dy = cur.y - prev.y;
+            const float d2 = dx * dx + dy * dy;
+            // Farther than the spacing: pulled along the line to its predecessor, to exactly the
+            // spacing behind it; closer: left where it is (chains are never pushed apart). Chosen
+            // without a branch so a mispredicted segment does not stall the other chains.
+            const float t = lane.spacing * InverseSqrt(d2);
+            const bool pulled = d2 > lane.spacing2;
+            const float nx = prev.x + dx * t;
+            const float ny = prev.y + dy * t;
+            cur.x = pulled ? nx : cur.x;
+            cur.y = pulled ? ny : cur.y;
+        }
+    }
+}
+
+}  // namespace
+
+void MassManager::FollowHeads(std::span<MassManager* const> chains) {
+    constexpr int kLanes = 8;
+    std::size_t first = 0;
+    while (first < chains.size()) {
+        ChainLane lanes[kLanes];
+        MassManager* owners[kLanes];
+        int laneCount = 0;
+        int longest = 0;
+        int shortest = kCapacity + 1;
+        for (; first < chains.size() && laneCount < kLanes; ++first) {
+            MassManager* m = chains[first];
+            if (!m) continue;
+            owners[laneCount] = m;
+            ChainLane& lane = lanes[laneCount++];
+            lane.poses = m->massPoses.data();
+            lane.count = m->massPoses.empty() ? 0 : std::min(m->massCount, kCapacity);
+            lane.spacing = m->Spacing();
+            lane.spacing2 = lane.spacing * lane.spacing;
+            longest = std::max(longest, lane.count);
+            shortest = std::min(shortest, lane.count);
+        }
+        if (laneCount == kLanes) {
+            // The common part of a full batch runs without per-lane length checks.
+            PullChains<kLanes>(lanes, kLanes, shortest);
+            for (ChainLane& lane : lanes) {
+                // Restart each lane's remainder from its last common segment.
+                lane.poses += std::max(shortest - 1, 0);
+                lane.count -= std::max(shortest - 1, 0);
+            }
+            PullChains<0>(lanes, kLanes, longest - std::max(shortest - 1, 0));
+        } else {
+            PullChains<0>(lanes, laneCount, longest);
+        }
+        for (int j = 0; j < laneCount; ++j) owners[j]->PlaceSegments();
+    }
+}
+
+void MassManager::PlaceSegments() {
     engine::StripRenderer* line = lineRenderer.Get();
     engine::AnimationCurve& curve = line ? line->widthCurve : widthCurve_;
     curve.Clear();
     curve.AddKey(0, 1);
 
     const int n = massCount;
-    const float s = Spacing();
-    const float s2 = s * s;
     // Breathing wave sin(timeAngle − step·π·k/15), advanced from one segment to the next by a
     // rotation instead of a sine per segment.
     const float c = breatheStep * engine::kPi / 15.0f;
@@ -102,32 +183,42 @@ void MassManager::FollowHead() {
     const float cc = std::cos(c);
     float sinA = std::sin(timeAngle - c);
     float cosA = std::cos(timeAngle - c);
-    const float widthScale = lineRendererWidthModifier;
     const float invLast = n > 1 ? 1.0f / static_cast<float>(n - 1) : 0.0f;
     // A worm root at the origin, unturned and unscaled (the usual case) lets the segments take
     // their world placement as their local one.
     const bool local = IsIdentity(transform());
-    const float strength = breatheStrength;
-    const float size = scaleSize;
+    const engine::Vec3* poses = massPoses.data();
+#if defined(__SSE__)
+    if (local && n > 1) {
+        PlaceSegmentsLocal(curve, sinA, cosA, sc, cc, invLast);
+    } else
+#endif
+    {
+        PlaceSegmentsGeneral(curve, local, sinA, cosA, sc, cc, invLast);
+    }
 
-    engine::Vec3* poses = massPoses.data();
-    engine::Transform* const* list = massList.data();
-    // Pass 1, the chain itself: each segment depends on its predecessor's new place, so this loop
-    // is kept to the few operations on that dependency.
-    for (int k = 1; k < n; ++k) {
-        const engine::Vec3 prev = poses[k - 1];
-        engine::Vec3& cur = poses[k];
-        const float dx = cur.x - prev.x;
-        const float dy = cur.y - prev.y;
-        const float d2 = dx * dx + dy * dy;
-        if (d2 > s2) {
-            // Pulled along the line to its predecessor, to exactly the spacing behind it.
-            const float t = s * InverseSqrt(d2);
-            cur.x = prev.x + dx * t;
-            cur.y = prev.y + dy * t;
+    if (line) {
+        line->SetPositions(poses, n);
+        const int last = curve.length() - 1;
+        if (last >= 0) curve.SetValue(last, kTailTaper * curve.Evaluate(1.0f));
+        // The drawn body is as thick as the worm (its colliders and segments scale the same way).
+        line->widthMultiplier = scaleSize;
+        if (bodyTileLength > 0) {
+            line->textureMode = engine::LineTextureMode::Tile;
+            line->textureTiling = 1.0f / (bodyTileLength * scaleSize);
         }
     }
-    // Pass 2, independent per segment: turn toward the predecessor, breathe, write the transform.
+}
+
+void MassManager::PlaceSegmentsGeneral(engine::AnimationCurve& curve, bool local, float sinA, float cosA, float sc,
+                                       float cc, float invLast) {
+    const int n = massCount;
+    const float widthScale = lineRendererWidthModifier;
+    const float strength = breatheStrength;
+    const float size = scaleSize;
+    engine::Vec3* poses = massPoses.data();
+    engine::Transform* const* list = massList.data();
+    // Independent per segment: turn toward the predecessor, breathe, write the transform.
     constexpr int kAhead = 6;  // segments are separate objects: fetch the transforms ahead of use
     for (int k = 1; k < n; ++k) {
         if (k + kAhead < n) {
@@ -177,9 +268,7 @@ void MassManager::FollowHead() {
         sinA = nextSin;
         const engine::Vec3 scale{f * size, f * size, 1.0f};
         if (local) {
-            seg->SetLocalPosition(cur);
-            seg->SetLocalRotation(q);
-            seg->SetLocalScale(scale);
+            seg->SetLocalPlacement(cur, q, scale);
         } else {
             seg->SetPosition(cur);
             seg->SetRotation(q);
@@ -189,18 +278,112 @@ void MassManager::FollowHead() {
         curve.AddKey(static_cast<float>(k) * invLast, f * widthScale);
     }
 
-    if (line) {
-        line->SetPositions(poses, n);
-        const int last = curve.length() - 1;
-        if (last >= 0) curve.SetValue(last, kTailTaper * curve.Evaluate(1.0f));
-        // The drawn body is as thick as the worm (its colliders and segments scale the same way).
-        line->widthMultiplier = scaleSize;
-        if (bodyTileLength > 0) {
-            line->textureMode = engine::LineTextureMode::Tile;
-            line->textureTiling = 1.0f / (bodyTileLength * scaleSize);
-        }
-    }
 }
+
+#if defined(__SSE__)
+namespace {
+
+// InverseSqrt on four values at once (the same estimate and refinement in every lane).
+inline __m128 InverseSqrt4(__m128 v) {
+    const __m128 e = _mm_rsqrt_ps(v);
+    const __m128 t = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), v), e), e);
+    return _mm_mul_ps(e, _mm_sub_ps(_mm_set1_ps(1.5f), t));
+}
+
+inline __m128 Select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+
+}  // namespace
+
+void MassManager::PlaceSegmentsLocal(engine::AnimationCurve& curve, float sinA, float cosA, float sc, float cc,
+                                     float invLast) {
+    const int n = massCount;
+    // Per-segment columns: offset to the predecessor (x, y) and rotation (x, y, z, w); room for
+    // the last group of four to run past the tail.
+    constexpr std::size_t kStride = kCapacity + 4;
+    if (turnScratch_.size() < 6 * kStride) turnScratch_.assign(6 * kStride, 0.0f);
+    float* dxs = turnScratch_.data();
+    float* dys = dxs + kStride;
+    float* qxs = dys + kStride;
+    float* qys = qxs + kStride;
+    float* qzs = qys + kStride;
+    float* qws = qzs + kStride;
+    const engine::Vec3* poses = massPoses.data();
+    engine::Transform* const* list = massList.data();
+
+    // Gather the offsets and the current rotations; segments are separate objects, so their
+    // transforms are fetched ahead of use.
+    constexpr int kAhead = 12;
+    for (int k = 1; k < n; ++k) {
+        if (k + kAhead < n) {
+            // The placement and the dirty flag lie in the transform's first 64 bytes; fetched
+            // for writing, since they are written right after.
+            const char* ahead = reinterpret_cast<const char*>(list[k + kAhead]);
+            __builtin_prefetch(ahead, 1);
+            if constexpr (alignof(engine::Transform) < 64) __builtin_prefetch(ahead + 48, 1);
+        }
+        dxs[k] = poses[k].x - poses[k - 1].x;
+        dys[k] = poses[k].y - poses[k - 1].y;
+        const engine::Quat q = list[k]->localRotation();
+        qxs[k] = q.x;
+        qys[k] = q.y;
+        qzs[k] = q.z;
+        qws[k] = q.w;
+    }
+
+    // Turn four segments at a time toward their predecessors: the z rotation whose up axis points
+    // at the predecessor as a half-angle pair (z, w) ∝ (dx, d − dy), then a normalised step of
+    // 0.2 toward it the shorter way. A segment on top of its predecessor keeps its rotation.
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128 slerp = _mm_set1_ps(kSlerpFactor);
+    for (int k = 1; k < n; k += 4) {
+        const __m128 dx = _mm_loadu_ps(dxs + k);
+        const __m128 dy = _mm_loadu_ps(dys + k);
+        const __m128 qx = _mm_loadu_ps(qxs + k);
+        const __m128 qy = _mm_loadu_ps(qys + k);
+        const __m128 qz = _mm_loadu_ps(qzs + k);
+        const __m128 qw = _mm_loadu_ps(qws + k);
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        const __m128 d = _mm_mul_ps(d2, InverseSqrt4(d2));
+        __m128 tz = dx;
+        __m128 tw = _mm_sub_ps(d, dy);
+        const __m128 tn2 = _mm_add_ps(_mm_mul_ps(tz, tz), _mm_mul_ps(tw, tw));
+        const __m128 aimed = _mm_cmpgt_ps(tn2, _mm_mul_ps(_mm_set1_ps(1e-12f), d2));
+        const __m128 inv = InverseSqrt4(tn2);
+        tz = Select(aimed, _mm_mul_ps(tz, inv), _mm_set1_ps(1.0f));
+        tw = Select(aimed, _mm_mul_ps(tw, inv), zero);
+        const __m128 dot = _mm_add_ps(_mm_mul_ps(qz, tz), _mm_mul_ps(qw, tw));
+        const __m128 flip = _mm_and_ps(_mm_cmplt_ps(dot, zero), signBit);
+        tz = _mm_xor_ps(tz, flip);
+        tw = _mm_xor_ps(tw, flip);
+        const __m128 z = _mm_add_ps(qz, _mm_mul_ps(_mm_sub_ps(tz, qz), slerp));
+        const __m128 w = _mm_add_ps(qw, _mm_mul_ps(_mm_sub_ps(tw, qw), slerp));
+        const __m128 qn2 = _mm_add_ps(_mm_mul_ps(z, z), _mm_mul_ps(w, w));
+        const __m128 turned = _mm_and_ps(_mm_cmpgt_ps(d2, zero), _mm_cmpgt_ps(qn2, zero));
+        const __m128 inv2 = InverseSqrt4(qn2);
+        _mm_storeu_ps(qxs + k, Select(turned, zero, qx));
+        _mm_storeu_ps(qys + k, Select(turned, zero, qy));
+        _mm_storeu_ps(qzs + k, Select(turned, _mm_mul_ps(z, inv2), qz));
+        _mm_storeu_ps(qws + k, Select(turned, _mm_mul_ps(w, inv2), qw));
+    }
+
+    // Breathe and write the transforms and the width keys.
+    const float strength = breatheStrength;
+    const float size = scaleSize;
+    const float widthScale = lineRendererWidthModifier;
+    float f = timeSine;
+    for (int k = 1; k < n; ++k) {
+        f = 1.0f + strength * sinA;
+        const float nextSin = sinA * cc - cosA * sc;
+        cosA = cosA * cc + sinA * sc;
+        sinA = nextSin;
+        list[k]->SetLocalPlacement(poses[k], engine::Quat{qxs[k], qys[k], qzs[k], qws[k]},
+                                   engine::Vec3{f * size, f * size, 1.0f});
+        curve.AddKey(static_cast<float>(k) * invLast, f * widthScale);
+    }
+    timeSine = f;
+}
+#endif
 
 engine::Transform* MassManager::AddSegment(engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale) {
     if (massCount >= kCapacity) return nullptr;

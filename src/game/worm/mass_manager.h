@@ -15,6 +15,7 @@
 // collider enabled, all others have it disabled; this holds for segments added later too.
 // Body segments are pooled instances of the template at `massPfbs`.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ public:
     // Body step: each segment pulled to the spacing behind its predecessor; breathing; the body
     // line gets the points and the width curve. Allocates nothing once warm.
     void FollowHead();
+    // FollowHead for several worms at once, with the same result as calling it on each in turn:
+    // the chains are stepped side by side, which is several times quicker than one after the
+    // other. Whoever steps many worms in a frame (the bots, the benchmark) moves every head first
+    // and then follows them all with one call. Each chain at most once per call; null entries
+    // are skipped.
+    static void FollowHeads(std::span<MassManager* const> chains);
     // One meal: adds a segment with probability lengthenRate (then lengthenRate × 0.984) and
     // thickens by 0.0032 either way. Returns the last segment.
     engine::Transform* GrowUp();
@@ -114,12 +121,21 @@ public:
     static engine::Vec2 ParkingPoint(engine::Vec2 headPos, engine::Vec2 playerHeadPos);
 
 private:
+    // The second half of the follow, once the chain's points are in place: segment rotations,
+    // breathing, transforms and the body line.
+    void PlaceSegments();
+    // PlaceSegments for a worm root at the origin, unturned and unscaled (segments placed in
+    // root space directly), four segments' turns at a time.
+    void PlaceSegmentsLocal(engine::AnimationCurve& curve, float sinA, float cosA, float sc, float cc, float invLast);
+    void PlaceSegmentsGeneral(engine::AnimationCurve& curve, bool local, float sinA, float cosA, float sc, float cc,
+                              float invLast);
     engine::Transform* AddSegment(engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale);
     void RemoveLastSegment();
     void ApplyScaleToAll();
 
     engine::AnimationCurve widthCurve_;
     std::vector<CorpsePiece> corpseScratch_;
+    std::vector<float> turnScratch_;  // per-segment columns of PlaceSegmentsLocal, sized once
 };
 
 }  // namespace game

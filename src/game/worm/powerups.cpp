@@ -6,6 +6,8 @@
 #include "engine/render/strip_renderer.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_manager.h"
+#include "game/hud/booster_progress.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/worm_manager.h"
 
@@ -43,6 +45,11 @@ void WormManager::GetUtil(BoosterType bt) {
             break;
         default: break;
     }
+    // The player's power-ups show their bar on the match's interface (bots' never do).
+    if (!IsPlayer()) return;
+    const LevelManager* level = LevelManager::SharedInstance();
+    const GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
+    if (BoosterProgressManager* bars = match ? match->BoosterProgressManager.Get() : nullptr) bars->ActivateBooster(bt);
 }
 
 void WormManager::SpeedUp() {

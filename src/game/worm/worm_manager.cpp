@@ -20,6 +20,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/helper.h"
+#include "game/hud/booster_progress.h"
 #include "game/scenes/worm_template.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/flag_manager.h"
@@ -343,7 +344,10 @@ void WormManager::DestroySelf() {
     ClearFlag();
 
     if (IsPlayer()) {
-        // The booster bars of the HUD would be hidden here once the HUD exists.
+        // The power-up bars go with the worm's power-ups.
+        if (const LevelManager* level = LevelManager::SharedInstance())
+            if (const GameplayManager* match = level->GetGameplayManager())
+                if (BoosterProgressManager* bars = match->BoosterProgressManager.Get()) bars->HideAll();
         if (CameraController* camera = CameraController::Instance()) camera->ZoomNormal();
         gameObject()->SetActive(false);
         return;

@@ -184,6 +184,56 @@ TEST_F(WormBody, FollowKeepsSpacingAndNeverPushesApart) {
     EXPECT_NEAR(curve.Evaluate(1.0f), 0.6f * m.timeSine * m.lineRendererWidthModifier, 1e-4f);
 }
 
+// Following many worms in one call gives exactly what following each on its own gives: worms of
+// many lengths (one full batch and a remainder), bodies partly heaped at the tail, and a worm
+// under a moved, turned parent.
+TEST_F(WormBody, FollowingManyAtOnceMatchesFollowingEachAlone) {
+    engine::GameObject* holder = world.CreateGameObject("Holder");
+    holder->transform().SetPosition({3, -2, 0});
+    holder->transform().SetZAngle(30);
+    constexpr int kWorms = 11;
+    std::vector<game::MassManager*> alone, together;
+    for (std::vector<game::MassManager*>* set : {&alone, &together})
+        for (int i = 0; i < kWorms; ++i) {
+            engine::Transform* parent = i == 4 ? &holder->transform() : nullptr;
+            game::WormManager* worm =
+                MakeWorm(false, {static_cast<float>(i) * 7.0f, 0, 0}, static_cast<float>(i) * 33.0f, parent);
+            worm->SetSize(20 + 37 * i);  // grown segments start heaped at the tail
+            set->push_back(worm->massManager);
+        }
+    for (int frame = 0; frame < 90; ++frame) {
+        for (std::vector<game::MassManager*>* set : {&alone, &together})
+            for (int i = 0; i < kWorms; ++i) {
+                game::MassManager& m = *(*set)[static_cast<std::size_t>(i)];
+                m.head()->SetZAngle(m.head()->ZAngle() + 4.0f * std::sin(0.1f * static_cast<float>(frame + 5 * i)));
+                m.Move();
+            }
+        for (game::MassManager* m : alone) m->FollowHead();
+        game::MassManager::FollowHeads(together);
+    }
+    for (int i = 0; i < kWorms; ++i) {
+        const game::MassManager& a = *alone[static_cast<std::size_t>(i)];
+        const game::MassManager& b = *together[static_cast<std::size_t>(i)];
+        ASSERT_EQ(a.massCount, b.massCount);
+        EXPECT_EQ(a.timeSine, b.timeSine) << "worm " << i;
+        for (int k = 0; k < a.massCount; ++k) {
+            const auto ku = static_cast<std::size_t>(k);
+            ASSERT_EQ(a.massPoses[ku], b.massPoses[ku]) << "worm " << i << " segment " << k;
+            const engine::Quat qa = a.massList[ku]->localRotation();
+            const engine::Quat qb = b.massList[ku]->localRotation();
+            ASSERT_TRUE(qa.z == qb.z && qa.w == qb.w) << "worm " << i << " segment " << k;
+            ASSERT_EQ(a.massList[ku]->localScale(), b.massList[ku]->localScale()) << "worm " << i << " segment " << k;
+        }
+        const auto& ca = a.lineRenderer->widthCurve;
+        const auto& cb = b.lineRenderer->widthCurve;
+        ASSERT_EQ(ca.length(), cb.length());
+        for (int k = 0; k < ca.length(); ++k) ASSERT_EQ(ca[k].value, cb[k].value) << "worm " << i << " key " << k;
+    }
+    // The bodies did unroll: a long worm's neck is at the spacing behind its head.
+    const game::MassManager& longest = *together.back();
+    EXPECT_NEAR((longest.massPoses[1] - longest.massPoses[0]).xy().Magnitude(), longest.Spacing(), 1e-3f);
+}
+
 TEST_F(WormBody, SegmentsTurnTowardTheirPredecessor) {
     game::WormManager* worm = MakeWorm(false);
     game::MassManager& m = *worm->massManager;

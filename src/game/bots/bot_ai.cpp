@@ -1,0 +1,54 @@
+#include "game/bots/bot_ai.h"
+
+#include <string>
+
+#include "engine/log.h"
+#include "game/bots/far_state.h"
+#include "game/worm/player_controller.h"
+
+namespace game {
+
+void BotAI::OnEnable() {
+    engine::Transform* parent = transform().parent();
+    WormManager* worm = parent ? parent->gameObject()->GetComponent<WormManager>() : nullptr;
+    wormManager = worm;
+    currentState.reset();
+    if (!worm) {
+        engine::Log::Error("BotAI on '" + std::string(name()) + "' has no worm on its parent; the bot stays idle");
+        return;
+    }
+    currentState = std::make_unique<FarState>(worm);
+}
+
+void BotAI::Update() {
+    if (!currentState) return;
+    BotState* next = currentState->Process();
+    if (next == currentState.get()) return;
+    if (!next) {
+        engine::Log::Error("A bot state left without a next state; the bot starts over far away");
+        currentState = std::make_unique<FarState>(wormManager.Get());
+        return;
+    }
+    currentState = std::move(currentState->nextState);
+}
+
+BotAI* PilotWithBot(WormManager& worm) {
+    engine::Transform* head = worm.Head();
+    if (!head) return nullptr;
+    engine::GameObject* object = head->gameObject();
+    if (auto* steering = object->GetComponent<PlayerController>()) steering->SetEnabled(false);
+    BotAI* brain = object->GetComponent<BotAI>();
+    if (!brain) return object->AddComponent<BotAI>();
+    brain->SetEnabled(true);
+    return brain;
+}
+
+void StopBotPilot(WormManager& worm) {
+    engine::Transform* head = worm.Head();
+    if (!head) return;
+    engine::GameObject* object = head->gameObject();
+    if (auto* brain = object->GetComponent<BotAI>()) brain->SetEnabled(false);
+    if (auto* steering = object->GetComponent<PlayerController>()) steering->SetEnabled(true);
+}
+
+}  // namespace game

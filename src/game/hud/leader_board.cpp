@@ -1,0 +1,62 @@
+#include "game/hud/leader_board.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/random.h"
+#include "engine/ui/text_format.h"
+#include "game/core/gameplay_manager.h"
+#include "game/core/level_manager.h"
+#include "game/worm/worm_manager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kHighlightOpen = "<color=#FFE600>";
+constexpr const char* kHighlightClose = "</color>";
+constexpr int kShownLines = 6;
+}  // namespace
+
+int LeaderBoard::DriftNumberInArena(int numberInArena) {
+    if (engine::Random::Value() >= 0.3f) return numberInArena;
+    return std::clamp(engine::Random::Range(numberInArena - 5, numberInArena + 5), kArenaMin, kArenaMax);
+}
+
+void LeaderBoard::WriteColumns(int numberInArena, const std::vector<BoardLine>& lines, int playerIndex,
+                               std::string& names, std::string& values) {
+    names = "Top players (in the arena: " + std::to_string(numberInArena) + ")\n";
+    values = "\n";
+    auto line = [&](int index, bool highlight) {
+        const BoardLine& l = lines[static_cast<std::size_t>(index)];
+        const std::string rank = std::to_string(index + 1) + ". " + (l.name ? *l.name : std::string());
+        const std::string value = engine::ui::FormatNumber(l.value);
+        if (highlight) {
+            names += kHighlightOpen + rank + kHighlightClose + "\n";
+            values += kHighlightOpen + value + kHighlightClose + "\n";
+        } else {
+            names += rank + "\n";
+            values += value + "\n";
+        }
+    };
+    const int count = static_cast<int>(lines.size());
+    if (playerIndex >= 0 && playerIndex < kShownLines) {
+        for (int i = 0; i < std::min(kShownLines, count); ++i) line(i, i == playerIndex);
+        return;
+    }
+    for (int i = 0; i < std::min(kShownLines - 1, count); ++i) line(i, false);
+    if (playerIndex >= 0 && playerIndex < count) line(playerIndex, true);
+}
+
+GameplayManager* LeaderBoard::Match() const {
+    for (const engine::Transform* t = &transform(); t; t = t->parent())
+        if (GameplayManager* match = t->gameObject()->GetComponent<GameplayManager>()) return match;
+    const LevelManager* level = LevelManager::SharedInstance();
+    return level ? level->GetGameplayManager() : nullptr;
+}
+
+WormManager* LeaderBoard::PlayerWorm() const {
+    const GameplayManager* match = Match();
+    return match ? match->playerManager.Get() : nullptr;
+}
+
+}  // namespace game

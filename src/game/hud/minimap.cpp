@@ -1,0 +1,115 @@
+#include "game/hud/minimap.h"
+
+#include <algorithm>
+
+#include "engine/ui/image.h"
+#include "engine/world.h"
+#include "game/core/gameplay_modes.h"
+#include "game/core/level_manager.h"
+#include "game/worm/worm_manager.h"
+
+namespace game {
+
+engine::Vec2 Minimap::MapPosition(engine::Vec3 head, float mapSize) {
+    if (!(mapSize > 0)) return {0, 0};
+    return {head.x / mapSize * kMapUnits, head.y / mapSize * kMapUnits};
+}
+
+GameplayManager* Minimap::Match() const {
+    for (const engine::Transform* t = &transform(); t; t = t->parent())
+        if (GameplayManager* match = t->gameObject()->GetComponent<GameplayManager>()) return match;
+    const LevelManager* level = levelManager.Get();
+    return level ? level->GetGameplayManager() : nullptr;
+}
+
+float Minimap::MapSize() const {
+    const LevelManager* level = levelManager.Get();
+    return level ? level->mapSize : 0.0f;
+}
+
+void Minimap::Start() {
+    levelManager = LevelManager::SharedInstance();
+    CollectChains();
+}
+
+void Minimap::CollectChains() {
+    const GameplayManager* match = Match();
+    if (!playerMM && match)
+        if (const WormManager* player = match->playerManager.Get()) playerMM = player->massManager;
+    if (botMM.empty() && match && match->botParent) {
+        const engine::GameObject* parent = match->botParent.Get();
+        const MassManager* player = playerMM.Get();
+        auto chainsUnder = [&](const engine::GameObject* root) {
+            std::vector<MassManager*> chains;
+            root->GetComponentsInChildren(chains, true);
+            std::erase(chains, player);
+            return chains;
+        };
+        std::vector<MassManager*> teams[2];
+        if (dynamic_cast<const GameplayCoop*>(match) && parent->transform().childCount() >= 2) {
+            teams[0] = chainsUnder(parent->transform().GetChild(0)->gameObject());
+            teams[1] = chainsUnder(parent->transform().GetChild(1)->gameObject());
+        }
+        if (!teams[0].empty() || !teams[1].empty()) {
+            for (std::size_t i = 0; i < std::max(teams[0].size(), teams[1].size()); ++i)
+                for (const auto& team : teams)
+                    if (i < team.size()) botMM.push_back(team[i]);
+        } else {
+            for (MassManager* chain : chainsUnder(parent)) botMM.push_back(chain);
+        }
+    }
+    engine::World* world = engine::World::CurrentOrNull();
+    engine::Transform* map = &transform();
+    const std::size_t dotsBefore = botNode.size();
+    while (world && botNode.size() < botMM.size()) {
+        engine::GameObject* dot = world->CreateGameObject("Bot" + std::to_string(botNode.size()), map);
+        auto* rect = engine::ui::RectTransform::Ensure(dot);
+        rect->sizeDelta = {botDotSize, botDotSize};
+        auto* image = dot->AddComponent<engine::ui::Image>();
+        image->sprite = botDotSprite;
+        image->color = botDotColor;
+        image->raycastTarget = false;
+        botNode.emplace_back(rect);
+    }
+    // The player's dot draws over the bots'.
+    if (engine::ui::RectTransform* node = playerNode.Get()) node->transform().SetAsLastSibling();
+    if (botNode.size() != dotsBefore) DotsChanged();
+}
+
+void Minimap::Place(engine::ui::RectTransform* node, const MassManager* chain, float mapSize) const {
+    if (!node) return;
+    const bool shown = chain && chain->gameObject()->activeInHierarchy() && chain->massCount > 0;
+    if (node->gameObject()->activeSelf() != shown) node->gameObject()->SetActive(shown);
+    if (!shown) return;
+    const engine::Vec2 at = MapPosition(chain->massPoses[0], mapSize);
+    // Map units run up, the interface's y runs down.
+    node->anchoredPosition = {at.x, -at.y};
+}
+
+void Minimap::LateUpdate() {
+    // Bots that join after the start (or a player built late) get their dots.
+    if (!playerMM || (botMM.empty() && engine::Time::FrameCount() % 60 == 0)) CollectChains();
+    const float mapSize = MapSize();
+    Place(playerNode.Get(), playerMM.Get(), mapSize);
+    for (std::size_t i = 0; i < botNode.size(); ++i)
+        Place(botNode[i].Get(), i < botMM.size() ? botMM[i].Get() : nullptr, mapSize);
+}
+
+void MinimapCoop::Start() {
+    Minimap::Start();
+    DotsChanged();
+}
+
+void MinimapCoop::DotsChanged() {
+    const auto* coop = dynamic_cast<const GameplayCoop*>(Match());
+    ColorDots(coop ? coop->playerTeam : 0);
+}
+
+void MinimapCoop::ColorDots(int playerTeam) {
+    for (std::size_t i = 0; i < botNode.size(); ++i)
+        if (engine::ui::RectTransform* node = botNode[i].Get())
+            if (auto* image = node->gameObject()->GetComponent<engine::ui::Image>())
+                image->color = static_cast<int>(i % 2) == playerTeam ? TeammateColor() : OpponentColor();
+}
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#include "game/hud/powerup_activator.h"
+
+#include <string>
+
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ads/ad_manager.h"
+#include "game/audio_fx/sound_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/gameplay_manager.h"
+#include "game/core/level_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/ui/popup_dialog_canvas.h"
+#include "game/worm/worm_manager.h"
+
+namespace game {
+
+void PowerupActivator::Start() {
+    const GameManager* gm = GameManager::Instance();
+    for (int i = 0; i < kButtons; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        if (engine::ui::Text* label = btnActivatorCount[slot].Get())
+            label->text = std::to_string(gm ? gm->PlayerDataManager().GetBoosterStartGame(i) : 0);
+        if (engine::ui::Button* button = btnActivator[slot].Get())
+            button->onClick.Subscribe([this, i] { OnClickBtnActivator(i); }, this);
+    }
+    const int a = engine::Random::Range(0, kButtons);
+    int b = engine::Random::Range(0, kButtons);
+    while (b == a) b = engine::Random::Range(0, kButtons);
+    hidden_ = {a, b};
+    float y = stackTop;
+    for (int i = 0; i < kButtons; ++i) {
+        engine::ui::Button* button = btnActivator[static_cast<std::size_t>(i)].Get();
+        if (!button) continue;
+        const bool shown = i != a && i != b;
+        button->gameObject()->SetActive(shown);
+        if (!shown || stackSpacing == 0) continue;
+        if (auto* rect = engine::ui::RectTransform::Of(button->gameObject())) rect->anchoredPosition.y = y;
+        y += stackSpacing;
+    }
+}
+
+void PowerupActivator::OnDestroy() {
+    for (const auto& handle : btnActivator)
+        if (engine::ui::Button* button = handle.Get()) button->onClick.Unsubscribe(this);
+}
+
+void PowerupActivator::OnClickBtnActivator(int i) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundCollectible(TypeSoundIngame::ITEM);
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        engine::Log::Warning("PowerupActivator: no ad manager; the booster button does nothing");
+        return;
+    }
+    engine::Handle<PowerupActivator> self(this);
+    const RewardAdStatus status = ads->ShowAdsReward(
+        [self, i](int) {
+            if (PowerupActivator* activator = self.Get()) activator->GrantBooster(i);
+        },
+        kPlacement, true);
+    if (status == RewardAdStatus::NoVideoNoInterstitialReward) {
+        if (PopupDialogCanvas* dialog = PopupDialogCanvas::Instance()) dialog->Show("No Video!");
+    } else if (status == RewardAdStatus::NoInternet) {
+        if (PopupDialogCanvas* dialog = PopupDialogCanvas::Instance()) dialog->Show("No Internet!");
+    }
+}
+
+void PowerupActivator::GrantBooster(int i) {
+    const LevelManager* level = LevelManager::SharedInstance();
+    const GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
+    WormManager* worm = match ? match->playerManager.Get() : nullptr;
+    if (!worm || !worm->gameObject()->activeInHierarchy()) return;
+    worm->GetUtil(static_cast<BoosterType>(i));
+}
+
+}  // namespace game
