@@ -12,6 +12,7 @@
 #include "game/core/level_manager.h"
 #include "game/services/analytics.h"
 #include "game/services/torvex_remote_config.h"
+#include "game/ui/ui_controller.h"
 #include "game/worm/player_controller.h"
 
 namespace game {
@@ -107,10 +108,21 @@ void EndgameAction::ProcessWinLose() {
     LevelManager* level = gameManager->CurrentLevelManager();
     if (!level) return;
     const int number = gameManager->DataLevel().level;
+    ::game::UiController* ui = gameManager->UiController();
     switch (level->Result()) {
-        case LevelResult::Win: Analytics::LogEndGameWin(number); break;
+        case LevelResult::Win:
+            if (ui) ui->OpenUiWin(0);
+            Analytics::LogEndGameWin(number);
+            break;
         case LevelResult::Lose:
-        case LevelResult::Timeout: Analytics::LogEndGameLose(number); break;
+            // A death first offers the revive; declining it leads to the lose screen.
+            if (ui) ui->OpenPopupLastChance();
+            Analytics::LogEndGameLose(number);
+            break;
+        case LevelResult::Timeout:
+            if (ui) ui->OpenUiLose();
+            Analytics::LogEndGameLose(number);
+            break;
         case LevelResult::NotDecided: break;
     }
 }

@@ -13,6 +13,7 @@
 #include "game/core/level_manager.h"
 #include "game/services/analytics.h"
 #include "game/services/torvex_remote_config.h"
+#include "game/ui/lobby/ui_main_lobby.h"
 
 namespace game {
 
@@ -100,8 +101,10 @@ void GameManager::LoadLevel() {
 void GameManager::OnLevelFinishedLoading(LevelManager* levelManager) {
     currentLevelManager_ = levelManager;
     gameStateController_->ChangeState(GameState::LOBBY);
-    if (::game::UiController* ui = UiController()) ui->OpenLoading(false);
+    ::game::UiController* ui = UiController();
+    if (ui) ui->OpenLoading(false);
     isLevelLoading_ = false;
+    if (::game::UiMainLobby* lobby = ui ? ui->UiMainLobby.Get() : nullptr) lobby->Show(true, true);
 }
 
 void GameManager::StartCurrentLevel() {

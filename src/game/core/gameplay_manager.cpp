@@ -9,6 +9,9 @@
 #include "game/arena/food_spawner.h"
 #include "game/arena/util_spawner.h"
 #include "game/core/game_manager.h"
+#include "game/ui/lobby/ui_main_lobby.h"
+#include "game/ui/menus/ui_top.h"
+#include "game/ui/ui_controller.h"
 #include "game/worm/player_controller.h"
 
 namespace game {
@@ -94,7 +97,11 @@ void GameplayManager::Revive() {
 
 void GameplayManager::RetryGameplay() {
     if (GameManager* gm = GameManager::Instance()) {
-        if (UiController* ui = gm->UiController()) ui->ShowCoinFront(false);
+        if (UiController* ui = gm->UiController()) {
+            if (UiMainLobby* lobby = ui->UiMainLobby.Get()) lobby->ShowAniHide();
+            ui->ShowCoinFront(false);
+            if (UiTop* top = ui->UiTop.Get()) top->Show(false);
+        }
         gm->StartCurrentLevel();
         gm->retry = false;
     } else {

@@ -125,8 +125,9 @@ engine::Routine GameplayCoop::DelayedStartGameplay() {
     // The teams are shown first so the player's worm wakes up among its team.
     SetShown(botParent, true);
     GameplayManager::StartGameplay();
+    // The worm's fresh match (Init) put the wardrobe's look back on; the role's skin wins.
     if (WormManager* worm = playerManager.Get())
-        worm->EquipWardrobe(worm->skin, worm->flag, worm->mask, coopData.ColorTeamA);
+        worm->EquipWardrobe(playerSkin >= 0 ? playerSkin : worm->skin, worm->flag, worm->mask, coopData.ColorTeamA);
     OpenLoading(false);
 }
 

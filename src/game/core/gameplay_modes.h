@@ -89,6 +89,8 @@ public:
     CoopData coopData;
     // The player's team (0 or 1), chosen in the role selection.
     int playerTeam = 0;
+    // The skin of the role chosen in the role selection; -1 keeps the wardrobe's skin.
+    int playerSkin = -1;
 
 protected:
     // The player's worm plays among its team: the bots' child of its team.

@@ -6,8 +6,22 @@
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/gameplay_manager.h"
+#include "game/ui/lobby/ui_main_lobby.h"
+#include "game/ui/menus/ui_top.h"
+#include "game/ui/ui_controller.h"
 
 namespace game {
+
+namespace {
+
+// Shows or hides the top bar with the gold and keys (when the screens have one).
+void ShowTopBar(bool shown) {
+    GameManager* gm = GameManager::Instance();
+    UiController* ui = gm ? gm->UiController() : nullptr;
+    if (UiTop* top = ui ? ui->UiTop.Get() : nullptr) top->Show(shown);
+}
+
+}  // namespace
 
 void LevelManager::Awake() {
     // A level manager destroyed with its scene counts as not set.
@@ -28,7 +42,11 @@ void LevelManager::Start() {
     }
     gm->OnLevelFinishedLoading(this);
     if (CameraController* camera = gm->MainCamera.Get()) camera->ResetPostion();
-    if (UiController* ui = gm->UiController()) ui->ShowCoinFront(true);
+    if (UiController* ui = gm->UiController()) {
+        if (UiMainLobby* lobby = ui->UiMainLobby.Get())
+            if (engine::ui::Button* play = lobby->BtnPlay()) play->gameObject()->SetActive(true);
+        ui->ShowCoinFront(true);
+    }
 
     if (!gm->retry) return;
     const GameplayMode mode = gm->currentGameMode;
@@ -86,6 +104,7 @@ void LevelManager::EndGame(LevelResult levelResult) {
                           std::string(ToString(levelResult)) + " ignored");
         return;
     }
+    ShowTopBar(true);
     if (GameplayManager* gameplay = GetGameplayManager()) {
         if (levelResult == LevelResult::Lose || levelResult == LevelResult::Timeout)
             gameplay->Lose();
@@ -100,6 +119,7 @@ void LevelManager::EndGame(LevelResult levelResult) {
 }
 
 void LevelManager::Revive() {
+    ShowTopBar(false);
     if (GameplayManager* gameplay = GetGameplayManager()) gameplay->Revive();
     result_ = LevelResult::NotDecided;
 }

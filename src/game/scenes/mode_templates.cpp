@@ -6,6 +6,7 @@
 #include "game/core/gameplay_modes.h"
 #include "game/core/match_timer.h"
 #include "game/hud/hud_builder.h"
+#include "game/quests/quest_line.h"
 #include "game/scenes/arena_templates.h"
 #include "game/scenes/level_scene.h"
 #include "game/ui/timer_label.h"
@@ -79,6 +80,8 @@ engine::GameObject* BuildMode(engine::World& w, engine::Transform* parent, const
     constexpr bool kTimed = requires { mode->Timer; };
     mode->levelCanvas = BuildLevelCanvas(w, &root->transform(), timeLimit, kTimed ? &timer : nullptr);
     BuildMatchHud(w, &mode->levelCanvas.Get()->transform(), *mode, ModeOf<Mode>());
+    // The quest of the moment, always on screen during the match.
+    BuildQuestLine(w, &mode->levelCanvas.Get()->transform());
     engine::GameObject* bots = w.CreateGameObject("Bots", &root->transform());
     mode->botParent = bots;
     if constexpr (std::is_same_v<Mode, GameplayCoop>) {

@@ -17,7 +17,7 @@
 //   mode MODE               what the mode selection does: Endless, Time, Treasure or Coop
 //   endgame RESULT          the match is decided: Lose, Win or Timeout
 //   revive                  the revive offer was taken
-//   loadlevel               home from the result screens: the level scene loads again
+//   loadlevel               home from the result screens: no retry, the level scene loads again
 //
 // A malformed line is logged (one line each) and skipped; the rest of the script still runs.
 

@@ -149,10 +149,13 @@ bool ScriptRunner::Run(const Step& step) {
                 Fail(step, "there is no game manager");
             return true;
         case StepKind::LoadLevel:
-            if (gm)
+            // As the result screens' Home does: no retry, the level scene loads again.
+            if (gm) {
+                gm->retry = false;
                 gm->LoadLevel();
-            else
+            } else {
                 Fail(step, "there is no game manager");
+            }
             return true;
     }
     return true;

@@ -362,10 +362,11 @@ engine::Vec3 WormManager::FindRespawnPoint(float mapSize) {
     std::vector<engine::Collider2D*> near;
     engine::Vec3 best{};
     float bestClearance = -1;
+    const float span = std::max(0.0f, mapSize - 2 * kRespawnEdgeMargin);
     for (int i = 0; i < kRespawnTries; ++i) {
         const float r1 = engine::Random::Value();
         const float r2 = engine::Random::Value();
-        const engine::Vec3 p{mapSize * (r1 - 0.5f), mapSize * (r2 - 0.5f), 0};
+        const engine::Vec3 p{span * (r1 - 0.5f), span * (r2 - 0.5f), 0};
         if (!engine::Physics2D::OverlapCircle(p.xy(), kRespawnClearance, heads)) return p;
         near.clear();
         engine::Physics2D::OverlapCircleAll(p.xy(), kRespawnClearance, heads, near);

@@ -46,6 +46,9 @@ public:
     // Radius around a respawning bot that must be free of heads, and the number of tries.
     static constexpr float kRespawnClearance = 15.0f;
     static constexpr int kRespawnTries = 64;
+    // Respawn points keep this far inside the bound: a head placed in the wall it just died on
+    // would stay in contact with it without a new touch and wander out of the arena.
+    static constexpr float kRespawnEdgeMargin = 4.0f;
     // Boost sheds one food piece every this many frames.
     static constexpr int kEmitFoodFrames = 30;
     static constexpr int kEmitFoodPrice = 10;
@@ -134,8 +137,8 @@ public:
     void PlayHitSound();
     void EmitFood();
 
-    // Picks the respawn point of a dead bot: a random point of the arena with no head within
-    // kRespawnClearance, or after kRespawnTries the try farthest from every head (logged).
+    // Picks the respawn point of a dead bot: a random point of the arena (kRespawnEdgeMargin
+    // inside the bound) with no head within kRespawnClearance, or after kRespawnTries the try farthest from every head (logged).
     static engine::Vec3 FindRespawnPoint(float mapSize);
 
 private:

@@ -235,8 +235,9 @@ TEST_F(HeadContacts, RespawnPointKeepsClearOfEveryHead) {
         const Vec3 p = game::WormManager::FindRespawnPoint(80);
         for (game::WormManager* w : worms)
             ASSERT_GE(Vec3::Distance(p, w->Head()->position()), game::WormManager::kRespawnClearance) << i;
-        ASSERT_LE(std::abs(p.x), 40.0f);
-        ASSERT_LE(std::abs(p.y), 40.0f);
+        // Never in (or touching) the bound's wall at ±40.
+        ASSERT_LE(std::abs(p.x), 40.0f - game::WormManager::kRespawnEdgeMargin);
+        ASSERT_LE(std::abs(p.y), 40.0f - game::WormManager::kRespawnEdgeMargin);
     }
     EXPECT_FALSE(log.Contains("No free respawn point"));
 }

@@ -27,30 +27,6 @@ void UiController::OpenUiSelectRole() {
 
 // --- BtnRole ----------------------------------------------------------------------------------
 
-namespace {
-
-bool MatchStarted(const GameplayCoop& coop) {
-    const WormManager* worm = coop.playerManager.Get();
-    return worm && worm->gameObject()->activeInHierarchy() && coop.StartTime != GameplayManager::Clock::time_point{};
-}
-
-// Waits for the Coop match to put the player's worm in the arena (it comes out from behind a
-// one-second cover wearing the wardrobe's skin), then puts the chosen role's skin on it, in the
-// colour of the player's own team. Ends quietly when the match goes away first.
-engine::Routine WearRoleSkin(engine::Handle<GameplayCoop> coop, int skin) {
-    co_await engine::WaitUntil([coop] {
-        const GameplayCoop* c = coop.Get();
-        return !c || MatchStarted(*c);
-    });
-    GameplayCoop* c = coop.Get();
-    WormManager* worm = c ? c->playerManager.Get() : nullptr;
-    if (!worm) co_return;
-    worm->OutlineColor = c->coopData.ColorTeamA;
-    worm->ChangeSkin(skin);
-}
-
-}  // namespace
-
 void BtnRole::Awake() {
     if (bound_) return;
     bound_ = true;
@@ -98,8 +74,8 @@ void BtnRole::OnClickBtnRole() {
             else
                 engine::Log::Warning("The Coop bots have no object for team " + std::to_string(teamId));
         }
-        // The match dresses the worm from the wardrobe as it starts; the role's skin goes on after.
-        if (UiController* ui = lobby_flow::Controller()) ui->StartCoroutine(WearRoleSkin(coop, skinId));
+        // The match dresses the worm in the role's skin as it comes out from behind its cover.
+        coop->playerSkin = skinId;
     }
     if (UiController* ui = lobby_flow::Controller())
         if (game::UISelectRole* screen = ui->UISelectRole.Get()) screen->Show(false, true);

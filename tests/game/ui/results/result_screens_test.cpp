@@ -61,16 +61,15 @@ TEST_F(ResultScreens, LoseScreenShowsSectionsButtonsAndPlacePerMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         Start();
-        game::GameplayManager* gameplay = PlayToEnd(c.mode);
-        ASSERT_NE(gameplay, nullptr);
-        SetMatch(gameplay, 12345, 35, 3, 125);
-        if (c.mode != GameplayMode::Coop) PutPlayerAt(gameplay, 3);
         game::UiLose* lose = Ui().UiLose.Get();
         ASSERT_NE(lose, nullptr);
         lose->rankText.Get()->text = "kept";
-
-        Ui().OpenUiLose();
-        EXPECT_TRUE(lose->IsShow());
+        game::GameplayManager* gameplay = PlayToEnd(c.mode, game::LevelResult::Timeout, [&](game::GameplayManager* gp) {
+            SetMatch(gp, 12345, 35, 3, 125);
+            if (c.mode != GameplayMode::Coop) PutPlayerAt(gp, 3);
+        });
+        ASSERT_NE(gameplay, nullptr);
+        EXPECT_TRUE(lose->IsShow()) << "a time-out opens the lose screen";
         EXPECT_EQ(Shown(lose->ScoreSection), c.scoreShown);
         EXPECT_EQ(Shown(lose->CoinSection), c.coinShown);
         EXPECT_TRUE(Shown(lose->btnHome));
@@ -88,18 +87,18 @@ TEST_F(ResultScreens, LoseScreenShowsSectionsButtonsAndPlacePerMode) {
 
 TEST_F(ResultScreens, ShowingTheLoseScreenFoldsTheMatchIntoTheLifetimeNumbers) {
     Start();
-    game::GameplayManager* gameplay = PlayToEnd(GameplayMode::Time);
+    game::GameplayManager* gameplay = PlayToEnd(GameplayMode::Time, game::LevelResult::Timeout, [&](game::GameplayManager* gp) {
+        game::ProfileHelper::SetBestScore(500);
+        game::ProfileHelper::SetCumulativeKills(10);
+        game::ProfileHelper::SetTotalPlayTime(1000);
+        game::ProfileHelper::SetBestSurvivalTime(30);
+        game::ProfileHelper::SetPlayerLevel(1);
+        game::ProfileHelper::SetAccumulatedScore(19000);
+        Gm().PlayerDataManager().SetSaveCoin(7);
+        SetMatch(gp, 2000, 12, 2, 45);
+    });
     ASSERT_NE(gameplay, nullptr);
-    game::ProfileHelper::SetBestScore(500);
-    game::ProfileHelper::SetCumulativeKills(10);
-    game::ProfileHelper::SetTotalPlayTime(1000);
-    game::ProfileHelper::SetBestSurvivalTime(30);
-    game::ProfileHelper::SetPlayerLevel(1);
-    game::ProfileHelper::SetAccumulatedScore(19000);
-    Gm().PlayerDataManager().SetSaveCoin(7);
-    SetMatch(gameplay, 2000, 12, 2, 45);
-
-    Ui().OpenUiLose();
+    ASSERT_TRUE(Ui().UiLose.Get()->IsShow());
     EXPECT_EQ(game::ProfileHelper::GetBestScore(), 2000);
     EXPECT_EQ(game::ProfileHelper::GetCumulativeKills(), 12);
     EXPECT_EQ(game::ProfileHelper::GetTotalPlayTime(), 1045);
@@ -121,10 +120,11 @@ TEST_F(ResultScreens, TreasureResultsShowAnInterstitialOnlyBelowPlayerLevelEight
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " at level " + std::to_string(c.playerLevel));
         Start();
         ASSERT_TRUE(RunUntilReal([&] { return InterstitialReady(); }));
-        PlayToEnd(c.mode);
-        ASSERT_FALSE(sdk::Mediation::Get().Showing().has_value());
-        game::ProfileHelper::SetPlayerLevel(c.playerLevel);
-        Ui().OpenUiLose();
+        PlayToEnd(c.mode, game::LevelResult::Timeout, [&](game::GameplayManager*) {
+            ASSERT_FALSE(sdk::Mediation::Get().Showing().has_value());
+            game::ProfileHelper::SetPlayerLevel(c.playerLevel);
+        });
+        ASSERT_TRUE(Ui().UiLose.Get()->IsShow());
         const auto& shown = sdk::Mediation::Get().Showing();
         EXPECT_EQ(shown.has_value(), c.interstitial);
         if (shown) {
@@ -145,8 +145,8 @@ TEST_F(ResultScreens, RetryKeepsTheRetryFlagAndReplaysTheModeHomeClearsItAndGoes
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.pressRetry ? " retry" : " home"));
         Start();
         PlayToEnd(c.mode);
-        Ui().OpenUiLose();
         game::UiLose* lose = Ui().UiLose.Get();
+        ASSERT_TRUE(lose->IsShow());
         (c.pressRetry ? lose->btnRetry : lose->btnHome).Get()->onClick.Invoke();
         EXPECT_FALSE(lose->IsShow());
         EXPECT_EQ(Gm().retry, c.pressRetry) << "Retry keeps what the screen set, Home clears it";
@@ -168,16 +168,16 @@ TEST_F(ResultScreens, WinBonusCountsUpOverOneSecondAndIsPaidAtTheEnd) {
     for (const Case c : {Case{42, 3, 42, 30, 72}, Case{0, 0, 0, 0, 0}}) {
         SCOPED_TRACE(c.total);
         Start();
-        game::GameplayManager* gameplay = PlayToEnd(GameplayMode::Coop, game::LevelResult::Win);
-        ASSERT_NE(gameplay, nullptr);
-        SetMatch(gameplay, 0, 0, c.kills, c.seconds);
-        SetGold(1000);
         int goldEvents = 0;
-        Gm().Profile().OnAddGold.Subscribe([&] { ++goldEvents; }, this);
+        game::GameplayManager* gameplay = PlayToEnd(GameplayMode::Coop, game::LevelResult::Win, [&](game::GameplayManager* gp) {
+            SetMatch(gp, 0, 0, c.kills, c.seconds);
+            SetGold(1000);
+            Gm().Profile().OnAddGold.Subscribe([&] { ++goldEvents; }, this);
+        });
+        ASSERT_NE(gameplay, nullptr);
         game::UiWin* win = Ui().UiWin.Get();
         ASSERT_NE(win, nullptr);
-
-        Ui().OpenUiWin(0);
+        ASSERT_TRUE(win->IsShow()) << "a win opens the win screen";
         EXPECT_EQ(TextOf(win->lifeTimeText), game::results::FormatLifeTime(c.seconds));
         EXPECT_EQ(TextOf(win->killsText), std::to_string(c.kills));
         game_->RunSeconds(0.5);
@@ -200,11 +200,12 @@ TEST_F(ResultScreens, WinBonusCountsUpOverOneSecondAndIsPaidAtTheEnd) {
 
 TEST_F(ResultScreens, ClosingTheWinScreenWithinTheSecondPaysNoBonus) {
     Start();
-    game::GameplayManager* gameplay = PlayToEnd(GameplayMode::Coop, game::LevelResult::Win);
+    game::GameplayManager* gameplay = PlayToEnd(GameplayMode::Coop, game::LevelResult::Win, [&](game::GameplayManager* gp) {
+        SetMatch(gp, 0, 0, 3, 42);
+        SetGold(1000);
+    });
     ASSERT_NE(gameplay, nullptr);
-    SetMatch(gameplay, 0, 0, 3, 42);
-    SetGold(1000);
-    Ui().OpenUiWin(0);
+    ASSERT_TRUE(Ui().UiWin.Get()->IsShow());
     game_->RunSeconds(0.5);
     Ui().UiWin.Get()->OnBackPressed();
     game_->RunSeconds(2);
@@ -231,20 +232,20 @@ TEST_F(ResultScreens, CompletedQuestsOpenTheirPopupElseTheRatePopupIsOfferedOnce
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start();
-        PlayToEnd(GameplayMode::Endless);
-        Gm().playTimes = c.playTimes;
-        engine::Prefs::SetInt("showRate", c.storedShowRate);
-        game::QuestSpawner* quests = game::QuestSpawner::SharedInstance();
-        if (!quests) quests = game::BuildQuestLine(game_->world, &Ui().Screens.Get()->transform());
-        ASSERT_EQ(game::QuestSpawner::SharedInstance(), quests);
-        quests->completedQuest.clear();
-        if (c.questDone) {
-            game::Quest* done = quests->AddQuest(0);
-            ASSERT_NE(done, nullptr);
-            quests->completedQuest.emplace_back(done);
-            quests->totalReward = 150;
-        }
-        Ui().OpenUiLose();
+        PlayToEnd(GameplayMode::Endless, game::LevelResult::Timeout, [&](game::GameplayManager*) {
+            Gm().playTimes = c.playTimes;
+            engine::Prefs::SetInt("showRate", c.storedShowRate);
+            game::QuestSpawner* quests = game::QuestSpawner::SharedInstance();
+            ASSERT_NE(quests, nullptr) << "the match's interface holds the quest line";
+            quests->completedQuest.clear();
+            if (c.questDone) {
+                game::Quest* done = quests->AddQuest(0);
+                ASSERT_NE(done, nullptr);
+                quests->completedQuest.emplace_back(done);
+                quests->totalReward = 150;
+            }
+        });
+        ASSERT_TRUE(Ui().UiLose.Get()->IsShow());
         if (c.closeAtOnce) Ui().UiLose.Get()->OnBackPressed();
         game_->RunSeconds(0.5);
         game::PopupRateGame* rate = game::PopupRateGame::Instance();

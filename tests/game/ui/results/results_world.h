@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -76,7 +78,12 @@ protected:
     }
 
     // Plays a match of `mode` for two seconds and ends it with `result` (END_GAME follows).
-    game::GameplayManager* PlayToEnd(game::GameplayMode mode, game::LevelResult result = game::LevelResult::Timeout) {
+    // Plays a match of `mode` for two seconds and decides it with `result`; `beforeScreens` runs
+    // once the match has stopped (its end time is set) and before the end-game state opens the
+    // result screen, so a test can set the numbers that screen shows. Returns at END_GAME, the
+    // frame the screen opened.
+    game::GameplayManager* PlayToEnd(game::GameplayMode mode, game::LevelResult result = game::LevelResult::Timeout,
+                                     const std::function<void(game::GameplayManager*)>& beforeScreens = {}) {
         Gm().currentGameMode = mode;
         game::LevelManager::SharedInstance()->SetupGameplay(static_cast<int>(mode), false, false);
         Gm().StartCurrentLevel();
@@ -85,6 +92,7 @@ protected:
         EXPECT_NE(gameplay, nullptr);
         EXPECT_NE(gameplay ? gameplay->playerManager.Get() : nullptr, nullptr) << "the player's worm is out";
         game::LevelManager::SharedInstance()->EndGame(result);
+        if (beforeScreens && gameplay) beforeScreens(gameplay);
         EXPECT_TRUE(game_->RunUntil([&] { return game_->State() == game::GameState::END_GAME; }, 2));
         return gameplay;
     }
