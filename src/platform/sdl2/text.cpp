@@ -196,35 +196,55 @@ engine::Vec2 EstimateSize(const std::vector<engine::TextRun>& runs, const engine
 
 }  // namespace
 
+namespace {
+
+// One line being filled. SDL_ttf lays out a string as a whole (fractional advances, kerning)
+// and sizes its picture to that, so words measured one by one add up to less than the same words
+// drawn together: up to 7 pixels on the board title, which lost its ")" past the picture's edge.
+// Every span is drawn as one string, so the line is measured the same way: a span starts where
+// the line's text before it ends, and the line is as wide as the further of its whole text and
+// the picture of its last span. The picture then holds every pixel SDL_ttf draws.
+struct LineBuilder {
+    TtfTextRasterizer::Line line;
+    std::string text;  // all of the line's spans, one after another
+
+    void Add(TTF_Font* font, const Piece& p) {
+        if (p.text.empty()) return;
+        if (!line.spans.empty() && line.spans.back().run == p.run)
+            line.spans.back().text += p.text;
+        else
+            line.spans.push_back({p.run, p.text, TextWidth(font, text)});
+        text += p.text;
+        const TtfTextRasterizer::Span& last = line.spans.back();
+        line.width = std::max({line.width, TextWidth(font, text), last.x + TextWidth(font, last.text)});
+    }
+    // How wide the line would be with these pieces added.
+    float WidthWith(TTF_Font* font, const std::vector<Piece>& pieces) const {
+        LineBuilder trial = *this;
+        for (const Piece& p : pieces) trial.Add(font, p);
+        return trial.line.width;
+    }
+    bool Empty() const { return line.spans.empty(); }
+};
+
+}  // namespace
+
 void TtfTextRasterizer::LayOut(TTF_Font* font, const std::vector<engine::TextRun>& runs,
                                const engine::TextStyle& style, Layout& out) {
     out = Layout{};
     const float maxWidth = std::isfinite(style.maxWidth) ? style.maxWidth : 0.0f;
-    Line line;
-    float x = 0;
+    LineBuilder line;
     std::vector<Piece> pending;  // spaces waiting for the next word on the same line
-    float pendingWidth = 0;
     bool paragraphStart = true;  // spaces that open a paragraph are kept; after a wrap they go
 
-    auto place = [&](const Piece& p, float width) {
-        if (!line.spans.empty() && line.spans.back().run == p.run)
-            line.spans.back().text += p.text;
-        else
-            line.spans.push_back({p.run, p.text, x});
-        x += width;
-    };
     auto finishLine = [&] {
-        line.width = x;
-        out.lines.push_back(std::move(line));
-        line = Line{};
-        x = 0;
+        out.lines.push_back(std::move(line.line));
+        line = LineBuilder{};
         pending.clear();
-        pendingWidth = 0;
     };
     auto placePending = [&] {
-        for (const Piece& p : pending) place(p, TextWidth(font, p.text));
+        for (const Piece& p : pending) line.Add(font, p);
         pending.clear();
-        pendingWidth = 0;
     };
 
     for (const Token& token : Tokenize(runs)) {
@@ -234,38 +254,33 @@ void TtfTextRasterizer::LayOut(TTF_Font* font, const std::vector<engine::TextRun
             continue;
         }
         if (token.kind == TokenKind::Space) {
-            if (line.spans.empty() && !paragraphStart) continue;
-            for (const Piece& p : token.pieces) {
-                pending.push_back(p);
-                pendingWidth += TextWidth(font, p.text);
-            }
+            if (line.Empty() && !paragraphStart) continue;
+            pending.insert(pending.end(), token.pieces.begin(), token.pieces.end());
             continue;
         }
-        std::vector<float> widths;
-        float wordWidth = 0;
-        for (const Piece& p : token.pieces) {
-            widths.push_back(TextWidth(font, p.text));
-            wordWidth += widths.back();
-        }
-        if (maxWidth > 0 && !line.spans.empty() && x + pendingWidth + wordWidth > maxWidth) {
+        auto withPending = [&] {
+            std::vector<Piece> all = pending;
+            all.insert(all.end(), token.pieces.begin(), token.pieces.end());
+            return all;
+        };
+        if (maxWidth > 0 && !line.Empty() && line.WidthWith(font, withPending()) > maxWidth) {
             finishLine();
             paragraphStart = false;
         }
-        if (maxWidth > 0 && x + pendingWidth + wordWidth > maxWidth) {
+        if (maxWidth > 0 && line.WidthWith(font, withPending()) > maxWidth) {
             // A word wider than the whole line: break it between characters.
             placePending();
             for (const Piece& p : token.pieces)
                 for (std::size_t i = 0; i < p.text.size();) {
                     std::size_t len = std::min(Utf8Length(static_cast<unsigned char>(p.text[i])), p.text.size() - i);
                     Piece ch{p.run, p.text.substr(i, len)};
-                    float w = TextWidth(font, ch.text);
-                    if (!line.spans.empty() && x + w > maxWidth) finishLine();
-                    place(ch, w);
+                    if (!line.Empty() && line.WidthWith(font, {ch}) > maxWidth) finishLine();
+                    line.Add(font, ch);
                     i += len;
                 }
         } else {
             placePending();
-            for (std::size_t i = 0; i < token.pieces.size(); ++i) place(token.pieces[i], widths[i]);
+            for (const Piece& p : token.pieces) line.Add(font, p);
         }
         paragraphStart = false;
     }
@@ -301,9 +316,10 @@ engine::TextRaster TtfTextRasterizer::Rasterize(const std::vector<engine::TextRu
     engine::Image image(static_cast<int>(layout.width), static_cast<int>(layout.height));
     for (std::size_t li = 0; li < layout.lines.size(); ++li) {
         const Line& line = layout.lines[li];
+        // Whole pixels, rounded down: a centred line never pushes its right edge out of the picture.
         float offset = 0;
-        if (style.align == engine::TextAlign::Center) offset = (layout.width - line.width) * 0.5f;
-        if (style.align == engine::TextAlign::Right) offset = layout.width - line.width;
+        if (style.align == engine::TextAlign::Center) offset = std::floor((layout.width - line.width) * 0.5f);
+        if (style.align == engine::TextAlign::Right) offset = std::floor(layout.width - line.width);
         const int top = static_cast<int>(li) * layout.lineAdvance;
         for (const Span& span : line.spans) {
             if (span.text.empty() || span.run >= runs.size()) continue;

@@ -1,15 +1,19 @@
 // TrueType text: rich runs keep their colours, lines wrap at word boundaries within maxWidth,
-// lines align, and the font search falls back in order.
+// lines align, the last glyph of a line reaches the picture and the screen, and the font search
+// falls back in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "platform/files/test_temp_folder.h"
 #include "platform/sdl2/text.h"
+#include "sdl_test_support.h"
 
 namespace platform::testing {
 namespace {
@@ -46,6 +50,44 @@ protected:
 
     std::unique_ptr<TtfTextRasterizer> text_;
 };
+
+// Ink of the picture's rows [rowFrom, rowTo) and columns [columnFrom, width): the sum of alpha.
+long InkFrom(const engine::Image& image, int columnFrom, int rowFrom, int rowTo) {
+    long ink = 0;
+    for (int y = std::max(rowFrom, 0); y < std::min(rowTo, image.height); ++y)
+        for (int x = std::max(columnFrom, 0); x < image.width; ++x) ink += image.Pixel(x, y)[3];
+    return ink;
+}
+
+// The rightmost column of rows [rowFrom, rowTo) with any ink; -1 if none.
+int LastInkColumn(const engine::Image& image, int rowFrom, int rowTo) {
+    int last = -1;
+    for (int y = std::max(rowFrom, 0); y < std::min(rowTo, image.height); ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.Pixel(x, y)[3] > 0) last = std::max(last, x);
+    return last;
+}
+
+// A line ending in a glyph, rasterised next to the same line without it and the glyph alone.
+struct LastGlyphPictures {
+    engine::TextRaster line, withoutLast, glyph;
+    int lineRows = 0;  // rows of the first line in `line`
+    void Remove() {
+        for (engine::TextureId id : {line.texture, withoutLast.texture, glyph.texture})
+            if (id) engine::Textures::Remove(id);
+    }
+};
+LastGlyphPictures RasterizeLastGlyph(TtfTextRasterizer& text, const std::vector<TextRun>& runs,
+                                     const std::string& firstLine, const TextStyle& style) {
+    TextStyle alone = style;
+    alone.maxWidth = 0;
+    LastGlyphPictures p;
+    p.line = text.Rasterize(runs, style);
+    p.withoutLast = text.Rasterize({{firstLine.substr(0, firstLine.size() - 1)}}, alone);
+    p.glyph = text.Rasterize({{firstLine.substr(firstLine.size() - 1)}}, alone);
+    p.lineRows = static_cast<int>(text.Measure({{firstLine}}, alone).y);
+    return p;
+}
 
 TEST_F(TtfTextTest, TwoRunsOnOneLineKeepTheirColours) {
     std::vector<TextRun> runs = {{"Score ", Color(1, 0, 0)}, {"1,250", Color(0, 0, 1)}};
@@ -138,6 +180,58 @@ TEST_F(TtfTextTest, AlignsEachLineAndSpacesLines) {
     EXPECT_NEAR(spaced - single, 2 * (two - single), 2) << "line spacing scales the line advance";
 }
 
+// The last glyph of a line is drawn whole: right of the ink of the text before it lies as much
+// ink as the glyph carries alone. Words are measured one by one for wrapping while a line is
+// drawn as one string; the picture must be as wide as the drawn string, or the in-match board
+// title loses its ")".
+TEST_F(TtfTextTest, LastGlyphOfALineIsDrawnWhole) {
+    const Color yellow(1, 0.9f, 0);
+    struct Case {
+        std::vector<TextRun> runs;
+        std::string firstLine;  // the first line as drawn; its last glyph is checked
+        float fontSize;
+        bool bold;
+        float maxWidth;
+    };
+    const std::string title = "Top players (in the arena: 141)";
+    const Case cases[] = {
+        // The board at the default window (reference 28 px at half scale) and at full scale.
+        {{{title + "\n1. Asp\n"}, {"14. YOU", yellow}}, title, 14, false, 0},
+        {{{title + "\n1. Asp"}}, title, 28, false, 0},
+        {{{title}}, title, 20, true, 0},
+        // Two colours on the line; the glyph is in the second run.
+        {{{"Score "}, {"(1,250 in 3 runs)", yellow}}, "Score (1,250 in 3 runs)", 24, false, 0},
+        // Wrapped: the line that ends in ")" is the first of two.
+        {{{"Revive (x 2) and keep your length"}}, "Revive (x 2)", 22, true, 170},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstLine + " at " + std::to_string(c.fontSize) + (c.bold ? " px bold" : " px"));
+        TextStyle style;
+        style.fontSize = c.fontSize;
+        style.bold = c.bold;
+        style.maxWidth = c.maxWidth;
+        LastGlyphPictures p = RasterizeLastGlyph(*text_, c.runs, c.firstLine, style);
+        const engine::Image* line = engine::Textures::Get(p.line.texture);
+        const engine::Image* before = engine::Textures::Get(p.withoutLast.texture);
+        const engine::Image* glyph = engine::Textures::Get(p.glyph.texture);
+        ASSERT_TRUE(line && before && glyph);
+        if (c.maxWidth > 0) {
+            ASSERT_LE(p.line.width, c.maxWidth);
+            ASSERT_GT(p.line.height, static_cast<float>(p.lineRows)) << "the text wraps after the checked line";
+        }
+        ASSERT_GE(p.line.height, static_cast<float>(p.lineRows));
+
+        const long glyphInk = InkFrom(*glyph, 0, 0, glyph->height);
+        const int beforeEnd = LastInkColumn(*before, 0, before->height);
+        ASSERT_GT(glyphInk, 0);
+        const long lastInk = InkFrom(*line, beforeEnd + 1, 0, p.lineRows);
+        EXPECT_GE(lastInk, glyphInk * 85 / 100) << "the last glyph is cut off (" << lastInk << " of " << glyphInk
+                                                << " alpha right of column " << beforeEnd << ")";
+        EXPECT_EQ(text_->Measure(c.runs, style).x, p.line.width);
+        p.Remove();
+    }
+}
+
 TEST_F(TtfTextTest, EmptyTextHasNoPictureButALineHeight) {
     TextStyle style;
     engine::TextRaster raster = text_->Rasterize({{""}}, style);
@@ -146,6 +240,97 @@ TEST_F(TtfTextTest, EmptyTextHasNoPictureButALineHeight) {
     EXPECT_GT(raster.height, 0);
     EXPECT_EQ(text_->Measure({}, style).x, 0);
 }
+
+// The board title drawn 1:1 onto the window keeps its last glyph on screen: every column of the
+// ")" that has ink in the picture has ink in the frame, on SDL_Renderer and on the OpenGL path
+// (whose atlas pads each picture by a border).
+enum class Backend { Sdl, DirectGl };
+
+// Mesa's GL driver leaves allocations behind that LeakSanitizer reports, so sanitizer runs leave
+// OpenGL out unless a GPU run is asked for (as the renderer's own tests do).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+class TextOnScreenTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        const char* accelerated = std::getenv("WRIGGLE_TEST_ACCELERATED");
+        const bool onDisplay = accelerated && *accelerated == '1';
+        if (GetParam() == Backend::DirectGl && kLeakChecked && !onDisplay)
+            GTEST_SKIP() << "OpenGL under LeakSanitizer (set WRIGGLE_TEST_ACCELERATED=1 to run it)";
+        if (!onDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        videoUp_ = true;
+        WindowOptions options;
+        options.width = 270;
+        options.height = 480;
+        options.hidden = true;
+        window_ = Window::Create(options);
+        ASSERT_NE(window_, nullptr);
+        RendererOptions rendererOptions;
+        rendererOptions.vsync = false;
+        rendererOptions.directGl = GetParam() == Backend::DirectGl;
+        rendererOptions.software = GetParam() == Backend::Sdl && !onDisplay;
+        renderer_ = Renderer::Create(window_->handle(), rendererOptions);
+        ASSERT_NE(renderer_, nullptr);
+        if (GetParam() == Backend::DirectGl && !renderer_->IsDirectGl()) GTEST_SKIP() << "no OpenGL on this machine";
+        engine::Screen::SetWindowSize(renderer_->OutputSize());
+        text_ = TtfTextRasterizer::Create(SystemFontsOnly());
+        ASSERT_NE(text_, nullptr) << "no TrueType font on this machine (fonts-dejavu-core)";
+    }
+    void TearDown() override {
+        text_.reset();
+        renderer_.reset();
+        window_.reset();
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        engine::Screen::SetWindowSize({540, 960});
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<TtfTextRasterizer> text_;
+    bool videoUp_ = false;
+};
+
+TEST_P(TextOnScreenTest, LastGlyphOfTheBoardTitleReachesTheWindow) {
+    const std::string title = "Top players (in the arena: 141)";
+    TextStyle style;
+    style.fontSize = 14;
+    LastGlyphPictures p = RasterizeLastGlyph(*text_, {{title}}, title, style);
+    const engine::Image* line = engine::Textures::Get(p.line.texture);
+    const engine::Image* before = engine::Textures::Get(p.withoutLast.texture);
+    ASSERT_TRUE(line && before);
+    const int beforeEnd = LastInkColumn(*before, 0, before->height);
+
+    const int left = 11, top = 37;
+    engine::DrawList list;
+    list.AddRect(p.line.texture, left, top, p.line.width, p.line.height, 0xFFFFFFFF);
+    renderer_->BeginFrame();
+    renderer_->Draw(list);
+    engine::Image frame = renderer_->ReadPixels();
+    ASSERT_GE(frame.width, left + line->width);
+    // White glyphs over the view: each texel of the ")" lands on its window pixel as its alpha blend.
+    const Rgb view = FromPacked(kViewColor);
+    int inkTexels = 0, wrong = 0;
+    for (int x = beforeEnd + 1; x < line->width; ++x)
+        for (int y = 0; y < line->height; ++y) {
+            const int alpha = line->Pixel(x, y)[3];
+            inkTexels += alpha > 0;
+            auto blend = [&](int under) { return under + (255 - under) * alpha / 255; };
+            if (!Near(PixelAt(frame, left + x, top + y), {blend(view.r), blend(view.g), blend(view.b)}, 6)) ++wrong;
+        }
+    EXPECT_GT(inkTexels, 10) << "the \")\" has ink in the picture";
+    EXPECT_EQ(wrong, 0) << "pixels of the \")\" wrong or missing on screen";
+    p.Remove();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TextOnScreenTest, ::testing::Values(Backend::Sdl, Backend::DirectGl),
+                         [](const ::testing::TestParamInfo<Backend>& param) {
+                             return std::string(param.param == Backend::Sdl ? "SdlRenderer" : "DirectGl");
+                         });
 
 TEST(FontSearchTest, FallsBackInOrderAndWarnsOnce) {
     TempFolder folder;
