@@ -1,7 +1,7 @@
 // The whole frame of a match, without drawing: the bots' brains, every worm's movement and body,
 // the spawners, the trigger physics, the HUD and the game flow, exactly as `wriggle --headless`
 // runs them, with the player's worm playing by itself (autoplay). Two arenas: the game's busiest
-// level, and a stress arena of 200 bots. Prints the median, 95th percentile and mean frame time
+// level, and a stress arena: the same level topped up to 200 bots (--bots). Prints the median, 95th percentile and mean frame time
 // over the frames of running matches, and heap allocations per frame once warm.
 //
 //   build/release/bench/bench_arena [--frames N] [--warm N] [--bots N]
@@ -24,8 +24,12 @@
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
+#include "game/bots/arena_bots.h"
 #include "game/core/data_level.h"
 #include "game/core/game_manager.h"
+#include "game/core/gameplay_manager.h"
+#include "game/core/level_manager.h"
+#include "game/worm/worm_manager.h"
 #include "game/data/helper.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/level_scene.h"
@@ -57,7 +61,27 @@ int BusiestLevel() {
     return best;
 }
 
-Figures Measure(int level, int warmFrames, int timedFrames) {
+// The player's worm is shielded for good, so one match runs through the whole measurement (a
+// death would reload the level and count its warm-up again).
+void KeepPlayerAlive() {
+    game::LevelManager* level = game::LevelManager::SharedInstance();
+    game::GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
+    if (game::WormManager* player = match ? match->playerManager.Get() : nullptr) player->IsShield = true;
+}
+
+// Tops the running match's bots up to `target` (a stress arena); whether any were added.
+bool TopUpBots(engine::World& world, int target) {
+    game::LevelManager* level = game::LevelManager::SharedInstance();
+    game::GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
+    engine::GameObject* bots = match ? match->botParent.Get() : nullptr;
+    if (!bots || !bots->activeInHierarchy()) return false;
+    const int have = static_cast<int>(bots->transform().childCount());
+    if (have >= target) return false;
+    return game::BuildArenaBots(world, &bots->transform(), target - have, false) > 0;
+}
+
+// `botTarget` 0 plays the level as it is; more tops every match up to that many bots.
+Figures Measure(int level, int warmFrames, int timedFrames, int botTarget) {
     auto store = engine::MakeMemorySettingsStore();
     engine::Prefs::SetStore(store.get());
     engine::Random::Seed(7);
@@ -76,7 +100,12 @@ Figures Measure(int level, int warmFrames, int timedFrames) {
         platform::HeadlessLoop loop(world);
         game::SetUpGame(world);
         game::scripting::Autoplay autoplay(world, {});
-        loop.beforeFrame = [&autoplay](std::uint64_t) { autoplay.BeforeFrame(); };
+        bool botsAdded = false;
+        loop.beforeFrame = [&](std::uint64_t) {
+            autoplay.BeforeFrame();
+            KeepPlayerAlive();
+            if (botTarget > 0) botsAdded = TopUpBots(world, botTarget) || botsAdded;
+        };
 
         auto inMatch = [] {
             game::GameManager* gm = game::GameManager::Instance();
@@ -90,6 +119,7 @@ Figures Measure(int level, int warmFrames, int timedFrames) {
         long long allocations = 0;
         int guard = 0;
         while (static_cast<int>(times.size()) < timedFrames && guard++ < timedFrames * 4) {
+            botsAdded = false;
             const bool counted = inMatch();
             const long long allocsBefore = bench::Allocations();
             const auto start = std::chrono::steady_clock::now();
@@ -97,7 +127,7 @@ Figures Measure(int level, int warmFrames, int timedFrames) {
             const auto end = std::chrono::steady_clock::now();
             // Frames around a death (results, reload, the next match's start) are the flow's,
             // not the arena's: only frames that start and end inside a running match count.
-            if (counted && inMatch()) {
+            if (counted && inMatch() && !botsAdded) {
                 times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
                 allocations += bench::Allocations() - allocsBefore;
             }
@@ -121,6 +151,7 @@ Figures Measure(int level, int warmFrames, int timedFrames) {
 void Print(const char* name, int level, const Figures& f) {
     std::printf("%-14s level %2d  bots %3d  frames %5d  median %.3f ms  p95 %.3f ms  mean %.3f ms  allocs/frame %.2f\n",
                 name, level, f.bots, f.framesTimed, f.medianMs, f.p95Ms, f.meanMs, f.allocsPerFrame);
+    std::fflush(stdout);
 }
 
 int ArgInt(int argc, char** argv, const char* name, int fallback) {
@@ -135,7 +166,9 @@ int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     const int frames = ArgInt(argc, argv, "--frames", 1800);
     const int warm = ArgInt(argc, argv, "--warm", 600);
+    const int bots = ArgInt(argc, argv, "--bots", 200);
     const int level = BusiestLevel();
-    Print("busiest level", level, Measure(level, warm, frames));
+    Print("busiest level", level, Measure(level, warm, frames, 0));
+    Print("stress arena", level, Measure(level, warm, frames, bots));
     return 0;
 }

@@ -65,7 +65,8 @@ void QuestSpawner::MakeRoomAndAddQuest() {
 }
 
 void QuestSpawner::LateUpdate() {
-    std::vector<engine::ui::RectTransform*> rows;
+    std::vector<engine::ui::RectTransform*>& rows = rows_;
+    rows.clear();
     for (engine::Transform* child : transform().children()) {
         engine::GameObject* row = child->gameObject();
         if (row->IsDestroyed() || !row->activeSelf()) continue;

@@ -16,6 +16,10 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 
+namespace engine::ui {
+class RectTransform;
+}
+
 namespace game {
 
 class Quest;
@@ -51,6 +55,8 @@ public:
 
 private:
     static inline engine::Handle<QuestSpawner> sharedInstance_;
+    // The rows laid out each frame (kept so laying them out allocates nothing).
+    std::vector<engine::ui::RectTransform*> rows_;
 };
 
 }  // namespace game
