@@ -93,26 +93,22 @@ void Autoplay::WatchBots() {
     static thread_local std::vector<WormManager*> bots;
     CollectBots(*gameplay, bots);
     figures_.maxBots = std::max(figures_.maxBots, static_cast<int>(bots.size()));
-    if (++windowFrames_ < kStuckWindowFrames) {
-        for (WormManager* bot : bots) {
-            const engine::Transform* head = bot->transform().childCount() > 0 ? bot->transform().GetChild(0) : nullptr;
-            if (!head) continue;
-            BotSample& sample = windowStart_[Key(*head)];
-            if (!sample.seen) sample = {Flat(head->position()), true};
-        }
-        return;
-    }
+    // How far each head got from where it was when the window began (a bot circling in
+    // place gets as far as its circle is wide).
     for (WormManager* bot : bots) {
         const engine::Transform* head = bot->transform().childCount() > 0 ? bot->transform().GetChild(0) : nullptr;
         if (!head) continue;
-        auto found = windowStart_.find(Key(*head));
-        if (found == windowStart_.end() || !found->second.seen) continue;
-        const float moved = (Flat(head->position()) - found->second.position).Magnitude();
-        if (moved < kStuckDistance) {
-            ++figures_.stuckBots;
-            engine::Log::Warning("autoplay: a bot's head moved only " + std::to_string(moved) +
-                                 " units in ten seconds");
-        }
+        BotSample& sample = windowStart_[Key(*head)];
+        const engine::Vec2 now = Flat(head->position());
+        if (!sample.seen) sample = {now, 0.0f, true};
+        sample.reach = std::max(sample.reach, (now - sample.position).Magnitude());
+    }
+    if (++windowFrames_ < kStuckWindowFrames) return;
+    for (const auto& [key, sample] : windowStart_) {
+        if (sample.reach >= kStuckDistance) continue;
+        ++figures_.stuckBots;
+        engine::Log::Warning("autoplay: a bot's head got only " + std::to_string(sample.reach) +
+                             " units from where it was ten seconds ago");
     }
     windowStart_.clear();
     windowFrames_ = 0;

@@ -3,8 +3,8 @@
 // the requested mode and starts the match; the player's worm is steered by the same brain as the
 // bots; when the match is decided (death, time-out, a team's win) it goes home and starts the next
 // one. Along the way it keeps the figures a soak run reports: the player's score, coins and
-// kills, the deaths, and the bots that got stuck (a bot whose head moved less than
-// `kStuckDistance` over a `kStuckWindowFrames` window of a running match).
+// kills, the deaths, and the bots that got stuck (a bot whose head got no farther than
+// `kStuckDistance` from where it was over a `kStuckWindowFrames` window of a running match).
 //
 //   game::scripting::Autoplay autoplay(world, {.mode = GameplayMode::Endless});
 //   app.beforeFrame = [&](platform::App&) { autoplay.BeforeFrame(); };
@@ -83,6 +83,7 @@ private:
     // Head position of each bot (by the head's object id) at the start of the current window.
     struct BotSample {
         engine::Vec2 position;
+        float reach = 0;  // farthest distance from `position` so far in the window
         bool seen = false;
     };
     std::unordered_map<std::uint64_t, BotSample> windowStart_;
