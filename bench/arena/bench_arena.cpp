@@ -4,10 +4,15 @@
 // level, and a stress arena: the same level topped up to 200 bots (--bots). Prints the median, 95th percentile and mean frame time
 // over the frames of running matches, and heap allocations per frame once warm.
 //
-//   build/release/bench/bench_arena [--frames N] [--warm N] [--bots N]
+//   build/release/bench/bench_arena [--frames N] [--warm N] [--bots N] [--drawn-frames N]
+//
+// The third line draws the busiest level's frames too, at 720x1280 through SDL's offscreen
+// driver (Mesa's software OpenGL on a machine without a GPU).
 
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
 #include "common/alloc_counter.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +26,8 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/render/render_world.h"
+#include "engine/render/screen.h"
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
@@ -36,6 +43,9 @@
 #include "game/scripting/autoplay.h"
 #include "physics/scene_physics.h"
 #include "platform/null/headless_loop.h"
+#include "platform/sdl2/renderer.h"
+#include "platform/sdl2/text.h"
+#include "platform/sdl2/window.h"
 
 namespace {
 
@@ -43,6 +53,36 @@ struct Figures {
     double medianMs = 0, p95Ms = 0, meanMs = 0, allocsPerFrame = 0;
     int framesTimed = 0;
     int bots = 0;
+};
+
+// A hidden 720x1280 window on SDL's offscreen driver with the game's renderer and font: the
+// drawn frame is measured through it.
+struct Offscreen {
+    Offscreen() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        platform::WindowOptions options;
+        options.width = 720;
+        options.height = 1280;
+        options.hidden = true;
+        window = platform::Window::Create(options);
+        platform::RendererOptions ro;
+        ro.vsync = false;
+        renderer = window ? platform::Renderer::Create(window->handle(), ro) : nullptr;
+        if (renderer) engine::Screen::SetWindowSize(renderer->OutputSize());
+        font = platform::TtfTextRasterizer::Create();
+        engine::SetTextRasterizer(font.get());
+    }
+    ~Offscreen() {
+        engine::SetTextRasterizer(nullptr);
+        font.reset();
+        renderer.reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<platform::Renderer> renderer;
+    std::unique_ptr<platform::TtfTextRasterizer> font;
 };
 
 // The normal level with the most bots (then the widest arena).
@@ -80,8 +120,9 @@ bool TopUpBots(engine::World& world, int target) {
     return game::BuildArenaBots(world, &bots->transform(), target - have, false) > 0;
 }
 
-// `botTarget` 0 plays the level as it is; more tops every match up to that many bots.
-Figures Measure(int level, int warmFrames, int timedFrames, int botTarget) {
+// `botTarget` 0 plays the level as it is; more tops every match up to that many bots. With
+// `screen`, every frame is also drawn and presented (the figures are then the drawn frame).
+Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offscreen* screen = nullptr) {
     auto store = engine::MakeMemorySettingsStore();
     engine::Prefs::SetStore(store.get());
     engine::Random::Seed(7);
@@ -98,6 +139,7 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget) {
         engine::World world;
         physics::ScenePhysics physics(world);
         platform::HeadlessLoop loop(world);
+        if (screen) loop.buildFrame = engine::RenderFrame;
         game::SetUpGame(world);
         game::scripting::Autoplay autoplay(world, {});
         bool botsAdded = false;
@@ -124,6 +166,11 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget) {
             const long long allocsBefore = bench::Allocations();
             const auto start = std::chrono::steady_clock::now();
             loop.Step();
+            if (screen) {
+                screen->renderer->BeginFrame();
+                screen->renderer->Draw(loop.drawList());
+                screen->renderer->Present();
+            }
             const auto end = std::chrono::steady_clock::now();
             // Frames around a death (results, reload, the next match's start) are the flow's,
             // not the arena's: only frames that start and end inside a running match count.
@@ -170,5 +217,14 @@ int main(int argc, char** argv) {
     const int level = BusiestLevel();
     Print("busiest level", level, Measure(level, warm, frames, 0));
     Print("stress arena", level, Measure(level, warm, frames, bots));
+    // The drawn frame of the busiest level: simulation, draw list, drawing and presenting.
+    Offscreen screen;
+    if (screen.renderer) {
+        const int drawnFrames = ArgInt(argc, argv, "--drawn-frames", 600);
+        Print("drawn 720x1280", level, Measure(level, warm, drawnFrames, 0, &screen));
+        std::printf("               renderer: %s\n", screen.renderer->IsDirectGl() ? "direct OpenGL" : "SDL renderer");
+    } else {
+        std::printf("drawn 720x1280: no offscreen window could be opened\n");
+    }
     return 0;
 }

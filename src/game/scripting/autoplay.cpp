@@ -22,8 +22,17 @@ void CollectBots(const GameplayManager& gameplay, std::vector<WormManager*>& out
     out.clear();
     engine::GameObject* bots = gameplay.botParent.Get();
     if (!bots || !bots->activeInHierarchy()) return;
-    bots->GetComponentsInChildren<WormManager>(out, false);
-    std::erase_if(out, [](WormManager* worm) { return worm->IsPlayer(); });
+    // A bot's worm is on its root, right under the bots' object or (Coop) under a team's: only
+    // those two levels are looked at, not every segment of every body.
+    auto take = [&out](engine::Transform* t) {
+        if (!t->gameObject()->activeInHierarchy()) return false;
+        WormManager* worm = t->gameObject()->GetComponent<WormManager>();
+        if (worm && !worm->IsPlayer()) out.push_back(worm);
+        return worm != nullptr;
+    };
+    for (engine::Transform* child : bots->transform().children())
+        if (!take(child))
+            for (engine::Transform* grandchild : child->children()) take(grandchild);
 }
 
 engine::Vec2 Flat(engine::Vec3 p) { return {p.x, p.y}; }

@@ -359,7 +359,8 @@ void WormManager::DestroySelf() {
 
 engine::Vec3 WormManager::FindRespawnPoint(float mapSize) {
     const engine::LayerMask heads = engine::LayerMask::GetMask({"Head"});
-    std::vector<engine::Collider2D*> near;
+    // Kept between searches: a crowded arena respawns bots every few frames.
+    static thread_local std::vector<engine::Collider2D*> near;
     engine::Vec3 best{};
     float bestClearance = -1;
     const float span = std::max(0.0f, mapSize - 2 * kRespawnEdgeMargin);
