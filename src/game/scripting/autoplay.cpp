@@ -11,6 +11,12 @@
 #include "game/core/gameplay_manager.h"
 #include "game/bots/bot_ai.h"
 #include "game/core/level_manager.h"
+#include "game/quests/popup_quest.h"
+#include "game/ui/menus/popup_rate_game.h"
+#include "game/ui/results/ui_lose.h"
+#include "game/ui/results/ui_win.h"
+#include "game/ui/revive/popup_last_chance.h"
+#include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
 
 namespace game::scripting {
@@ -72,12 +78,11 @@ void Autoplay::BeforeFrame() {
             WatchBots();
             break;
         case GameState::END_GAME:
-            if (!inMatch_) break;
             resultWait_ += 1.0 / 60;
             if (resultWait_ < kResultPause) break;
-            CloseMatch(level->Result());
-            // Home: the level scene loads again and its lobby starts the next match.
-            gm->LoadLevel();
+            resultWait_ = 0;
+            if (inMatch_) CloseMatch(level->Result());
+            LeaveResults(*gm);
             break;
         default: break;
     }
@@ -121,6 +126,27 @@ void Autoplay::WatchBots() {
     }
     windowStart_.clear();
     windowFrames_ = 0;
+}
+
+void Autoplay::LeaveResults(GameManager& gm) {
+    // One screen a step, as a player would: the quest reward is claimed, the rate offer and the
+    // revive offer are declined, then Home on the result screen reloads the level for the lobby.
+    UiController* ui = gm.UiController();
+    if (PopupQuest* quest = ui ? ui->PopupQuest.Get() : nullptr; quest && quest->IsShow()) {
+        quest->OnClickBtnClose();
+    } else if (PopupRateGame* rate = PopupRateGame::Instance(); rate && rate->IsShow()) {
+        rate->Hide();
+    } else if (PopupLastChance* revive = ui ? ui->PopupLastChance.Get() : nullptr; revive && revive->IsShow()) {
+        revive->OnClickBtnSkip();
+    } else if (UiLose* lose = ui ? ui->UiLose.Get() : nullptr; lose && lose->IsShow()) {
+        lose->OnClickBtnHome();
+    } else if (UiWin* win = ui ? ui->UiWin.Get() : nullptr; win && win->IsShow()) {
+        win->OnClickBtnHome();
+    } else if (!gm.IsLevelLoading()) {
+        // No result screen to leave (a game built without them): straight home.
+        gm.retry = false;
+        gm.LoadLevel();
+    }
 }
 
 void Autoplay::CloseMatch(LevelResult result) {

@@ -1,8 +1,8 @@
 #pragma once
 // Autoplay: a match that plays itself (`wriggle --headless --autoplay`). From the lobby it picks
 // the requested mode and starts the match; the player's worm is steered by the same brain as the
-// bots; when the match is decided (death, time-out, a team's win) it goes home and starts the next
-// one. Along the way it keeps the figures a soak run reports: the player's score, coins and
+// bots; when the match is decided (death, time-out, a team's win) it leaves the result screens as
+// a player would (quest reward claimed, revive declined, Home) and starts the next one. Along the way it keeps the figures a soak run reports: the player's score, coins and
 // kills, the deaths, and the bots that got stuck (a bot whose head got no farther than
 // `kStuckDistance` from where it was over a `kStuckWindowFrames` window of a running match).
 //
@@ -26,6 +26,7 @@ class World;
 }
 
 namespace game {
+class GameManager;
 class WormManager;
 }
 
@@ -70,6 +71,7 @@ private:
     void SteerPlayer();
     void WatchBots();
     void CloseMatch(LevelResult result);
+    void LeaveResults(GameManager& gm);
 
     engine::World& world_;
     Options options_;
