@@ -104,7 +104,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
         auto s = Number(w[1]);
         if (!s || *s < 0) return "wait wants seconds (0 or more)";
         step.seconds = *s;
-    } else if (verb == "waitstate" || verb == "waitshown") {
+    } else if (verb == "waitstate" || verb == "waitshown" || verb == "waithidden") {
         if (!(error = count(1, 2)).empty()) return error;
         step.seconds = kDefaultWaitTimeout;
         if (args == 2) {
@@ -118,7 +118,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
             if (!state) return "unknown game state '" + std::string(w[1]) + "' (LOBBY, IN_GAME, END_GAME, REVIVE)";
             step.state = *state;
         } else {
-            step.kind = StepKind::WaitShown;
+            step.kind = verb == "waitshown" ? StepKind::WaitShown : StepKind::WaitHidden;
             step.path = std::string(w[1]);
         }
     } else if (verb == "screenshot") {
@@ -134,6 +134,12 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
         auto mode = ParseMode(w[1]);
         if (!mode) return "unknown mode '" + std::string(w[1]) + "' (Endless, Time, Treasure, Coop)";
         step.mode = *mode;
+    } else if (verb == "setgold") {
+        if (!(error = count(1, 1)).empty()) return error;
+        step.kind = StepKind::SetGold;
+        auto gold = Whole(w[1]);
+        if (!gold || *gold < 0) return "setgold wants a whole number of gold (0 or more)";
+        step.amount = *gold;
     } else if (verb == "endgame") {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::EndGame;
@@ -198,12 +204,14 @@ std::string_view ToString(StepKind kind) {
         case StepKind::Wait: return "wait";
         case StepKind::WaitState: return "waitstate";
         case StepKind::WaitShown: return "waitshown";
+        case StepKind::WaitHidden: return "waithidden";
         case StepKind::Screenshot: return "screenshot";
         case StepKind::Quit: return "quit";
         case StepKind::Mode: return "mode";
         case StepKind::EndGame: return "endgame";
         case StepKind::Revive: return "revive";
         case StepKind::LoadLevel: return "loadlevel";
+        case StepKind::SetGold: return "setgold";
     }
     return "";
 }

@@ -12,12 +12,14 @@
 //   wait SECONDS            let the game run
 //   waitstate STATE [T]     until the game is in LOBBY, IN_GAME, END_GAME or REVIVE (time-out T, 10 s)
 //   waitshown PATH [T]      until the object at PATH is shown (time-out T, 10 s)
+//   waithidden PATH [T]     until the object at PATH is hidden or gone (time-out T, 10 s)
 //   screenshot FILE         write the frame as a PNG (not in headless runs)
 //   quit                    end the run here
-//   mode MODE               what the mode selection does: Endless, Time, Treasure or Coop
+//   mode MODE               what Play and the mode selection do: Endless, Time, Treasure or Coop
 //   endgame RESULT          the match is decided: Lose, Win or Timeout
 //   revive                  the revive offer was taken
 //   loadlevel               home from the result screens: no retry, the level scene loads again
+//   setgold N               the player's gold becomes N (0 or more; the top bar hears of it)
 //
 // A malformed line is logged (one line each) and skipped; the rest of the script still runs.
 
@@ -34,18 +36,19 @@
 namespace game::scripting {
 
 enum class StepKind {
-    Click, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Wait, WaitState, WaitShown,
-    Screenshot, Quit, Mode, EndGame, Revive, LoadLevel,
+    Click, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Wait, WaitState, WaitShown, WaitHidden,
+    Screenshot, Quit, Mode, EndGame, Revive, LoadLevel, SetGold,
 };
 
 struct Step {
     StepKind kind = StepKind::Wait;
     int line = 0;              // 1-based line in the script
-    std::string path;          // Click, WaitShown; the file of Screenshot
+    std::string path;          // Click, WaitShown, WaitHidden; the file of Screenshot
     engine::Vec2 point;        // pointer steps
     int pointer = 0;           // pointer id
     engine::Key key = engine::Key::Space;
-    float seconds = 0;         // Wait; the time-out of WaitState and WaitShown
+    float seconds = 0;         // Wait; the time-out of WaitState, WaitShown and WaitHidden
+    int amount = 0;            // SetGold
     GameState state = GameState::LOBBY;
     GameplayMode mode = GameplayMode::Endless;
     LevelResult result = LevelResult::Lose;

@@ -10,6 +10,9 @@
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/ui/lobby/ui_main_lobby.h"
+#include "game/ui/menus/ui_top.h"
+#include "game/ui/ui_controller.h"
 
 namespace game::scripting {
 
@@ -24,6 +27,14 @@ std::string Seconds(float s) {
 }
 
 std::string Where(const Step& step) { return "script line " + std::to_string(step.line) + " (" + std::string(ToString(step.kind)) + ")"; }
+
+// The names from the root down to `object`: "Canvas/Screens/UiLose/BtnHome".
+std::string PathOf(const engine::GameObject* object) {
+    std::string path;
+    for (const engine::Transform* t = &object->transform(); t; t = t->parent())
+        path = t->gameObject()->name + (path.empty() ? "" : "/" + path);
+    return path;
+}
 }  // namespace
 
 engine::GameObject* FindByPath(engine::World& world, std::string_view path) {
@@ -91,7 +102,8 @@ bool ScriptRunner::Run(const Step& step) {
             clickPoint_ = rect->ScreenRect().center();
             if (engine::ui::Graphic* hit = engine::ui::EventSystem::Raycast(world_, clickPoint_);
                 !hit || !hit->transform().IsChildOf(&target->transform()))
-                engine::Log::Warning(Where(step) + ": something else lies over '" + step.path + "'; the click lands on it");
+                engine::Log::Warning(Where(step) + ": something else lies over '" + step.path + "' (" +
+                                     (hit ? PathOf(hit->gameObject()) : std::string("nothing")) + "); the click lands on it");
             engine::Input::PushPointer({kClickPointer, engine::PointerPhase::Down, clickPoint_});
             pendingClickUp_ = true;
             return true;
@@ -117,6 +129,10 @@ bool ScriptRunner::Run(const Step& step) {
             engine::GameObject* target = FindByPath(world_, step.path);
             return !Waiting(step, target && target->activeInHierarchy(), "'" + step.path + "' to be shown");
         }
+        case StepKind::WaitHidden: {
+            engine::GameObject* target = FindByPath(world_, step.path);
+            return !Waiting(step, !target || !target->activeInHierarchy(), "'" + step.path + "' to be hidden");
+        }
         case StepKind::Screenshot:
             if (!onScreenshot)
                 engine::Log::Info(Where(step) + ": no picture in a headless run; " + step.path + " not written");
@@ -130,6 +146,13 @@ bool ScriptRunner::Run(const Step& step) {
                 gm->GameStateController().CurrentGameState() != GameState::LOBBY || gm->IsLevelLoading()) {
                 Fail(step, "a mode can only be chosen in the lobby with a level loaded");
                 return true;
+            }
+            // The screens go the way Play and the mode selection take them: the lobby, the top
+            // bar and the coin counter make room for the match.
+            if (UiController* ui = gm->UiController()) {
+                if (UiMainLobby* lobby = ui->UiMainLobby.Get()) lobby->Show(false, true);
+                if (UiTop* top = ui->UiTop.Get()) top->Show(false);
+                ui->ShowCoinFront(false);
             }
             gm->currentGameMode = step.mode;
             level->SetupGameplay(static_cast<int>(step.mode), false, false);
@@ -156,6 +179,13 @@ bool ScriptRunner::Run(const Step& step) {
             } else {
                 Fail(step, "there is no game manager");
             }
+            return true;
+        case StepKind::SetGold:
+            // Through the profile, so the top bar and the upgrade panels hear of the change.
+            if (gm)
+                gm->Profile().AddGold(step.amount - gm->Profile().GetGold(), "script");
+            else
+                Fail(step, "there is no game manager");
             return true;
     }
     return true;

@@ -23,7 +23,8 @@ TEST(ScriptParse, ReadsEveryStepKind) {
         {"waitshown Canvas/Loading 3", StepKind::WaitShown}, {"screenshot shots/a.png", StepKind::Screenshot},
         {"quit", StepKind::Quit},                        {"mode Treasure", StepKind::Mode},
         {"endgame Timeout", StepKind::EndGame},          {"revive", StepKind::Revive},
-        {"loadlevel", StepKind::LoadLevel},
+        {"loadlevel", StepKind::LoadLevel},              {"waithidden Canvas/Loading 2", StepKind::WaitHidden},
+        {"setgold 2500", StepKind::SetGold},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;
@@ -44,8 +45,9 @@ TEST(ScriptParse, KeepsTheArgumentsAndTheLineNumbers) {
         "waitshown PopupDialogCanvas/Dialog\n"
         "mode Coop\n"
         "endgame Win\n"
-        "keydown W");
-    ASSERT_EQ(script.steps.size(), 6u);
+        "keydown W\n"
+        "setgold 2500");
+    ASSERT_EQ(script.steps.size(), 7u);
     EXPECT_EQ(script.steps[0].line, 3);
     EXPECT_FLOAT_EQ(script.steps[0].point.x, 600.5f);
     EXPECT_FLOAT_EQ(script.steps[0].point.y, 900);
@@ -58,6 +60,7 @@ TEST(ScriptParse, KeepsTheArgumentsAndTheLineNumbers) {
     EXPECT_EQ(script.steps[4].result, game::LevelResult::Win);
     EXPECT_EQ(script.steps[5].key, engine::Key::W);
     EXPECT_EQ(script.steps[5].line, 8);
+    EXPECT_EQ(script.steps[6].amount, 2500);
 }
 
 TEST(ScriptParse, MalformedLinesAreLoggedOneByOneAndSkipped) {
@@ -77,6 +80,8 @@ TEST(ScriptParse, MalformedLinesAreLoggedOneByOneAndSkipped) {
         "click",               // no path
         "quit now",            // extra argument
         "wait 1e999",          // not finite
+        "setgold -5",          // gold is never negative
+        "setgold 1.5",         // whole gold only
     };
     std::string text = "wait 0.5\n";
     for (const char* line : bad) text += std::string(line) + "\n";

@@ -140,6 +140,9 @@ void UiLose::OnClickBtnRetry() {
     if (GameManager* gm = GameManager::Instance()) {
         gm->ShowInterAds("end_game_lose");
         gm->LoadLevel();
+        // The retried match starts by itself once the level is up, without the mode selection
+        // that counts the other games: it is a game played all the same.
+        ProfileHelper::SetGamesPlayed(ProfileHelper::GetGamesPlayed() + 1);
     }
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundButton();
 }
