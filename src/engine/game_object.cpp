@@ -2,11 +2,131 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "engine/log.h"
 #include "engine/world.h"
 
 namespace engine {
+
+// --- Slabs of objects and components ----------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kSlotStep = 64;          // slot sizes and the alignment of every slot
+constexpr std::size_t kLargestSlot = 2048;     // larger objects come from the general heap
+constexpr std::size_t kSlabBytes = 64 * 1024;  // one slab: a run of slots of one size
+constexpr std::size_t kSizeClasses = kLargestSlot / kSlotStep;
+
+// Freed slots stay out of bounds for the address sanitizer until they are handed out again, so
+// a use after destruction is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+void Poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void Unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+void Poison(void*, std::size_t) {}
+void Unpoison(void*, std::size_t) {}
+#endif
+
+class Slabs {
+public:
+    void* Allocate(std::size_t size) {
+        const std::size_t index = (std::max<std::size_t>(size, 1) - 1) / kSlotStep;
+        const std::size_t slot = (index + 1) * kSlotStep;
+        std::lock_guard<std::mutex> lock(mutex_);
+        Run& run = runs_[index];
+        void* p;
+        if (run.free) {
+            p = run.free;
+            Unpoison(p, sizeof(FreeSlot));
+            run.free = run.free->next;
+        } else {
+            if (run.next == run.end) NewSlab(run, slot);
+            p = run.next;
+            run.next += slot;
+        }
+        Unpoison(p, size);
+        return p;
+    }
+
+    void Free(void* p, std::size_t size) {
+        const std::size_t index = (std::max<std::size_t>(size, 1) - 1) / kSlotStep;
+        const std::size_t slot = (index + 1) * kSlotStep;
+        std::lock_guard<std::mutex> lock(mutex_);
+        Run& run = runs_[index];
+        Unpoison(p, sizeof(FreeSlot));
+        auto* f = static_cast<FreeSlot*>(p);
+        f->next = run.free;
+        run.free = f;
+        Poison(static_cast<char*>(p) + sizeof(FreeSlot), slot - sizeof(FreeSlot));
+        Poison(p, sizeof(FreeSlot));
+    }
+
+private:
+    struct FreeSlot {
+        FreeSlot* next;
+    };
+    // The slots of one size: the free list, then the untouched rest of the newest slab.
+    struct Run {
+        FreeSlot* free = nullptr;
+        char* next = nullptr;
+        char* end = nullptr;
+    };
+
+    void NewSlab(Run& run, std::size_t slot) {
+        const std::size_t count = std::max<std::size_t>(1, kSlabBytes / slot);
+        const std::size_t bytes = count * slot;
+        char* slab = static_cast<char*>(::operator new(bytes, std::align_val_t{kSlotStep}));
+        slabs_.push_back(slab);
+        Poison(slab, bytes);
+        run.next = slab;
+        run.end = slab + bytes;
+    }
+
+    std::mutex mutex_;
+    Run runs_[kSizeClasses];
+    std::vector<char*> slabs_;  // kept for the life of the process; freed slots are reused
+};
+
+Slabs& TheSlabs() {
+    // Never destroyed: objects of a world that outlives static destruction still free safely.
+    static Slabs* slabs = new Slabs;
+    return *slabs;
+}
+
+}  // namespace
+
+void* SlabAllocated::operator new(std::size_t size) {
+    if (size > kLargestSlot) return ::operator new(size);
+    return TheSlabs().Allocate(size);
+}
+
+void* SlabAllocated::operator new(std::size_t size, std::align_val_t align) {
+    if (size > kLargestSlot || static_cast<std::size_t>(align) > kSlotStep) return ::operator new(size, align);
+    return TheSlabs().Allocate(size);
+}
+
+void SlabAllocated::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (size > kLargestSlot) {
+        ::operator delete(p);
+        return;
+    }
+    TheSlabs().Free(p, size);
+}
+
+void SlabAllocated::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    if (!p) return;
+    if (size > kLargestSlot || static_cast<std::size_t>(align) > kSlotStep) {
+        ::operator delete(p, align);
+        return;
+    }
+    TheSlabs().Free(p, size);
+}
 
 // --- Transform ----------------------------------------------------------------------------
 

@@ -20,7 +20,9 @@
 // object's timed routines). Destroy empties every handle at once and stops all callbacks; the
 // OnDisable/OnDestroy calls and the freeing happen at the end of the frame.
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,6 +37,23 @@ namespace engine {
 class GameObject;
 class World;
 class Collider2D;
+
+// Game objects and components are allocated from shared slabs of fixed-size slots (one run of
+// slots per size, in steps of 64 bytes, 64-byte aligned) instead of one by one from the general
+// heap: objects made one after another, such as a template's children or the segments a worm
+// grows, sit next to each other in memory, so walking them every frame (placing a worm's body,
+// drawing, collisions) streams through memory instead of jumping about it. A freed slot is
+// reused by the next object of its size. Sizes above 2 KiB and alignments above 64 bytes go to
+// the general heap.
+class SlabAllocated {
+public:
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
+    static void operator delete(void*, void*) noexcept {}
+};
 
 class Transform {
 public:
@@ -124,7 +143,7 @@ private:
     mutable Vec3 worldScale_{1, 1, 1};
 };
 
-class Component : public Object {
+class Component : public Object, public SlabAllocated {
 public:
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;
@@ -200,9 +219,18 @@ constexpr unsigned CallbackBitsOf() {
     return bits;
 }
 
-class GameObject : public Object {
+class GameObject : public Object, public SlabAllocated {
 public:
     std::string name;
+
+private:
+    // Declared here so that the transform starts 64 bytes into the object's (64-byte aligned)
+    // slot: the local placement and the dirty flag, written for every segment of every worm each
+    // frame, then share one cache line.
+    World* world_;
+    Transform transform_;
+
+public:
     std::string tag = "Untagged";
     int layer = 0;
 
@@ -259,8 +287,6 @@ private:
     void Attach(std::unique_ptr<Component> c, unsigned callbacks);
     void PropagateActive(bool parentActive);
 
-    World* world_;
-    Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -9,8 +9,13 @@
 //
 // Smooth curves use monotone cubic interpolation: smooth through every key and never
 // overshooting between two keys, so a width curve cannot dip below its smallest key.
-// Rebuilding a curve every frame (Clear + AddKey) reuses its storage.
+// Rebuilding a curve every frame (Clear + AddKey) reuses its storage. A curve of many keys
+// rebuilt every frame (a body line's width along hundreds of points) can instead be written in
+// place through WriteKeys, which skips AddKey's per-key checks:
+//   std::span<Keyframe> keys = width.WriteKeys(n);
+//   for (int i = 0; i < n; ++i) keys[i] = {i / (n - 1.0f), WidthAt(i)};  // ascending times
 
+#include <span>
 #include <vector>
 
 #include "engine/math.h"
@@ -37,6 +42,15 @@ public:
     // Inserts a key at its place by time (after any key with the same time); returns its index.
     int AddKey(float time, float value);
     void SetValue(int index, float value);
+    // Makes the curve `count` keys long and hands them back to be overwritten in place; the
+    // storage is reused, so a curve of the same length every frame allocates nothing. The caller
+    // writes every key, with times in ascending order and finite values (unlike AddKey, this is
+    // not checked). Smooth tangents are recomputed on the next Evaluate.
+    std::span<Keyframe> WriteKeys(std::size_t count) {
+        keys_.resize(count);
+        tangentsDirty_ = true;
+        return keys_;
+    }
     int length() const { return static_cast<int>(keys_.size()); }
     const Keyframe& operator[](int index) const { return keys_[static_cast<std::size_t>(index)]; }
     const std::vector<Keyframe>& keys() const { return keys_; }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <span>
 #include <string>
-#if defined(__SSE__)
-#include <xmmintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "engine/log.h"
@@ -41,6 +41,9 @@ inline float InverseSqrt(float v) {
 #endif
 }
 
+// A width the body line can draw: a breathing setting gone wrong gives a zero width, not NaN.
+inline float FiniteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+
 bool ColliderEnabledAt(int index) { return index % 3 == 0; }
 
 void SetBoxEnabled(engine::Transform* segment, bool enabled) {
@@ -75,7 +78,7 @@ void MassManager::Init() {
     }
     lineRenderer = massCount > 0 ? massList[0]->gameObject()->GetComponentInChildren<engine::StripRenderer>(true) : nullptr;
     widthCurve_.Reserve(kCapacity + 1);
-    turnScratch_.assign(6 * (kCapacity + 4), 0.0f);
+    turnScratch_.assign(7 * (kCapacity + 4), 0.0f);
     if (engine::StripRenderer* line = lineRenderer.Get()) line->widthCurve.Reserve(kCapacity + 1);
 }
 
@@ -172,10 +175,12 @@ void MassManager::FollowHeads(std::span<MassManager* const> chains) {
 void MassManager::PlaceSegments() {
     engine::StripRenderer* line = lineRenderer.Get();
     engine::AnimationCurve& curve = line ? line->widthCurve : widthCurve_;
-    curve.Clear();
-    curve.AddKey(0, 1);
-
     const int n = massCount;
+    // One width key per segment, written in place: full width at the head, then each segment's
+    // breathing at its share of the body's length.
+    engine::Keyframe* keys = curve.WriteKeys(static_cast<std::size_t>(std::max(n, 1))).data();
+    keys[0] = {0, 1};
+
     // Breathing wave sin(timeAngle − step·π·k/15), advanced from one segment to the next by a
     // rotation instead of a sine per segment.
     const float c = breatheStep * engine::kPi / 15.0f;
@@ -188,13 +193,13 @@ void MassManager::PlaceSegments() {
     // their world placement as their local one.
     const bool local = IsIdentity(transform());
     const engine::Vec3* poses = massPoses.data();
-#if defined(__SSE__)
+#if defined(__SSE2__)
     if (local && n > 1) {
-        PlaceSegmentsLocal(curve, sinA, cosA, sc, cc, invLast);
+        PlaceSegmentsLocal(keys, sinA, cosA, sc, cc, invLast);
     } else
 #endif
     {
-        PlaceSegmentsGeneral(curve, local, sinA, cosA, sc, cc, invLast);
+        PlaceSegmentsGeneral(keys, local, sinA, cosA, sc, cc, invLast);
     }
 
     if (line) {
@@ -210,7 +215,7 @@ void MassManager::PlaceSegments() {
     }
 }
 
-void MassManager::PlaceSegmentsGeneral(engine::AnimationCurve& curve, bool local, float sinA, float cosA, float sc,
+void MassManager::PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float sinA, float cosA, float sc,
                                        float cc, float invLast) {
     const int n = massCount;
     const float widthScale = lineRendererWidthModifier;
@@ -275,12 +280,12 @@ void MassManager::PlaceSegmentsGeneral(engine::AnimationCurve& curve, bool local
             seg->SetLocalScale(scale);
         }
         timeSine = f;
-        curve.AddKey(static_cast<float>(k) * invLast, f * widthScale);
+        keys[k] = {static_cast<float>(k) * invLast, FiniteOrZero(f * widthScale)};
     }
 
 }
 
-#if defined(__SSE__)
+#if defined(__SSE2__)
 namespace {
 
 // InverseSqrt on four values at once (the same estimate and refinement in every lane).
@@ -294,33 +299,28 @@ inline __m128 Select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and
 
 }  // namespace
 
-void MassManager::PlaceSegmentsLocal(engine::AnimationCurve& curve, float sinA, float cosA, float sc, float cc,
+void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float sc, float cc,
                                      float invLast) {
     const int n = massCount;
-    // Per-segment columns: offset to the predecessor (x, y) and rotation (x, y, z, w); room for
-    // the last group of four to run past the tail.
+    // Per-segment columns: offset to the predecessor (x, y), rotation (x, y, z, w) and breathing
+    // factor; room for the last group of four to run past the tail.
     constexpr std::size_t kStride = kCapacity + 4;
-    if (turnScratch_.size() < 6 * kStride) turnScratch_.assign(6 * kStride, 0.0f);
+    if (turnScratch_.size() < 7 * kStride) turnScratch_.assign(7 * kStride, 0.0f);
     float* dxs = turnScratch_.data();
     float* dys = dxs + kStride;
     float* qxs = dys + kStride;
     float* qys = qxs + kStride;
     float* qzs = qys + kStride;
     float* qws = qzs + kStride;
+    float* fs = qws + kStride;
     const engine::Vec3* poses = massPoses.data();
     engine::Transform* const* list = massList.data();
 
     // Gather the offsets and the current rotations; segments are separate objects, so their
-    // transforms are fetched ahead of use.
+    // transforms are fetched ahead of use, for writing, since they are written soon after.
     constexpr int kAhead = 12;
     for (int k = 1; k < n; ++k) {
-        if (k + kAhead < n) {
-            // The placement and the dirty flag lie in the transform's first 64 bytes; fetched
-            // for writing, since they are written right after.
-            const char* ahead = reinterpret_cast<const char*>(list[k + kAhead]);
-            __builtin_prefetch(ahead, 1);
-            if constexpr (alignof(engine::Transform) < 64) __builtin_prefetch(ahead + 48, 1);
-        }
+        if (k + kAhead < n) __builtin_prefetch(list[k + kAhead], 1);
         dxs[k] = poses[k].x - poses[k - 1].x;
         dys[k] = poses[k].y - poses[k - 1].y;
         const engine::Quat q = list[k]->localRotation();
@@ -330,12 +330,34 @@ void MassManager::PlaceSegmentsLocal(engine::AnimationCurve& curve, float sinA, 
         qws[k] = q.w;
     }
 
+    // The breathing wave sin(timeAngle − c·k) in four lanes, lane j starting at segment 1 + j
+    // and each stepping on by 4c per group.
+    const float c = std::atan2(sc, cc);
+    float laneSin[4];
+    float laneCos[4];
+    for (int j = 0; j < 4; ++j) {
+        const float sj = std::sin(c * static_cast<float>(j));
+        const float cj = std::cos(c * static_cast<float>(j));
+        laneSin[j] = sinA * cj - cosA * sj;
+        laneCos[j] = cosA * cj + sinA * sj;
+    }
+    __m128 waveSin = _mm_loadu_ps(laneSin);
+    __m128 waveCos = _mm_loadu_ps(laneCos);
+    const __m128 stepSin = _mm_set1_ps(std::sin(4.0f * c));
+    const __m128 stepCos = _mm_set1_ps(std::cos(4.0f * c));
+    const __m128 strength = _mm_set1_ps(breatheStrength);
+    const __m128 widthScale = _mm_set1_ps(lineRendererWidthModifier);
+    const __m128 timeStep = _mm_set1_ps(invLast);
+
     // Turn four segments at a time toward their predecessors: the z rotation whose up axis points
     // at the predecessor as a half-angle pair (z, w) ∝ (dx, d − dy), then a normalised step of
     // 0.2 toward it the shorter way. A segment on top of its predecessor keeps its rotation.
+    // Breathe them and write their width keys: (k / (n − 1), f · width), non-finite drawn as 0.
     const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
     const __m128 signBit = _mm_set1_ps(-0.0f);
     const __m128 slerp = _mm_set1_ps(kSlerpFactor);
+    const int whole = 1 + ((n - 1) / 4) * 4;  // first segment of the partial last group
     for (int k = 1; k < n; k += 4) {
         const __m128 dx = _mm_loadu_ps(dxs + k);
         const __m128 dy = _mm_loadu_ps(dys + k);
@@ -350,7 +372,7 @@ void MassManager::PlaceSegmentsLocal(engine::AnimationCurve& curve, float sinA, 
         const __m128 tn2 = _mm_add_ps(_mm_mul_ps(tz, tz), _mm_mul_ps(tw, tw));
         const __m128 aimed = _mm_cmpgt_ps(tn2, _mm_mul_ps(_mm_set1_ps(1e-12f), d2));
         const __m128 inv = InverseSqrt4(tn2);
-        tz = Select(aimed, _mm_mul_ps(tz, inv), _mm_set1_ps(1.0f));
+        tz = Select(aimed, _mm_mul_ps(tz, inv), one);
         tw = Select(aimed, _mm_mul_ps(tw, inv), zero);
         const __m128 dot = _mm_add_ps(_mm_mul_ps(qz, tz), _mm_mul_ps(qw, tw));
         const __m128 flip = _mm_and_ps(_mm_cmplt_ps(dot, zero), signBit);
@@ -365,23 +387,35 @@ void MassManager::PlaceSegmentsLocal(engine::AnimationCurve& curve, float sinA, 
         _mm_storeu_ps(qys + k, Select(turned, zero, qy));
         _mm_storeu_ps(qzs + k, Select(turned, _mm_mul_ps(z, inv2), qz));
         _mm_storeu_ps(qws + k, Select(turned, _mm_mul_ps(w, inv2), qw));
+
+        const __m128 f = _mm_add_ps(one, _mm_mul_ps(strength, waveSin));
+        const __m128 nextSin = _mm_sub_ps(_mm_mul_ps(waveSin, stepCos), _mm_mul_ps(waveCos, stepSin));
+        waveCos = _mm_add_ps(_mm_mul_ps(waveCos, stepCos), _mm_mul_ps(waveSin, stepSin));
+        waveSin = nextSin;
+        _mm_storeu_ps(fs + k, f);
+        __m128 width = _mm_mul_ps(f, widthScale);
+        width = _mm_and_ps(width, _mm_cmpeq_ps(_mm_sub_ps(width, width), zero));
+        const __m128 times =
+            _mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(k), _mm_set_epi32(3, 2, 1, 0))), timeStep);
+        if (k < whole) {
+            float* key = &keys[k].time;
+            _mm_storeu_ps(key, _mm_unpacklo_ps(times, width));
+            _mm_storeu_ps(key + 4, _mm_unpackhi_ps(times, width));
+        } else {
+            alignas(16) float tt[4], ww[4];
+            _mm_store_ps(tt, times);
+            _mm_store_ps(ww, width);
+            for (int j = 0; k + j < n; ++j) keys[k + j] = {tt[j], ww[j]};
+        }
     }
 
-    // Breathe and write the transforms and the width keys.
-    const float strength = breatheStrength;
+    // Write the transforms.
     const float size = scaleSize;
-    const float widthScale = lineRendererWidthModifier;
-    float f = timeSine;
     for (int k = 1; k < n; ++k) {
-        f = 1.0f + strength * sinA;
-        const float nextSin = sinA * cc - cosA * sc;
-        cosA = cosA * cc + sinA * sc;
-        sinA = nextSin;
-        list[k]->SetLocalPlacement(poses[k], engine::Quat{qxs[k], qys[k], qzs[k], qws[k]},
-                                   engine::Vec3{f * size, f * size, 1.0f});
-        curve.AddKey(static_cast<float>(k) * invLast, f * widthScale);
+        const float s = fs[k] * size;
+        list[k]->SetLocalPlacement(poses[k], engine::Quat{qxs[k], qys[k], qzs[k], qws[k]}, engine::Vec3{s, s, 1.0f});
     }
-    timeSine = f;
+    timeSine = fs[n - 1];
 }
 #endif
 

@@ -126,8 +126,8 @@ private:
     void PlaceSegments();
     // PlaceSegments for a worm root at the origin, unturned and unscaled (segments placed in
     // root space directly), four segments' turns at a time.
-    void PlaceSegmentsLocal(engine::AnimationCurve& curve, float sinA, float cosA, float sc, float cc, float invLast);
-    void PlaceSegmentsGeneral(engine::AnimationCurve& curve, bool local, float sinA, float cosA, float sc, float cc,
+    void PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float sc, float cc, float invLast);
+    void PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float sinA, float cosA, float sc, float cc,
                               float invLast);
     engine::Transform* AddSegment(engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale);
     void RemoveLastSegment();
