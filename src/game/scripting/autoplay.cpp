@@ -12,6 +12,7 @@
 #include "game/bots/bot_ai.h"
 #include "game/core/level_manager.h"
 #include "game/quests/popup_quest.h"
+#include "game/scripting/script_runner.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/results/ui_win.h"
@@ -61,9 +62,7 @@ void Autoplay::BeforeFrame() {
     switch (gm->GameStateController().CurrentGameState()) {
         case GameState::LOBBY:
             if (inMatch_) break;
-            gm->currentGameMode = options_.mode;
-            level->SetupGameplay(static_cast<int>(options_.mode), false, false);
-            gm->StartCurrentLevel();
+            StartModeFromLobby(*gm, *level, options_.mode);
             inMatch_ = true;
             ++figures_.matches;
             runningScore_ = runningCoins_ = runningKills_ = 0;

@@ -16,6 +16,19 @@
 
 namespace game::scripting {
 
+void StartModeFromLobby(GameManager& gm, LevelManager& level, GameplayMode mode) {
+    // The screens go the way Play and the mode selection take them: the lobby, the top bar and
+    // the coin counter make room for the match.
+    if (UiController* ui = gm.UiController()) {
+        if (UiMainLobby* lobby = ui->UiMainLobby.Get()) lobby->Show(false, true);
+        if (UiTop* top = ui->UiTop.Get()) top->Show(false);
+        ui->ShowCoinFront(false);
+    }
+    gm.currentGameMode = mode;
+    level.SetupGameplay(static_cast<int>(mode), false, false);
+    gm.StartCurrentLevel();
+}
+
 namespace {
 // The mouse's left button: a click is the same pointer the desktop uses.
 constexpr int kClickPointer = engine::kMouseLeftPointer;
@@ -147,16 +160,7 @@ bool ScriptRunner::Run(const Step& step) {
                 Fail(step, "a mode can only be chosen in the lobby with a level loaded");
                 return true;
             }
-            // The screens go the way Play and the mode selection take them: the lobby, the top
-            // bar and the coin counter make room for the match.
-            if (UiController* ui = gm->UiController()) {
-                if (UiMainLobby* lobby = ui->UiMainLobby.Get()) lobby->Show(false, true);
-                if (UiTop* top = ui->UiTop.Get()) top->Show(false);
-                ui->ShowCoinFront(false);
-            }
-            gm->currentGameMode = step.mode;
-            level->SetupGameplay(static_cast<int>(step.mode), false, false);
-            gm->StartCurrentLevel();
+            StartModeFromLobby(*gm, *level, step.mode);
             return true;
         }
         case StepKind::EndGame:

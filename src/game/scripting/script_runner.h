@@ -20,7 +20,17 @@ class World;
 class GameObject;
 }
 
+namespace game {
+class GameManager;
+class LevelManager;
+}  // namespace game
+
 namespace game::scripting {
+
+// What Play and the mode selection do, without their screens: the lobby, the top bar and the
+// coin counter are hidden, `mode` is set up without start boosters and the match starts. The
+// caller makes sure the game is in the lobby with a level loaded.
+void StartModeFromLobby(GameManager& gm, LevelManager& level, GameplayMode mode);
 
 class ScriptRunner {
 public:
