@@ -11,6 +11,7 @@
 
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
 #include "common/alloc_counter.h"
+#include "common/offscreen.h"
 
 #include <SDL.h>
 
@@ -55,35 +56,7 @@ struct Figures {
     int bots = 0;
 };
 
-// A hidden 720x1280 window on SDL's offscreen driver with the game's renderer and font: the
-// drawn frame is measured through it.
-struct Offscreen {
-    Offscreen() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        platform::WindowOptions options;
-        options.width = 720;
-        options.height = 1280;
-        options.hidden = true;
-        window = platform::Window::Create(options);
-        platform::RendererOptions ro;
-        ro.vsync = false;
-        renderer = window ? platform::Renderer::Create(window->handle(), ro) : nullptr;
-        if (renderer) engine::Screen::SetWindowSize(renderer->OutputSize());
-        font = platform::TtfTextRasterizer::Create();
-        engine::SetTextRasterizer(font.get());
-    }
-    ~Offscreen() {
-        engine::SetTextRasterizer(nullptr);
-        font.reset();
-        renderer.reset();
-        window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    std::unique_ptr<platform::Window> window;
-    std::unique_ptr<platform::Renderer> renderer;
-    std::unique_ptr<platform::TtfTextRasterizer> font;
-};
+using bench::Offscreen;
 
 // The normal level with the most bots (then the widest arena).
 int BusiestLevel() {

@@ -8,6 +8,7 @@
 // driver drawing it); draw_calls is what the backend handed to the driver.
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
 #include "common/alloc_counter.h"
+#include "common/offscreen.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -31,35 +32,7 @@ extern char** environ;
 
 namespace {
 
-struct Offscreen {
-    Offscreen() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        platform::WindowOptions options;
-        options.width = 720;
-        options.height = 1280;
-        options.hidden = true;
-        window = platform::Window::Create(options);
-        platform::RendererOptions ro;
-        ro.software = std::getenv("WRIGGLE_BENCH_SOFTWARE") != nullptr;
-        ro.vsync = false;
-        ro.directGl = std::getenv("WRIGGLE_BENCH_SDL_RENDERER") == nullptr;
-        renderer = platform::Renderer::Create(window->handle(), ro);
-        engine::Screen::SetWindowSize(renderer->OutputSize());
-        font = platform::TtfTextRasterizer::Create();
-        engine::SetTextRasterizer(font.get());
-    }
-    ~Offscreen() {
-        engine::SetTextRasterizer(nullptr);
-        font.reset();
-        renderer.reset();
-        window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    std::unique_ptr<platform::Window> window;
-    std::unique_ptr<platform::Renderer> renderer;
-    std::unique_ptr<platform::TtfTextRasterizer> font;
-};
+using bench::Offscreen;
 
 double CpuSeconds(clockid_t clock) {
     timespec t{};
