@@ -90,6 +90,7 @@ UiController* CreateUiController(engine::World& world, engine::GameObject* joyst
     root->AddComponent<engine::ui::Canvas>()->sortingOrder = kScreensSortingOrder;
     auto* controller = root->AddComponent<UiController>();
     controller->Screens = ui_art::Fill(world, &root->transform(), "Screens")->gameObject();
+    controller->Screens->AddComponent<PortraitColumn>();
     controller->textCoinFront = BuildCoinFront(world, &root->transform());
     controller->ObjTutHand = BuildTutHand(world, &root->transform());
     // The cover is the last child: it draws over every screen while a level loads.

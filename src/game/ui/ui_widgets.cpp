@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/screen.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_format.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
@@ -29,6 +31,25 @@ void LoadingCover::Update() {
         const int dots = static_cast<int>(shownFor_ * 3.0f) % 4;
         text->text = labelText + std::string(static_cast<std::size_t>(dots), '.');
     }
+}
+
+void PortraitColumn::Apply() {
+    auto* rect = gameObject()->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    const engine::Vec2 screen = engine::Screen::ReferenceSize();
+    if (screen.x <= screen.y) {
+        if (transform().localScale().x != 1) transform().SetLocalScale(engine::Vec3::One());
+        rect->Stretch();
+        rect->pivot = {0.5f, 0.5f};
+        return;
+    }
+    // The portrait layout every screen was made for, shrunk to the landscape height.
+    constexpr engine::Vec2 kPortrait{1080, 1920};
+    const float scale = screen.y / kPortrait.y;
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, 0};
+    rect->sizeDelta = kPortrait;
+    if (transform().localScale().x != scale) transform().SetLocalScale({scale, scale, 1});
 }
 
 void CoinCounter::Update() {

@@ -36,6 +36,17 @@ private:
     float shownFor_ = 0;
 };
 
+// Keeps the screens laid out for a portrait phone after the rotation button: in portrait the
+// element fills its parent; in landscape it becomes a portrait column of the reference size in
+// the middle, scaled to the screen's height, so every screen still fits and every button stays
+// in reach.
+class PortraitColumn : public engine::Component {
+public:
+    void Awake() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+    void Apply();
+};
+
 // Shows the player's gold, refreshed every frame from the game manager's profile.
 class CoinCounter : public engine::Component {
 public:
