@@ -7,6 +7,7 @@
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
 #include "game/data/saturating.h"
+#include "game/audio_fx/sound_manager.h"
 #include "game/quests/quest_spawner.h"
 #include "game/ui/ui_controller.h"
 
@@ -92,6 +93,15 @@ bool ShowRewardOrScheduleRate() {
     if (engine::Prefs::GetInt(kShowRateKey, 0) != 0) return false;
     engine::Prefs::SetInt(kShowRateKey, 1);
     return true;
+}
+
+void GoHome() {
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->ShowInterAds("end_game_lose");
+        gm->LoadLevel();
+        gm->retry = false;
+    }
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundButton();
 }
 
 }  // namespace game::results

@@ -55,6 +55,9 @@ void ShowRewardEndGame(int reward);
 // on and once per installation, marks the rate popup as offered and says that it is to be shown
 // (the caller starts its timed routine).
 bool ShowRewardOrScheduleRate();
+// Home from a result screen: the end-of-match interstitial when allowed, no retry, the level
+// scene loads again for the lobby, and the button's sound.
+void GoHome();
 
 }  // namespace results
 }  // namespace game

@@ -119,20 +119,11 @@ void UiLose::LoadRankAndButton() {
     }
 }
 
-engine::Routine UiLose::IEShowRateGame() {
-    co_await engine::WaitForSeconds(0.3f);
-    if (PopupRateGame* rate = PopupRateGame::Instance()) rate->Show();
-}
+engine::Routine UiLose::IEShowRateGame() { return PopupRateGame::IEShowAfterMatch(); }
 
 void UiLose::OnClickBtnHome() {
     Show(false, true);
-    GameManager* gm = GameManager::Instance();
-    if (gm) {
-        gm->ShowInterAds("end_game_lose");
-        gm->LoadLevel();
-        gm->retry = false;
-    }
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundButton();
+    results::GoHome();
 }
 
 void UiLose::OnClickBtnRetry() {

@@ -84,19 +84,11 @@ engine::Routine UiWin::TweenCoinBonus() {
     }
 }
 
-engine::Routine UiWin::IEShowRateGame() {
-    co_await engine::WaitForSeconds(0.3f);
-    if (PopupRateGame* rate = PopupRateGame::Instance()) rate->Show();
-}
+engine::Routine UiWin::IEShowRateGame() { return PopupRateGame::IEShowAfterMatch(); }
 
 void UiWin::OnClickBtnHome() {
     Show(false, true);
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->ShowInterAds("end_game_lose");
-        gm->LoadLevel();
-        gm->retry = false;
-    }
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundButton();
+    results::GoHome();
 }
 
 // --- building ---------------------------------------------------------------------------------
