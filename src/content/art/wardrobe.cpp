@@ -63,6 +63,11 @@ void DrawBow(Canvas& canvas, Vec2 c, float s, const Color& color) {
 
 }  // namespace
 
+Color FaceColor(int faceId) {
+    const int row = faceId > 0 && faceId < kFaceCount ? faceId / kFaceColumns : 0;
+    return kFaceColors[static_cast<std::size_t>(row)];
+}
+
 engine::Image Face(int faceId, int size) {
     size = CheckSize(size, 8, __func__);
     engine::Image img(size, size);

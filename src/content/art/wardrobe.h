@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "content/art/color.h"
 #include "engine/image.h"
 
 namespace content::art {
@@ -13,6 +14,8 @@ inline constexpr int kFaceCount = 400;
 // A round face badge. Id 0 gives a fully transparent picture; ids outside 0..399 log a warning and
 // also give a transparent picture.
 engine::Image Face(int faceId, int size);
+// The badge colour of a face (its grid row's colour); ids outside 1..399 give the first row's.
+Color FaceColor(int faceId);
 
 enum class MaskKind { Glasses, Sunglasses, Bandit, Crown, PiratePatch, Mustache, PartyHat, HeartShades };
 inline constexpr int kMaskCount = 8;

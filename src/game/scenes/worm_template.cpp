@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/art/art_cache.h"
+#include "content/art/flag_banner.h"
 #include "content/art/skins.h"
 #include "content/art/wardrobe.h"
 #include "engine/image.h"
@@ -33,7 +34,9 @@ constexpr float kHeadOutlineSize = 1.4f;
 constexpr float kSegmentSpriteSize = 1.16f; // a ring just outside the body line (outline colour)
 constexpr float kFlagWidth = 0.55f;
 constexpr float kFlagSeconds = 0.45f;
-constexpr int kFlagTexSize = 64;
+// The flag cloth: pixels along the streaming banner and across it.
+constexpr int kFlagTexLength = 112;
+constexpr int kFlagTexHeight = 64;
 constexpr int kDiscTexSize = 64;
 
 // Layers a worm is made of. Without a physics backend the fixed indices of the physics layer
@@ -244,8 +247,9 @@ engine::Sprite WormMaskedHeadSprite(int skin, int mask) {
 }
 
 engine::Sprite WormFlagSprite(int flag) {
-    const std::string key = content::art::FaceKey(flag, kFlagTexSize);
-    return SpriteOfKey(key, 100, [&] { return content::art::MakeArt(key); });
+    const std::string key =
+        "flagbanner:" + std::to_string(flag) + ":" + std::to_string(kFlagTexLength) + ":" + std::to_string(kFlagTexHeight);
+    return SpriteOfKey(key, 100, [&] { return content::art::FlagBanner(flag, kFlagTexLength, kFlagTexHeight); });
 }
 
 engine::Sprite WormSpriteOfTexture(engine::TextureId texture, bool isHead) {
