@@ -17,7 +17,10 @@ public:
     static constexpr int kSpawnFrames = 300;
     // A chest needs room: nothing within this radius of its site.
     static constexpr float kClearRadius = 5.0f;
-    static constexpr int kTries = 8;
+    // Draws of a site before giving up until the next tick. With the food topped up ahead of the
+    // player, a clear 5-unit circle turns up about once in 150 draws, so a handful of draws would
+    // almost never place a chest; this many place one on most ticks and still bound the search.
+    static constexpr int kTries = 256;
 
     static ChestSpawner* SharedInstance() { return sharedInstance_.Get(); }
 

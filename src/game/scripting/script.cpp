@@ -125,9 +125,12 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Screenshot;
         step.path = std::string(w[1]);
-    } else if (verb == "quit" || verb == "revive" || verb == "loadlevel") {
+    } else if (verb == "quit" || verb == "revive" || verb == "loadlevel" || verb == "openchest") {
         if (!(error = count(0, 0)).empty()) return error;
-        step.kind = verb == "quit" ? StepKind::Quit : verb == "revive" ? StepKind::Revive : StepKind::LoadLevel;
+        step.kind = verb == "quit"        ? StepKind::Quit
+                    : verb == "revive"    ? StepKind::Revive
+                    : verb == "loadlevel" ? StepKind::LoadLevel
+                                          : StepKind::OpenChest;
     } else if (verb == "mode") {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Mode;
@@ -212,6 +215,7 @@ std::string_view ToString(StepKind kind) {
         case StepKind::Revive: return "revive";
         case StepKind::LoadLevel: return "loadlevel";
         case StepKind::SetGold: return "setgold";
+        case StepKind::OpenChest: return "openchest";
     }
     return "";
 }

@@ -20,6 +20,8 @@
 //   revive                  the revive offer was taken
 //   loadlevel               home from the result screens: no retry, the level scene loads again
 //   setgold N               the player's gold becomes N (0 or more; the top bar hears of it)
+//   openchest               a Treasure chest appears just ahead of the player's head and opens, as a
+//                           head touching it would (for screenshots of the coin burst)
 //
 // A malformed line is logged (one line each) and skipped; the rest of the script still runs.
 
@@ -37,7 +39,7 @@ namespace game::scripting {
 
 enum class StepKind {
     Click, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Wait, WaitState, WaitShown, WaitHidden,
-    Screenshot, Quit, Mode, EndGame, Revive, LoadLevel, SetGold,
+    Screenshot, Quit, Mode, EndGame, Revive, LoadLevel, SetGold, OpenChest,
 };
 
 struct Step {

@@ -8,6 +8,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "game/arena/chest_manager.h"
+#include "game/arena/chest_spawner.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/ui/lobby/ui_main_lobby.h"
@@ -48,6 +50,10 @@ std::string PathOf(const engine::GameObject* object) {
         path = t->gameObject()->name + (path.empty() ? "" : "/" + path);
     return path;
 }
+
+// How far ahead of the player's head `openchest` places its chest: close enough to be on screen
+// with its ring of coins, far enough not to touch the head.
+constexpr float kChestAhead = 4.0f;
 }  // namespace
 
 engine::GameObject* FindByPath(engine::World& world, std::string_view path) {
@@ -191,6 +197,23 @@ bool ScriptRunner::Run(const Step& step) {
             else
                 Fail(step, "there is no game manager");
             return true;
+        case StepKind::OpenChest: {
+            ChestSpawner* chests = ChestSpawner::SharedInstance();
+            engine::Transform* head = chests ? chests->PlayerHead() : nullptr;
+            const bool inTreasure = gm && gm->currentGameMode == GameplayMode::Treasure &&
+                                    gm->GameStateController().HasState() &&
+                                    gm->GameStateController().CurrentGameState() == GameState::IN_GAME;
+            if (!inTreasure || !head) {
+                Fail(step, "a chest can only be opened in a Treasure match with the player in the arena");
+                return true;
+            }
+            engine::GameObject* chest = chests->Spawn(head->position() + head->up() * kChestAhead, 0, 0);
+            if (ChestManager* opening = chest ? chest->GetComponent<ChestManager>() : nullptr)
+                opening->Trigger();
+            else
+                Fail(step, "no chest could be made");
+            return true;
+        }
     }
     return true;
 }

@@ -24,7 +24,7 @@ TEST(ScriptParse, ReadsEveryStepKind) {
         {"quit", StepKind::Quit},                        {"mode Treasure", StepKind::Mode},
         {"endgame Timeout", StepKind::EndGame},          {"revive", StepKind::Revive},
         {"loadlevel", StepKind::LoadLevel},              {"waithidden Canvas/Loading 2", StepKind::WaitHidden},
-        {"setgold 2500", StepKind::SetGold},
+        {"setgold 2500", StepKind::SetGold},             {"openchest", StepKind::OpenChest},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;
@@ -82,6 +82,7 @@ TEST(ScriptParse, MalformedLinesAreLoggedOneByOneAndSkipped) {
         "wait 1e999",          // not finite
         "setgold -5",          // gold is never negative
         "setgold 1.5",         // whole gold only
+        "openchest 2",         // takes no argument
     };
     std::string text = "wait 0.5\n";
     for (const char* line : bad) text += std::string(line) + "\n";

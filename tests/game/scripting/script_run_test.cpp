@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "game/arena/chest_manager.h"
+#include "game/arena/chest_spawner.h"
 #include "game/scripting/run_report.h"
 #include "game/scripting/script_runner.h"
 #include "engine/ui/floating_joystick.h"
@@ -107,6 +109,32 @@ TEST(ScriptedRun, AWaitThatTimesOutIsCountedAndTheScriptGoesOn) {
     EXPECT_EQ(runner.FailedSteps(), 1) << "the click on a missing object";
     EXPECT_TRUE(g.log.Contains("gave up after"));
     EXPECT_EQ(g.State(), GameState::IN_GAME) << "the revive outside END_GAME was refused; the mode still started";
+}
+
+TEST(ScriptedRun, OpenChestOpensAChestAheadOfThePlayerOnlyInTreasure) {
+    game_test::GameWorld g;
+    game::scripting::ScriptRunner runner(g.world, game::scripting::ParseScript("waitstate LOBBY 5\n"
+                                                                               "openchest\n"
+                                                                               "mode Treasure\n"
+                                                                               "waitstate IN_GAME 2\n"
+                                                                               "wait 1.5\n"
+                                                                               "openchest\n"));
+    g.beforeFrame = [&] { runner.BeforeFrame(); };
+    ASSERT_TRUE(g.RunUntil([&] { return runner.Done(); }, 10));
+    EXPECT_EQ(runner.FailedSteps(), 1) << "the lobby has no Treasure match";
+
+    game::ChestSpawner* spawner = game::ChestSpawner::SharedInstance();
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_NE(spawner->PlayerHead(), nullptr);
+    const engine::Vec3 head = spawner->PlayerHead()->position();
+    int opened = 0;
+    for (engine::Transform* child : spawner->transform().children()) {
+        auto* chest = child->gameObject()->GetComponent<game::ChestManager>();
+        if (!chest || !chest->IsOpened()) continue;
+        ++opened;
+        EXPECT_LT((child->position() - head).Magnitude(), 8.0f) << "on screen, just ahead of the head";
+    }
+    EXPECT_EQ(opened, 1);
 }
 
 TEST(ScriptedRun, PointersAndKeysReachTheJoystick) {
