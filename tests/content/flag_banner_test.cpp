@@ -24,9 +24,11 @@ TEST(FlagBanner, IsOpaqueClothWithASwallowtailCutIntoItsFreeEnd) {
         ASSERT_EQ(img.width, 112);
         ASSERT_EQ(img.height, 64);
         EXPECT_EQ(AlphaAt(img, 0.25f, 0.5f), 255) << "flag " << flag << ": the cloth hides the body under it";
-        EXPECT_EQ(AlphaAt(img, 0.75f, 0.2f), 255) << "flag " << flag;
+        EXPECT_EQ(AlphaAt(img, 0.75f, 0.3f), 255) << "flag " << flag;
         EXPECT_EQ(AlphaAt(img, 0.99f, 0.5f), 0) << "flag " << flag << ": the notch at the free end";
-        EXPECT_GT(AlphaAt(img, 0.93f, 0.08f), 0) << "flag " << flag << ": the swallowtail's points";
+        EXPECT_GT(AlphaAt(img, 0.93f, 0.24f), 0) << "flag " << flag << ": the swallowtail's points";
+        EXPECT_EQ(AlphaAt(img, 0.5f, 0.05f), 0) << "flag " << flag << ": the cloth is narrower than the trail";
+        EXPECT_EQ(AlphaAt(img, 0.5f, 0.95f), 0) << "flag " << flag;
     }
 }
 

@@ -17,6 +17,9 @@ namespace {
 // glance even when they share a row colour.
 enum class ClothPattern { Bands, Diagonal, Dots, Chevrons };
 
+// Transparent rows above and below the cloth, as a fraction of the picture's height.
+constexpr float kMarginFraction = 0.2f;
+
 Paint PatternPaint(ClothPattern pattern, const Color& base, float h) {
     const Color light = WithAlpha(Lighten(base, 0.55f), 0.55f);
     switch (pattern) {
@@ -47,45 +50,48 @@ engine::Image FlagBanner(int flagId, int length, int height) {
     }
     Canvas canvas(img);
     const float w = static_cast<float>(length);
-    const float h = static_cast<float>(height);
+    // The cloth takes the middle of the picture's height: the trail is drawn wider than the body
+    // it streams over, and a pennant narrower than the body reads as a flag, not a cape.
+    const float top = static_cast<float>(height) * kMarginFraction;
+    const float h = static_cast<float>(height) - 2.0f * top;
     const Color base = FaceColor(flagId);
     const Color ink = OutlineOf(base);
-    const float ow = std::max(1.5f, h * 0.045f);
-    const float notch = std::min(w * 0.2f, h * 0.4f);
+    const float ow = std::max(1.5f, h * 0.06f);
+    const float notch = std::min(w * 0.2f, h * 0.45f);
 
     // The cloth: held along its left edge, a swallowtail cut into the free end.
-    const std::vector<Vec2> cloth = {{ow, ow}, {w - ow, ow}, {w - notch, h * 0.5f}, {w - ow, h - ow}, {ow, h - ow}};
+    const std::vector<Vec2> cloth = {
+        {0, top}, {w - ow, top}, {w - notch, top + h * 0.5f}, {w - ow, top + h}, {0, top + h}};
     canvas.FillPolygon(cloth, ink);
-    const std::vector<Vec2> inner = {{ow * 2.0f, ow * 2.0f},
-                                     {w - ow * 3.2f, ow * 2.0f},
-                                     {w - notch - ow * 1.2f, h * 0.5f},
-                                     {w - ow * 3.2f, h - ow * 2.0f},
-                                     {ow * 2.0f, h - ow * 2.0f}};
-    canvas.FillPolygon(inner, Paint::Linear({0, 0}, {0, h}, Lighten(base, 0.18f), Darken(base, 0.12f)));
+    const std::vector<Vec2> inner = {{ow, top + ow},
+                                     {w - ow * 3.2f, top + ow},
+                                     {w - notch - ow * 1.2f, top + h * 0.5f},
+                                     {w - ow * 3.2f, top + h - ow},
+                                     {ow, top + h - ow}};
+    canvas.FillPolygon(inner, Paint::Linear({0, top}, {0, top + h}, Lighten(base, 0.18f), Darken(base, 0.12f)));
 
     canvas.Save();
     canvas.SetBlend(Blend::Atop);
-    canvas.FillRect(Rect::FromSize(0, 0, w, h), PatternPaint(static_cast<ClothPattern>(flagId % 4), base, h));
+    canvas.FillRect(Rect::FromSize(0, top, w, h), PatternPaint(static_cast<ClothPattern>(flagId % 4), base, h));
     // Folds: soft light and shade across the cloth, as if it ripples in the wind.
     const int folds = 3;
     for (int i = 0; i < folds; ++i) {
         const float x0 = w * (0.12f + 0.3f * static_cast<float>(i));
-        canvas.FillRect(Rect::FromSize(x0, 0, w * 0.15f, h),
+        canvas.FillRect(Rect::FromSize(x0, top, w * 0.15f, h),
                         Paint::Linear({x0, 0}, {x0 + w * 0.15f, 0},
                                       {{0.0f, WithAlpha(palette::kWhite, 0.0f)},
                                        {0.5f, WithAlpha(palette::kWhite, 0.22f)},
                                        {1.0f, WithAlpha(palette::kInk, 0.18f)}}));
     }
     // The hem where the head holds the flag.
-    canvas.FillRect(Rect::FromSize(0, 0, ow * 3.5f, h), Darken(base, 0.3f));
+    canvas.FillRect(Rect::FromSize(0, top, ow * 2.5f, h), Darken(base, 0.3f));
     canvas.Restore();
 
     // The emblem: the flag's face, upright across the cloth.
-    const int face = std::max(8, static_cast<int>(h * 0.86f));
+    const int face = std::max(8, static_cast<int>(h * 0.92f));
     const engine::Image emblem = Face(flagId, face);
-    const float cx = w * 0.46f;
-    canvas.DrawImageScaled(emblem, Rect::FromCentre({cx, h * 0.5f}, static_cast<float>(face) * 0.5f,
-                                                    static_cast<float>(face) * 0.5f));
+    const float half = static_cast<float>(face) * 0.5f;
+    canvas.DrawImageScaled(emblem, Rect::FromCentre({w * 0.44f, top + h * 0.5f}, half, half));
     return img;
 }
 

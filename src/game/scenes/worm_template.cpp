@@ -160,8 +160,7 @@ engine::GameObject* BuildWorm(engine::World& world, engine::Transform* parent, b
     reach->SetTrigger(true);
 
     // The flag: a banner fixed at the back of the head, streaming behind it. Narrow where it is
-    // held, full width along the cloth, a square free end; a thin light hem sets it off from the
-    // body under it.
+    // held, full width along the cloth; its picture cuts the swallowtail into the free end.
     engine::GameObject* flagObj = world.CreateGameObject("Flag", &head->transform());
     flagObj->transform().SetLocalPosition({0, -0.5f, 0});
     auto* trail = flagObj->AddComponent<engine::TrailRenderer>();
@@ -177,8 +176,9 @@ engine::GameObject* BuildWorm(engine::World& world, engine::Transform* parent, b
     trail->colorGradient = engine::Gradient::TwoColor({1, 1, 1, 1}, {1, 1, 1, 0.85f});
     trail->textureMode = engine::LineTextureMode::Stretch;
     trail->roundCaps = false;
-    trail->outlineWidth = 0.04f;
-    trail->outlineColor = {1, 1, 1, 0.55f};
+    // The cloth's hem is in its picture; an outline round the whole trail would frame the empty
+    // margins beside it.
+    trail->outlineWidth = 0;
     trail->minVertexDistance = 0.05f;
     flagObj->AddComponent<FlagManager>()->flagTrail = trail;
     flagObj->SetActive(false);
