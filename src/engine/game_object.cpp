@@ -128,7 +128,36 @@ void SlabAllocated::operator delete(void* p, std::size_t size, std::align_val_t 
     TheSlabs().Free(p, size);
 }
 
+// --- Placement blocks ------------------------------------------------------------------------
+
+void PlacementBlockRelease::operator()(PlacementBlock* block) const {
+    if (!block) return;
+    block->owned_ = false;
+    block->Release();
+}
+
+PlacementBlockPtr PlacementBlock::Create(std::size_t capacity) { return PlacementBlockPtr(new PlacementBlock(capacity)); }
+
+PlacementBlock::PlacementBlock(std::size_t capacity)
+    : size_(capacity), stride_((capacity + 3 + 3) / 4 * 4) {
+    const std::size_t count = stride_ * kColumnCount;
+    columns_.reset(static_cast<float*>(::operator new(count * sizeof(float), std::align_val_t{16})));
+    std::fill(columns_.get(), columns_.get() + count, 0.0f);
+    std::fill(column(kRotationW), column(kRotationW) + stride_, 1.0f);
+    for (Column c : {kScaleX, kScaleY, kScaleZ}) std::fill(column(c), column(c) + stride_, 1.0f);
+}
+
+void PlacementBlock::FreeColumns::operator()(float* p) const { ::operator delete(p, std::align_val_t{16}); }
+
+void PlacementBlock::Release() {
+    if (--references_ == 0) delete this;
+}
+
 // --- Transform ----------------------------------------------------------------------------
+
+Transform::~Transform() {
+    if (block_) block_->Release();
+}
 
 void Transform::MarkDirty() {
     // A dirty transform's descendants are always dirty too, so the walk can stop early.
@@ -138,18 +167,60 @@ void Transform::MarkDirty() {
 }
 
 void Transform::Refresh() const {
-    if (!dirty_) return;
+    // Up to date unless marked, under a bound ancestor, or bound to a block written since.
+    if (!dirty_ && !followsBlock_ && (!block_ || block_->version_ == seenVersion_)) return;
+    const Vec3 localPosition = this->localPosition();
+    const Quat localRotation = this->localRotation();
+    const Vec3 localScale = this->localScale();
     if (parent_) {
         parent_->Refresh();
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
-        worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation;
+        worldScale_ = Vec3::Scale(parent_->worldScale_, localScale);
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition);
     } else {
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
-        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation;
+        worldScale_ = localScale;
+        worldPosition_ = localPosition;
     }
     dirty_ = false;
+    if (block_) seenVersion_ = block_->version_;
+}
+
+void Transform::BindPlacement(PlacementBlock& block, std::size_t index) {
+    WR_ASSERT(index < block.size(), "a placement slot past the end of its block");
+    if (block_ == &block && slot_ == index) return;
+    const Placement current{localPosition(), localRotation(), localScale()};
+    const bool wasBound = block_ != nullptr;
+    block.Retain();
+    if (block_) block_->Release();
+    block_ = &block;
+    slot_ = static_cast<std::uint32_t>(index);
+    block.Set(index, current);
+    MarkDirty();
+    if (!wasBound)
+        for (Transform* c : children_) c->UpdateFollowsBlock();
+}
+
+void Transform::UnbindPlacement() {
+    if (!block_) return;
+    const Placement current = block_->Get(slot_);
+    localPosition_ = current.position;
+    localRotation_ = current.rotation;
+    localScale_ = current.scale;
+    block_->Release();
+    block_ = nullptr;
+    slot_ = 0;
+    MarkDirty();
+    for (Transform* c : children_) c->UpdateFollowsBlock();
+}
+
+void Transform::UpdateFollowsBlock() {
+    const bool follows = parent_ && (parent_->block_ || parent_->followsBlock_);
+    if (follows == followsBlock_) return;
+    followsBlock_ = follows;
+    // A bound transform's children follow it whatever its ancestors do.
+    if (!block_)
+        for (Transform* c : children_) c->UpdateFollowsBlock();
 }
 
 Vec3 Transform::position() const {
@@ -221,6 +292,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetLocalScale(Vec3::Scale(scale, InverseScale(parentScale)));
     }
     MarkDirty();
+    UpdateFollowsBlock();
     gameObject_->world().SetSceneOfSubtree(gameObject_, parent_ ? parent_->gameObject_->scene_ : gameObject_->scene_);
     gameObject_->PropagateActive(parent_ ? parent_->gameObject_->activeInHierarchy() : true);
 }

@@ -21,6 +21,7 @@
 // OnDisable/OnDestroy calls and the freeing happen at the end of the frame.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -55,9 +56,93 @@ public:
     static void operator delete(void*, void*) noexcept {}
 };
 
+// A transform's position, rotation and scale in its parent's space.
+struct Placement {
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{1, 1, 1};
+};
+
+class PlacementBlock;
+struct PlacementBlockRelease {
+    void operator()(PlacementBlock* block) const;
+};
+// The owner's hold on a PlacementBlock; letting go of it releases the owner's share.
+using PlacementBlockPtr = std::unique_ptr<PlacementBlock, PlacementBlockRelease>;
+
+// The local placements of many objects kept side by side, one column of floats per coordinate,
+// instead of one placement inside each object: an owner that re-places hundreds of objects
+// every frame (a worm's body segments) writes a few dense arrays with vector stores instead of
+// visiting every object's memory. A transform bound to a slot (Transform::BindPlacement) keeps
+// its local placement there: its getters and setters read and write the slot, so the transform
+// and the owner always agree. The owner writes the columns directly and then calls Touch() once;
+// every bound transform works its world placement out again on its next read, so a collider, a
+// sprite or a test reading it sees the new place. Main thread only, like the rest of the scene.
+//
+// The block stays alive while its owner holds it or any transform is bound to it, whichever
+// goes last, so neither has to outlive the other.
+class PlacementBlock {
+public:
+    enum Column { kPositionX, kPositionY, kPositionZ, kRotationX, kRotationY, kRotationZ, kRotationW,
+                  kScaleX, kScaleY, kScaleZ, kColumnCount };
+
+    // A block of `capacity` slots at the origin, unturned and unscaled, held by the returned owner.
+    static PlacementBlockPtr Create(std::size_t capacity);
+    PlacementBlock(const PlacementBlock&) = delete;
+    PlacementBlock& operator=(const PlacementBlock&) = delete;
+
+    std::size_t size() const { return size_; }
+    // One float per slot. Every column is 16-byte aligned with room for three floats past the
+    // last slot, so a run of four can be loaded and stored whole.
+    float* column(Column c) { return columns_.get() + static_cast<std::size_t>(c) * stride_; }
+    const float* column(Column c) const { return columns_.get() + static_cast<std::size_t>(c) * stride_; }
+
+    Placement Get(std::size_t i) const { return {Position(i), Rotation(i), Scale(i)}; }
+    void Set(std::size_t i, const Placement& p) {
+        SetPosition(i, p.position);
+        SetRotation(i, p.rotation);
+        SetScale(i, p.scale);
+    }
+    Vec3 Position(std::size_t i) const { return {At(kPositionX, i), At(kPositionY, i), At(kPositionZ, i)}; }
+    Quat Rotation(std::size_t i) const { return {At(kRotationX, i), At(kRotationY, i), At(kRotationZ, i), At(kRotationW, i)}; }
+    Vec3 Scale(std::size_t i) const { return {At(kScaleX, i), At(kScaleY, i), At(kScaleZ, i)}; }
+    void SetPosition(std::size_t i, Vec3 v) { Put(kPositionX, i, v.x); Put(kPositionY, i, v.y); Put(kPositionZ, i, v.z); }
+    void SetRotation(std::size_t i, Quat q) {
+        Put(kRotationX, i, q.x); Put(kRotationY, i, q.y); Put(kRotationZ, i, q.z); Put(kRotationW, i, q.w);
+    }
+    void SetScale(std::size_t i, Vec3 v) { Put(kScaleX, i, v.x); Put(kScaleY, i, v.y); Put(kScaleZ, i, v.z); }
+
+    // Call after writing columns directly: the bound transforms' world placements are refreshed
+    // on their next read. Writes through a Transform need no Touch.
+    void Touch() { ++version_; }
+    // Transforms bound to this block.
+    int boundCount() const { return references_ - (owned_ ? 1 : 0); }
+
+private:
+    friend class Transform;
+    friend struct PlacementBlockRelease;
+    struct FreeColumns {
+        void operator()(float* p) const;
+    };
+    explicit PlacementBlock(std::size_t capacity);
+    ~PlacementBlock() = default;
+    float At(Column c, std::size_t i) const { return column(c)[i]; }
+    void Put(Column c, std::size_t i, float v) { column(c)[i] = v; }
+    void Retain() { ++references_; }
+    void Release();
+
+    std::size_t size_;
+    std::size_t stride_;
+    std::unique_ptr<float[], FreeColumns> columns_;
+    std::uint32_t version_ = 1;
+    int references_ = 1;  // the owner's, then one per bound transform
+    bool owned_ = true;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -77,32 +162,53 @@ public:
     void SetUp(Vec3 direction) { SetRotation(Quat::FromToRotation(Vec3::Up(), direction)); }
 
     // Parent space.
-    Vec3 localPosition() const { return localPosition_; }
+    Vec3 localPosition() const { return block_ ? block_->Position(slot_) : localPosition_; }
     void SetLocalPosition(Vec3 p) {
-        localPosition_ = p;
+        if (block_)
+            block_->SetPosition(slot_, p);
+        else
+            localPosition_ = p;
         MarkDirty();
     }
-    Quat localRotation() const { return localRotation_; }
+    Quat localRotation() const { return block_ ? block_->Rotation(slot_) : localRotation_; }
     void SetLocalRotation(Quat q) {
-        localRotation_ = q;
+        if (block_)
+            block_->SetRotation(slot_, q);
+        else
+            localRotation_ = q;
         MarkDirty();
     }
-    Vec3 localScale() const { return localScale_; }
+    Vec3 localScale() const { return block_ ? block_->Scale(slot_) : localScale_; }
     void SetLocalScale(Vec3 s) {
-        localScale_ = s;
+        if (block_)
+            block_->SetScale(slot_, s);
+        else
+            localScale_ = s;
         MarkDirty();
     }
-    float LocalZAngle() const { return localRotation_.ZAngle(); }
+    float LocalZAngle() const { return localRotation().ZAngle(); }
     void SetLocalZAngle(float degrees) { SetLocalRotation(Quat::FromZAngle(degrees)); }
     // Position, rotation and scale in parent space at once: the same as the three setters, with
     // one check of the dirty flag instead of three calls (for code that places many objects a
-    // frame, such as a worm's body).
+    // frame).
     void SetLocalPlacement(Vec3 p, Quat q, Vec3 s) {
-        localPosition_ = p;
-        localRotation_ = q;
-        localScale_ = s;
+        if (block_) {
+            block_->Set(slot_, {p, q, s});
+        } else {
+            localPosition_ = p;
+            localRotation_ = q;
+            localScale_ = s;
+        }
         if (!dirty_) MarkDirty();
     }
+
+    // Keeps the local placement in slot `index` of `block` from now on (the current one is
+    // copied there first); a transform bound elsewhere moves over. See PlacementBlock.
+    void BindPlacement(PlacementBlock& block, std::size_t index);
+    // Takes the local placement back from its slot into the transform itself.
+    void UnbindPlacement();
+    const PlacementBlock* placementBlock() const { return block_; }
+    std::size_t placementSlot() const { return slot_; }
 
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
     Vec3 TransformPoint(Vec3 local) const;
@@ -128,13 +234,20 @@ private:
     friend class World;
     void MarkDirty();
     void Refresh() const;
+    // Whether an ancestor keeps its placement in a block (so this one cannot trust its cache),
+    // brought up to date for this transform and its subtree.
+    void UpdateFollowsBlock();
 
     GameObject* gameObject_;
-    Vec3 localPosition_{};
+    Vec3 localPosition_{};  // the local placement, unless bound to a block
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     // Next to the local placement, so setting it and marking it touch the same memory.
     mutable bool dirty_ = true;
+    bool followsBlock_ = false;              // an ancestor is bound: the world placement is never cached
+    mutable std::uint32_t seenVersion_ = 0;  // the block's version the world placement is from
+    std::uint32_t slot_ = 0;
+    PlacementBlock* block_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
@@ -225,8 +338,8 @@ public:
 
 private:
     // Declared here so that the transform starts 64 bytes into the object's (64-byte aligned)
-    // slot: the local placement and the dirty flag, written for every segment of every worm each
-    // frame, then share one cache line.
+    // slot: its own local placement and the dirty flag, written together by every setter, then
+    // share one cache line.
     World* world_;
     Transform transform_;
 

@@ -6,6 +6,7 @@
 
 #include "content/art/backgrounds.h"
 #include "content/art/items.h"
+#include "content/art/sizes.h"
 #include "content/art/skins.h"
 #include "content/art/ui.h"
 #include "content/art/wardrobe.h"
@@ -76,13 +77,30 @@ std::string_view PanelName(PanelStyle s) {
     return "cream";
 }
 
-// Returns the picture, or nullopt when the key is not valid. With `draw` false, only validates.
-std::optional<engine::Image> Build(std::string_view key, bool draw) {
+// The size a generator gives for a size it is asked for: it brings the request into
+// [minimum, kMaxPictureSize] the way CheckSize does (without the log line, which drawing writes).
+int Fitted(int requested, int minimum) {
+    if (requested < minimum) return minimum;
+    return requested > kMaxPictureSize ? kMaxPictureSize : requested;
+}
+ArtSize Square(int requested, int minimum) {
+    const int side = Fitted(requested, minimum);
+    return {side, side};
+}
+
+// What a key names: the size of its picture and, when asked for, the picture.
+struct Built {
+    ArtSize size;
+    engine::Image image;
+};
+
+// Returns the picture (drawn only when `draw`) with its size, or nullopt when the key is not valid.
+std::optional<Built> Build(std::string_view key, bool draw) {
     const Args a(Split(key));
     const std::string_view kind = a.Kind();
-    auto out = [&](auto&& make) -> std::optional<engine::Image> {
-        if (!draw) return engine::Image{};
-        return make();
+    auto out = [&](ArtSize size, auto&& make) -> std::optional<Built> {
+        if (!draw) return Built{size, {}};
+        return Built{size, make()};
     };
     auto need = [&](std::size_t n) { return a.Count() == n; };
 
@@ -90,31 +108,31 @@ std::optional<engine::Image> Build(std::string_view key, bool draw) {
         auto skin = a.Int(0);
         auto size = a.Size(1);
         if (!need(2) || !skin || !size || *skin < 0 || *skin >= kSkinCount) return std::nullopt;
-        return out([&] { return kind == "head" ? WormHead(*skin, *size) : WormSegment(*skin, *size); });
+        return out(Square(*size, 8), [&] { return kind == "head" ? WormHead(*skin, *size) : WormSegment(*skin, *size); });
     }
     if (kind == "body") {
         auto skin = a.Int(0);
         auto length = a.Size(1), thickness = a.Size(2);
         if (!need(3) || !skin || !length || !thickness || *skin < 0 || *skin >= kSkinCount) return std::nullopt;
-        return out([&] { return WormBodyStrip(*skin, *length, *thickness); });
+        return out({Fitted(*length, 4), Fitted(*thickness, 4)}, [&] { return WormBodyStrip(*skin, *length, *thickness); });
     }
     if (kind == "face") {
         auto id = a.Int(0);
         auto size = a.Size(1);
         if (!need(2) || !id || !size || *id < 0 || *id >= kFaceCount) return std::nullopt;
-        return out([&] { return Face(*id, *size); });
+        return out(Square(*size, 8), [&] { return Face(*id, *size); });
     }
     if (kind == "mask") {
         auto m = ByName<MaskKind>(a.Text(0), kMaskCount, MaskName);
         auto size = a.Size(1);
         if (!need(2) || !m || !size) return std::nullopt;
-        return out([&] { return Mask(*m, *size); });
+        return out(Square(*size, 8), [&] { return Mask(*m, *size); });
     }
     if (kind == "pet") {
         auto p = ByName<PetKind>(a.Text(0), kPetCount, PetName);
         auto size = a.Size(1);
         if (!need(2) || !p || !size) return std::nullopt;
-        return out([&] { return Pet(*p, *size); });
+        return out(Square(*size, 12), [&] { return Pet(*p, *size); });
     }
     if (kind == "food") {
         auto set = a.Int(0), piece = a.Int(1);
@@ -122,31 +140,31 @@ std::optional<engine::Image> Build(std::string_view key, bool draw) {
         if (!need(3) || !set || !piece || !size || *set < 0 || *set >= kFoodSetCount || *piece < 0 ||
             *piece >= kFoodPiecesPerSet)
             return std::nullopt;
-        return out([&] { return Food(static_cast<FoodSet>(*set), *piece, *size); });
+        return out(Square(*size, 8), [&] { return Food(static_cast<FoodSet>(*set), *piece, *size); });
     }
     if (kind == "chest") {
         auto open = ByName<int>(a.Text(0), 2, ChestName);
         auto size = a.Size(1);
         if (!need(2) || !open || !size) return std::nullopt;
-        return out([&] { return Chest(*open == 1, *size); });
+        return out(Square(*size, 16), [&] { return Chest(*open == 1, *size); });
     }
     if (kind == "powerup") {
         auto p = ByName<PowerUpKind>(a.Text(0), kPowerUpCount, PowerUpName);
         auto size = a.Size(1);
         if (!need(2) || !p || !size) return std::nullopt;
-        return out([&] { return PowerUp(*p, *size); });
+        return out(Square(*size, 12), [&] { return PowerUp(*p, *size); });
     }
     if (kind == "obstacle") {
         auto v = a.Int(0);
         auto size = a.Size(1);
         if (!need(2) || !v || !size || *v < 0 || *v >= kObstacleCount) return std::nullopt;
-        return out([&] { return Obstacle(*v, *size); });
+        return out(Square(*size, 16), [&] { return Obstacle(*v, *size); });
     }
     if (kind == "background") {
         auto s = ByName<BackgroundStyle>(a.Text(0), kBackgroundCount, BackgroundName);
         auto size = a.Size(1);
         if (!need(2) || !s || !size) return std::nullopt;
-        return out([&] { return BackgroundTile(*s, *size); });
+        return out(Square(*size, 16), [&] { return BackgroundTile(*s, *size); });
     }
     if (kind == "panel") {
         auto s = ByName<PanelStyle>(a.Text(0), 3, PanelName);
@@ -154,58 +172,64 @@ std::optional<engine::Image> Build(std::string_view key, bool draw) {
         std::optional<int> r = 28;
         if (a.Count() == 4) r = a.Size(3);
         if ((a.Count() != 3 && a.Count() != 4) || !s || !w || !h || !r) return std::nullopt;
-        return out([&] { return Panel(*s, *w, *h, *r); });
+        const int radius = Fitted(*r, 4);
+        return out({Fitted(*w, radius * 3), Fitted(*h, radius * 3)}, [&] { return Panel(*s, *w, *h, *r); });
     }
     if (kind == "button") {
         auto c = ByName<ButtonColor>(a.Text(0), kButtonColorCount, ButtonColorName);
         auto w = a.Size(1), h = a.Size(2);
         if (!need(3) || !c || !w || !h) return std::nullopt;
-        return out([&] { return Button(*c, *w, *h); });
+        const int height = Fitted(*h, 16);
+        return out({Fitted(*w, height), height}, [&] { return Button(*c, *w, *h); });
     }
     if (kind == "roundbutton") {
         auto c = ByName<ButtonColor>(a.Text(0), kButtonColorCount, ButtonColorName);
         auto size = a.Size(1);
         if (!need(2) || !c || !size) return std::nullopt;
-        return out([&] { return RoundButton(*c, *size); });
+        return out(Square(*size, 16), [&] { return RoundButton(*c, *size); });
     }
     if (kind == "iconbutton") {
         auto c = ByName<ButtonColor>(a.Text(0), kButtonColorCount, ButtonColorName);
         auto icon = ByName<IconKind>(a.Text(1), kIconCount, IconName);
         auto size = a.Size(2);
         if (!need(3) || !c || !icon || !size) return std::nullopt;
-        return out([&] { return IconButton(*c, *icon, *size); });
+        return out(Square(*size, 16), [&] { return IconButton(*c, *icon, *size); });
     }
     if (kind == "icon") {
         auto icon = ByName<IconKind>(a.Text(0), kIconCount, IconName);
         auto size = a.Size(1);
         if (!need(2) || !icon || !size) return std::nullopt;
-        return out([&] { return Icon(*icon, *size); });
+        return out(Square(*size, 8), [&] { return Icon(*icon, *size); });
     }
     if (kind == "progress_frame" || kind == "progress_fill") {
         auto w = a.Size(0), h = a.Size(1);
         std::optional<ButtonColor> c = ButtonColor::Green;
         if (a.Count() == 3) c = ByName<ButtonColor>(a.Text(2), kButtonColorCount, ButtonColorName);
         if ((a.Count() != 2 && !(a.Count() == 3 && kind == "progress_fill")) || !w || !h || !c) return std::nullopt;
-        return out([&] { return kind == "progress_frame" ? ProgressFrame(*w, *h) : ProgressFill(*w, *h, ButtonFace(*c)); });
+        const bool frame = kind == "progress_frame";
+        const int height = Fitted(*h, 8);
+        return out({Fitted(*w, frame ? height * 2 : height), height},
+                   [&] { return frame ? ProgressFrame(*w, *h) : ProgressFill(*w, *h, ButtonFace(*c)); });
     }
     // Single-size pictures.
     using Simple = engine::Image (*)(int);
     struct Entry {
         std::string_view name;
         Simple make;
+        int minimumSize;  // the smallest picture the generator draws
     };
-    static constexpr std::array<Entry, 7> kSimple = {{{"coin", &Coin},
-                                                      {"key", &Key},
-                                                      {"gem", &Gem},
-                                                      {"shield", &ShieldRing},
-                                                      {"glow", &Glow},
-                                                      {"joystick_base", &JoystickBase},
-                                                      {"joystick_handle", &JoystickHandle}}};
+    static constexpr std::array<Entry, 7> kSimple = {{{"coin", &Coin, 8},
+                                                      {"key", &Key, 8},
+                                                      {"gem", &Gem, 8},
+                                                      {"shield", &ShieldRing, 16},
+                                                      {"glow", &Glow, 2},
+                                                      {"joystick_base", &JoystickBase, 16},
+                                                      {"joystick_handle", &JoystickHandle, 16}}};
     for (const Entry& e : kSimple) {
         if (kind != e.name) continue;
         auto size = a.Size(0);
         if (!need(1) || !size) return std::nullopt;
-        return out([&] { return e.make(*size); });
+        return out(Square(*size, e.minimumSize), [&] { return e.make(*size); });
     }
     return std::nullopt;
 }
@@ -213,12 +237,17 @@ std::optional<engine::Image> Build(std::string_view key, bool draw) {
 }  // namespace
 
 engine::Image MakeArt(std::string_view key) {
-    if (auto img = Build(key, true)) return std::move(*img);
+    if (auto built = Build(key, true)) return std::move(built->image);
     engine::Log::Warning("art: no picture for key '" + std::string(key) + "'; using a blank one");
     return engine::Image(16, 16);
 }
 
 bool IsArtKey(std::string_view key) { return Build(key, false).has_value(); }
+
+std::optional<ArtSize> ArtPictureSize(std::string_view key) {
+    if (auto built = Build(key, false)) return built->size;
+    return std::nullopt;
+}
 
 std::vector<std::string> StandardArtKeys() {
     std::vector<std::string> keys;

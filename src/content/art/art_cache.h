@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,17 @@ namespace content::art {
 engine::Image MakeArt(std::string_view key);
 // True when the key parses and names a known picture (nothing is drawn).
 bool IsArtKey(std::string_view key);
+
+// A picture's size in pixels.
+struct ArtSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const ArtSize&) const = default;
+};
+// The size of the picture MakeArt(key) draws, worked out without drawing it (sizes too small for
+// a generator are brought up to its smallest, as drawing does); nullopt when the key is not valid.
+// Lets a screen register a picture it may never show without paying for it.
+std::optional<ArtSize> ArtPictureSize(std::string_view key);
 
 // The pictures the game uses, at the sizes it draws them: all skins, faces, masks, pets, food,
 // items, obstacles, backgrounds and interface pieces. Used to warm the cache and for contact sheets.

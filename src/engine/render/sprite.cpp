@@ -19,15 +19,26 @@ Sprite Sprite::FromImage(Image image, std::string name, float pixelsPerUnit, Spr
     return s;
 }
 
+Sprite Sprite::Deferred(std::string name, int width, int height, Textures::MakeImage make, float pixelsPerUnit,
+                        SpriteBorder border) {
+    Sprite s;
+    s.texture = Textures::AddDeferred(std::move(name), width, height, std::move(make));
+    if (!s.texture) return s;  // logged by the store
+    s.size = {static_cast<float>(width), static_cast<float>(height)};
+    s.pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    s.border = border;
+    return s;
+}
+
 Sprite Sprite::FromTexture(TextureId texture, float pixelsPerUnit, SpriteBorder border) {
     Sprite s;
-    const Image* image = Textures::Get(texture);
-    if (!image || image->Empty()) {
+    const std::optional<TextureSize> size = Textures::Size(texture);
+    if (!size || size->width <= 0 || size->height <= 0) {
         Log::Warning("Sprite made from texture " + std::to_string(texture.value) + " that holds no picture");
         return s;
     }
     s.texture = texture;
-    s.size = {static_cast<float>(image->width), static_cast<float>(image->height)};
+    s.size = {static_cast<float>(size->width), static_cast<float>(size->height)};
     s.pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
     s.border = border;
     return s;

@@ -3,6 +3,7 @@
 //
 //   Sprite s = Sprite::FromImage(std::move(picture), "food/apple", 100);   // registers the texture
 //   renderer->sprite = s;
+//   Sprite d = Sprite::Deferred("menus:star:full", 180, 180, DrawStar);     // drawn when first shown
 //
 // Sizes are in the texture's pixels. In the world a sprite measures size / pixelsPerUnit units;
 // in the UI one sprite pixel is one reference-canvas pixel.
@@ -41,7 +42,12 @@ struct Sprite {
 
     // Registers `image` as a texture and makes a sprite of all of it.
     static Sprite FromImage(Image image, std::string name = {}, float pixelsPerUnit = 100, SpriteBorder border = {});
-    // A sprite of a whole registered texture (its size read from the store; empty when unknown).
+    // Registers a picture of `width` x `height` pixels that `make` draws the first time its pixels
+    // are needed (see Textures::AddDeferred) and makes a sprite of all of it.
+    static Sprite Deferred(std::string name, int width, int height, Textures::MakeImage make,
+                           float pixelsPerUnit = 100, SpriteBorder border = {});
+    // A sprite of a whole registered texture (its size read from the store, without drawing a
+    // deferred picture; empty when unknown).
     static Sprite FromTexture(TextureId texture, float pixelsPerUnit = 100, SpriteBorder border = {});
     // A sprite of a pixel rectangle (x, y from the top-left) of a registered texture, e.g. an atlas cell.
     static Sprite FromTextureRect(TextureId texture, float x, float y, float w, float h, float pixelsPerUnit = 100);

@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers the screens are built with: the procedural pictures as UI sprites (made once per
-// process and shared through their texture names) and rectangles placed in reference pixels.
+// Small helpers the screens are built with: the procedural pictures as UI sprites (registered once
+// per process and shared through their texture names; drawn the first time they are shown) and
+// rectangles placed in reference pixels.
 
 #include <string>
 #include <string_view>

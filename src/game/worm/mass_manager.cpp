@@ -64,6 +64,7 @@ void MassManager::Init() {
     massList.assign(kCapacity, nullptr);
     massPoses.assign(kCapacity, engine::Vec3{});
     massCount = 0;
+    if (!placements_) placements_ = engine::PlacementBlock::Create(kCapacity);
     const auto& children = transform().children();
     if (children.size() > static_cast<std::size_t>(kCapacity))
         engine::Log::Warning("A worm has " + std::to_string(children.size()) + " segments; only the first " +
@@ -73,12 +74,13 @@ void MassManager::Init() {
         const int i = massCount;
         massList[static_cast<std::size_t>(i)] = child;
         massPoses[static_cast<std::size_t>(i)] = child->position();
+        if (i > 0) child->BindPlacement(*placements_, static_cast<std::size_t>(i));
         if (!ColliderEnabledAt(i)) SetBoxEnabled(child, false);
         ++massCount;
     }
     lineRenderer = massCount > 0 ? massList[0]->gameObject()->GetComponentInChildren<engine::StripRenderer>(true) : nullptr;
     widthCurve_.Reserve(kCapacity + 1);
-    turnScratch_.assign(7 * (kCapacity + 4), 0.0f);
+    corpseScratch_.reserve(kCapacity / 4 + 1);
     if (engine::StripRenderer* line = lineRenderer.Get()) line->widthCurve.Reserve(kCapacity + 1);
 }
 
@@ -194,7 +196,7 @@ void MassManager::PlaceSegments() {
     const bool local = IsIdentity(transform());
     const engine::Vec3* poses = massPoses.data();
 #if defined(__SSE2__)
-    if (local && n > 1) {
+    if (local && n > 1 && placements_) {
         PlaceSegmentsLocal(keys, sinA, cosA, sc, cc, invLast);
     } else
 #endif
@@ -301,34 +303,23 @@ inline __m128 Select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and
 
 void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float sc, float cc,
                                      float invLast) {
+    using Column = engine::PlacementBlock::Column;
     const int n = massCount;
-    // Per-segment columns: offset to the predecessor (x, y), rotation (x, y, z, w) and breathing
-    // factor; room for the last group of four to run past the tail.
-    constexpr std::size_t kStride = kCapacity + 4;
-    if (turnScratch_.size() < 7 * kStride) turnScratch_.assign(7 * kStride, 0.0f);
-    float* dxs = turnScratch_.data();
-    float* dys = dxs + kStride;
-    float* qxs = dys + kStride;
-    float* qys = qxs + kStride;
-    float* qzs = qys + kStride;
-    float* qws = qzs + kStride;
-    float* fs = qws + kStride;
     const engine::Vec3* poses = massPoses.data();
-    engine::Transform* const* list = massList.data();
-
-    // Gather the offsets and the current rotations; segments are separate objects, so their
-    // transforms are fetched ahead of use, for writing, since they are written soon after.
-    constexpr int kAhead = 12;
-    for (int k = 1; k < n; ++k) {
-        if (k + kAhead < n) __builtin_prefetch(list[k + kAhead], 1);
-        dxs[k] = poses[k].x - poses[k - 1].x;
-        dys[k] = poses[k].y - poses[k - 1].y;
-        const engine::Quat q = list[k]->localRotation();
-        qxs[k] = q.x;
-        qys[k] = q.y;
-        qzs[k] = q.z;
-        qws[k] = q.w;
-    }
+    // The body segments' local placements, one column per coordinate: every segment's transform
+    // is bound to its slot, so writing the columns places the segments. Rotations are read from
+    // their slots too, so a turn given to a segment through its transform is kept.
+    engine::PlacementBlock& block = *placements_;
+    float* pxs = block.column(Column::kPositionX);
+    float* pys = block.column(Column::kPositionY);
+    float* pzs = block.column(Column::kPositionZ);
+    float* qxs = block.column(Column::kRotationX);
+    float* qys = block.column(Column::kRotationY);
+    float* qzs = block.column(Column::kRotationZ);
+    float* qws = block.column(Column::kRotationW);
+    float* sxs = block.column(Column::kScaleX);
+    float* sys = block.column(Column::kScaleY);
+    float* szs = block.column(Column::kScaleZ);
 
     // The breathing wave sin(timeAngle − c·k) in four lanes, lane j starting at segment 1 + j
     // and each stepping on by 4c per group.
@@ -348,19 +339,49 @@ void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float c
     const __m128 strength = _mm_set1_ps(breatheStrength);
     const __m128 widthScale = _mm_set1_ps(lineRendererWidthModifier);
     const __m128 timeStep = _mm_set1_ps(invLast);
+    const __m128 size = _mm_set1_ps(scaleSize);
 
     // Turn four segments at a time toward their predecessors: the z rotation whose up axis points
     // at the predecessor as a half-angle pair (z, w) ∝ (dx, d − dy), then a normalised step of
     // 0.2 toward it the shorter way. A segment on top of its predecessor keeps its rotation.
-    // Breathe them and write their width keys: (k / (n − 1), f · width), non-finite drawn as 0.
+    // Breathe them (scale f · thickness) and write their width keys: (k / (n − 1), f · width),
+    // non-finite drawn as 0. A group running past the tail writes only unused slots.
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 signBit = _mm_set1_ps(-0.0f);
     const __m128 slerp = _mm_set1_ps(kSlerpFactor);
     const int whole = 1 + ((n - 1) / 4) * 4;  // first segment of the partial last group
+    // The predecessor of each lane's segment: the last x and y of the group before.
+    __m128 carryX = _mm_set1_ps(poses[0].x);
+    __m128 carryY = _mm_set1_ps(poses[0].y);
     for (int k = 1; k < n; k += 4) {
-        const __m128 dx = _mm_loadu_ps(dxs + k);
-        const __m128 dy = _mm_loadu_ps(dys + k);
+        // Four centres (x y z, x y z, …) split into x, y and z lanes; the last group reads
+        // from a copy, padded past the tail.
+        alignas(16) float tailCopy[12] = {};
+        const float* src = &poses[k].x;
+        if (k + 4 > n) {
+            for (int j = 0; k + j < n; ++j) {
+                tailCopy[3 * j] = poses[k + j].x;
+                tailCopy[3 * j + 1] = poses[k + j].y;
+                tailCopy[3 * j + 2] = poses[k + j].z;
+            }
+            src = tailCopy;
+        }
+        const __m128 v0 = _mm_loadu_ps(src);      // x0 y0 z0 x1
+        const __m128 v1 = _mm_loadu_ps(src + 4);  // y1 z1 x2 y2
+        const __m128 v2 = _mm_loadu_ps(src + 8);  // z2 x3 y3 z3
+        const __m128 v01 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(1, 0, 2, 1));  // y0 z0 y1 z1
+        const __m128 v12 = _mm_shuffle_ps(v1, v2, _MM_SHUFFLE(2, 1, 3, 2));  // x2 y2 x3 y3
+        const __m128 x = _mm_shuffle_ps(v0, v12, _MM_SHUFFLE(2, 0, 3, 0));
+        const __m128 y = _mm_shuffle_ps(v01, v12, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128 z = _mm_shuffle_ps(v01, v2, _MM_SHUFFLE(3, 0, 3, 1));
+        _mm_storeu_ps(pxs + k, x);
+        _mm_storeu_ps(pys + k, y);
+        _mm_storeu_ps(pzs + k, z);
+        const __m128 dx = _mm_sub_ps(x, _mm_move_ss(_mm_shuffle_ps(x, x, _MM_SHUFFLE(2, 1, 0, 0)), carryX));
+        const __m128 dy = _mm_sub_ps(y, _mm_move_ss(_mm_shuffle_ps(y, y, _MM_SHUFFLE(2, 1, 0, 0)), carryY));
+        carryX = _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 3, 3, 3));
+        carryY = _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 3, 3, 3));
         const __m128 qx = _mm_loadu_ps(qxs + k);
         const __m128 qy = _mm_loadu_ps(qys + k);
         const __m128 qz = _mm_loadu_ps(qzs + k);
@@ -378,21 +399,24 @@ void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float c
         const __m128 flip = _mm_and_ps(_mm_cmplt_ps(dot, zero), signBit);
         tz = _mm_xor_ps(tz, flip);
         tw = _mm_xor_ps(tw, flip);
-        const __m128 z = _mm_add_ps(qz, _mm_mul_ps(_mm_sub_ps(tz, qz), slerp));
-        const __m128 w = _mm_add_ps(qw, _mm_mul_ps(_mm_sub_ps(tw, qw), slerp));
-        const __m128 qn2 = _mm_add_ps(_mm_mul_ps(z, z), _mm_mul_ps(w, w));
+        const __m128 rz = _mm_add_ps(qz, _mm_mul_ps(_mm_sub_ps(tz, qz), slerp));
+        const __m128 rw = _mm_add_ps(qw, _mm_mul_ps(_mm_sub_ps(tw, qw), slerp));
+        const __m128 qn2 = _mm_add_ps(_mm_mul_ps(rz, rz), _mm_mul_ps(rw, rw));
         const __m128 turned = _mm_and_ps(_mm_cmpgt_ps(d2, zero), _mm_cmpgt_ps(qn2, zero));
         const __m128 inv2 = InverseSqrt4(qn2);
         _mm_storeu_ps(qxs + k, Select(turned, zero, qx));
         _mm_storeu_ps(qys + k, Select(turned, zero, qy));
-        _mm_storeu_ps(qzs + k, Select(turned, _mm_mul_ps(z, inv2), qz));
-        _mm_storeu_ps(qws + k, Select(turned, _mm_mul_ps(w, inv2), qw));
+        _mm_storeu_ps(qzs + k, Select(turned, _mm_mul_ps(rz, inv2), qz));
+        _mm_storeu_ps(qws + k, Select(turned, _mm_mul_ps(rw, inv2), qw));
 
         const __m128 f = _mm_add_ps(one, _mm_mul_ps(strength, waveSin));
         const __m128 nextSin = _mm_sub_ps(_mm_mul_ps(waveSin, stepCos), _mm_mul_ps(waveCos, stepSin));
         waveCos = _mm_add_ps(_mm_mul_ps(waveCos, stepCos), _mm_mul_ps(waveSin, stepSin));
         waveSin = nextSin;
-        _mm_storeu_ps(fs + k, f);
+        const __m128 s = _mm_mul_ps(f, size);
+        _mm_storeu_ps(sxs + k, s);
+        _mm_storeu_ps(sys + k, s);
+        _mm_storeu_ps(szs + k, one);
         __m128 width = _mm_mul_ps(f, widthScale);
         width = _mm_and_ps(width, _mm_cmpeq_ps(_mm_sub_ps(width, width), zero));
         const __m128 times =
@@ -407,15 +431,14 @@ void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float c
             _mm_store_ps(ww, width);
             for (int j = 0; k + j < n; ++j) keys[k + j] = {tt[j], ww[j]};
         }
+        if (k + 4 >= n) {
+            alignas(16) float ff[4];
+            _mm_store_ps(ff, f);
+            timeSine = ff[n - 1 - k];
+        }
     }
-
-    // Write the transforms.
-    const float size = scaleSize;
-    for (int k = 1; k < n; ++k) {
-        const float s = fs[k] * size;
-        list[k]->SetLocalPlacement(poses[k], engine::Quat{qxs[k], qys[k], qzs[k], qws[k]}, engine::Vec3{s, s, 1.0f});
-    }
-    timeSine = fs[n - 1];
+    // One touch for the whole body: readers of the segments see their new placements.
+    block.Touch();
 }
 #endif
 
@@ -430,6 +453,7 @@ engine::Transform* MassManager::AddSegment(engine::Vec3 position, engine::Quat r
     engine::Transform* t = &o->transform();
     t->SetLocalScale(scale);
     const int n = massCount;
+    if (n > 0 && placements_) t->BindPlacement(*placements_, static_cast<std::size_t>(n));
     // A pooled segment may come back with its collider switched off by an earlier owner.
     SetBoxEnabled(t, ColliderEnabledAt(n));
     massList[static_cast<std::size_t>(n)] = t;
@@ -442,7 +466,9 @@ void MassManager::RemoveLastSegment() {
     if (massCount <= 1) return;
     engine::Transform* t = massList[static_cast<std::size_t>(massCount - 1)];
     --massCount;
-    if (t) world().pool().Despawn(t->gameObject());
+    if (!t) return;
+    t->UnbindPlacement();
+    world().pool().Despawn(t->gameObject());
 }
 
 void MassManager::ApplyScaleToAll() {

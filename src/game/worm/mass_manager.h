@@ -133,9 +133,11 @@ private:
     void RemoveLastSegment();
     void ApplyScaleToAll();
 
+    // The body segments' local placements (slot k for segment k ≥ 1; the head keeps its own):
+    // each frame's follow writes them in one pass instead of visiting every segment's object.
+    engine::PlacementBlockPtr placements_;
     engine::AnimationCurve widthCurve_;
     std::vector<CorpsePiece> corpseScratch_;
-    std::vector<float> turnScratch_;  // per-segment columns of PlaceSegmentsLocal, sized once
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 
 namespace platform {
 
@@ -191,13 +192,24 @@ bool App::Step() {
             else
                 exitCode_ = 1;
         }
+        // Measured before presenting: with vsync, Present waits for the display.
+        const double busySeconds = SteadySeconds() - now;
         renderer_->Present();
+        if (!last) WarmPictures(busySeconds);
     }
     // A minimised window's vsync may stop waiting, so it is paced whatever the display does.
     bool pace = pace_ || (options_.mode == AppMode::Window && window_ &&
                           (SDL_GetWindowFlags(window_->handle()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)));
     if (pace && !last) pacer_.Wait();
     return !last && !quit_;
+}
+
+void App::WarmPictures(double busySeconds) {
+    if (options_.mode != AppMode::Window || engine::Textures::WaitingCount() == 0) return;
+    const double budgetSeconds = std::chrono::duration<double>(warmBudget).count();
+    // A frame that already used most of its 1/60 s keeps it.
+    if (busySeconds > kFixedFrameSeconds - budgetSeconds) return;
+    picturesWarmed_ += static_cast<std::uint64_t>(engine::Textures::WarmDeferred(warmBudget));
 }
 
 int App::Run() {

@@ -4,8 +4,16 @@
 //
 // Each frame: clear last frame's input edges -> SDL events into engine::Input -> beforeFrame
 // hook (and the events it injects) -> UI pointer events -> World::Frame(dt) -> audio clock ->
-// buildFrame fills the DrawList -> render -> present -> wait for the 60 fps cadence. In a window dt is the measured
-// frame time; headless and screenshot runs step a fixed 1/60 s.
+// buildFrame fills the DrawList -> render -> present -> warm deferred pictures -> wait for the 60 fps
+// cadence. In a window dt is the measured frame time; headless and screenshot runs step a fixed 1/60 s.
+//
+// Warming: screens register their pictures deferred (engine::Textures::AddDeferred), drawn when
+// first shown. So that opening a screen later does not stall, a window frame that had time to
+// spare (its own work took less than the 60 fps frame minus the budget) draws waiting pictures,
+// oldest first, for up to `warmBudget` once it is presented — from the first frame on, which is
+// never delayed. Only in a window, where a player would feel the stall: headless and screenshot
+// runs draw a picture when a frame first shows it, run for run the same work as without warming
+// (the game's wall-clock statistics, such as a match's time, stay as they were).
 //
 // Modes (AppOptions::mode):
 //   Window      window, renderer, TrueType text, sound, game controllers
@@ -18,6 +26,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,10 +69,14 @@ public:
     BuildFrame buildFrame;
     // Runs after the frame's events were handled, before the world's frame.
     std::function<void(App&)> beforeFrame;
+    // Time each idle frame may spend drawing deferred pictures (measured on the steady clock).
+    std::chrono::microseconds warmBudget{2000};
 
     engine::World& world() { return world_; }
     const AppOptions& options() const { return options_; }
     std::uint64_t framesRun() const { return frames_; }
+    // Deferred pictures the idle frames have drawn so far.
+    std::uint64_t picturesWarmed() const { return picturesWarmed_; }
     const engine::DrawList& drawList() const { return drawList_; }
     Window* window() { return window_.get(); }
     Renderer* renderer() { return renderer_.get(); }
@@ -76,6 +89,7 @@ private:
     void RefreshWindowSize();
     void OpenController(int deviceIndex);
     void CloseController(SDL_JoystickID instance);
+    void WarmPictures(double busySeconds);
 
     engine::World& world_;
     AppOptions options_;
@@ -94,6 +108,7 @@ private:
     bool pace_ = false;
     double lastFrameStart_ = 0;
     std::uint64_t frames_ = 0;
+    std::uint64_t picturesWarmed_ = 0;
     bool started_ = false;
     bool startFailed_ = false;
     bool quit_ = false;

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/world.h"
 #include "platform/files/test_temp_folder.h"
 #include "platform/null/headless_loop.h"
@@ -227,6 +228,50 @@ TEST_F(AppTest, ScreenshotModeWritesTheLastFrame) {
     engine::LogCapture log;
     App failing(world, options);
     EXPECT_EQ(failing.Run(), 1);
+}
+
+TEST_F(AppTest, WindowFramesWarmDeferredPicturesOldestFirst) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    while (engine::Textures::WarmDeferred(std::chrono::hours(1)) > 0) {
+    }
+    std::vector<int> drawn;
+    std::vector<engine::TextureId> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(engine::Textures::AddDeferred("app-warm:" + std::to_string(i), 4, 4, [i, &drawn] {
+            drawn.push_back(i);
+            return engine::Image(4, 4);
+        }));
+    struct Case {
+        AppMode mode;
+        int frames;
+        std::uint64_t warmed;  // with a spent budget each warming frame draws exactly one
+        const char* why;
+    };
+    const Case cases[] = {
+        {AppMode::Window, 1, 0, "the last frame does not warm"},
+        {AppMode::Headless, 5, 0, "headless runs do only the work their frames need"},
+        {AppMode::Screenshot, 5, 0, "screenshot runs do only the work their frames need"},
+        {AppMode::Window, 3, 2, "every window frame but the last warms"},
+    };
+    engine::World world;
+    for (const Case& c : cases) {
+        AppOptions options;
+        options.mode = c.mode;
+        options.frames = c.frames;
+        options.width = 270;
+        options.height = 480;
+        options.audio = false;
+        options.hiddenWindow = true;
+        TempFolder folder;
+        options.screenshot = folder / "shot.png";
+        App app(world, options);
+        app.warmBudget = std::chrono::microseconds(0);
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(app.picturesWarmed(), c.warmed) << c.why;
+    }
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(engine::Textures::IsWaiting(ids[2]));
+    for (engine::TextureId id : ids) engine::Textures::Remove(id);
 }
 
 }  // namespace

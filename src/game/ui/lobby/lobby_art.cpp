@@ -19,14 +19,18 @@ namespace {
 
 namespace art = content::art;
 
-template <class Draw>
-engine::Sprite Cached(const std::string& name, Draw draw) {
+// The sprite registered under `name`: a `size`-pixel square picture `draw` makes when first shown.
+engine::Sprite Cached(const std::string& name, int size, engine::Textures::MakeImage draw) {
     if (engine::TextureId known = engine::Textures::Find(name)) return engine::Sprite::FromTexture(known, 100);
-    return engine::Sprite::FromImage(draw(), name, 100);
+    return engine::Sprite::Deferred(name, size, size, std::move(draw), 100);
 }
 
+constexpr int kRotationSize = 96;
+constexpr int kStopwatchSize = 256;
+constexpr int kMissingKeySize = 96;
+
 engine::Image DrawRotation(bool landscape) {
-    constexpr int kSize = 96;
+    constexpr int kSize = kRotationSize;
     engine::Image img(kSize, kSize);
     art::Canvas canvas(img);
     // Drawn on a 128-pixel grid.
@@ -54,7 +58,7 @@ engine::Image DrawRotation(bool landscape) {
 }
 
 engine::Image DrawStopwatch() {
-    constexpr int kSize = 256;
+    constexpr int kSize = kStopwatchSize;
     engine::Image img(kSize, kSize);
     art::Canvas canvas(img);
     const art::Vec2 centre{128, 140};
@@ -92,7 +96,7 @@ engine::Image DrawStopwatch() {
 }
 
 engine::Image DrawMissingKey() {
-    engine::Image img = art::MakeArt("key:96");
+    engine::Image img = art::MakeArt("key:" + std::to_string(kMissingKeySize));
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             std::uint8_t* p = img.Pixel(x, y);
@@ -112,16 +116,17 @@ const DataTexture* Icons() {
 }  // namespace
 
 engine::Sprite RotationIcon(bool landscape) {
-    return Cached(landscape ? "lobby/rotate_landscape" : "lobby/rotate_portrait", [=] { return DrawRotation(landscape); });
+    return Cached(landscape ? "lobby/rotate_landscape" : "lobby/rotate_portrait", kRotationSize,
+                  [=] { return DrawRotation(landscape); });
 }
 
-engine::Sprite StopwatchIcon() { return Cached("lobby/stopwatch", DrawStopwatch); }
+engine::Sprite StopwatchIcon() { return Cached("lobby/stopwatch", kStopwatchSize, DrawStopwatch); }
 
 engine::Sprite KeyIcon(bool collected) {
     if (const DataTexture* icons = Icons())
         if (std::optional<engine::TextureId> id = icons->GetIconKey(collected)) return engine::Sprite::FromTexture(*id, 100);
     if (collected) return ui_art::Sprite("key:96");
-    return Cached("lobby/key_missing", DrawMissingKey);
+    return Cached("lobby/key_missing", kMissingKeySize, DrawMissingKey);
 }
 
 engine::Sprite SkinIcon(int id) {

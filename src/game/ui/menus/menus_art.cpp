@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "content/art/backgrounds.h"
@@ -24,11 +23,18 @@ using content::art::Rect;
 using content::art::Rgb;
 namespace palette = content::art::palette;
 
-// The sprite registered under `name`, drawn by `draw` the first time.
-engine::Sprite Cached(const std::string& name, const std::function<engine::Image()>& draw) {
+// The sprite registered under `name`: a `width` x `height` picture `draw` makes when first shown.
+engine::Sprite Cached(const std::string& name, int width, int height, engine::Textures::MakeImage draw) {
     if (engine::TextureId known = engine::Textures::Find(name)) return engine::Sprite::FromTexture(known, 100);
-    return engine::Sprite::FromImage(draw(), name, 100);
+    return engine::Sprite::Deferred(name, width, height, std::move(draw), 100);
 }
+
+constexpr int kSwitchWidth = 200, kSwitchHeight = 100;
+constexpr int kMissingKeySize = 96;
+constexpr int kStarSize = 180;
+constexpr int kThumbSize = 240;
+constexpr int kFoodCardWidth = 400, kFoodCardHeight = 300;
+constexpr int kFoodPreviewWidth = 330, kFoodPreviewHeight = 130;
 
 std::array<content::art::Vec2, 10> StarPoints(content::art::Vec2 c, float outer, float inner) {
     std::array<content::art::Vec2, 10> points{};
@@ -48,6 +54,19 @@ void DrawChangingBadge(Canvas& canvas, content::art::Vec2 c, int size) {
     canvas.DrawImage(arrows, static_cast<int>(c.x) - arrows.width / 2, static_cast<int>(c.y) - arrows.height / 2);
 }
 
+// Draws floor tile `style` at `size` pixels scaled into `into`. The arena registers its floor tiles
+// under their art keys; when this one is among them its pixels are used (the same picture), so a
+// thumbnail costs a scaled copy instead of drawing the whole tile again.
+void DrawFloorTile(Canvas& canvas, content::art::BackgroundStyle style, int size, const Rect& into) {
+    const std::string key = "background:" + std::string(content::art::BackgroundName(style)) + ":" + std::to_string(size);
+    if (const engine::TextureId shared = engine::Textures::Find(key))
+        if (const engine::Image* tile = engine::Textures::Get(shared); tile && tile->width == size && tile->height == size) {
+            canvas.DrawImageScaled(*tile, into);
+            return;
+        }
+    canvas.DrawImageScaled(content::art::BackgroundTile(style, size), into);
+}
+
 void DrawTick(Canvas& canvas, content::art::Vec2 c, float r) {
     canvas.FillCircle(c, r + 4, palette::kWhite);
     canvas.FillCircle(c, r, palette::kButtonGreen);
@@ -60,8 +79,8 @@ void DrawTick(Canvas& canvas, content::art::Vec2 c, float r) {
 }  // namespace
 
 engine::Sprite SwitchSprite(bool isOn) {
-    return Cached(isOn ? "menus:switch:on" : "menus:switch:off", [isOn] {
-        constexpr int w = 200, h = 100;
+    return Cached(isOn ? "menus:switch:on" : "menus:switch:off", kSwitchWidth, kSwitchHeight, [isOn] {
+        constexpr int w = kSwitchWidth, h = kSwitchHeight;
         engine::Image image(w, h);
         Canvas canvas(image);
         const Rect track = Rect::FromSize(6, 10, w - 12, h - 22);
@@ -82,8 +101,8 @@ engine::Sprite SwitchSprite(bool isOn) {
 }
 
 engine::Sprite MissingKeySprite() {
-    return Cached("menus:key:missing", [] {
-        engine::Image image = content::art::Key(96);
+    return Cached("menus:key:missing", kMissingKeySize, kMissingKeySize, [] {
+        engine::Image image = content::art::Key(kMissingKeySize);
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {
                 std::uint8_t* p = image.Pixel(x, y);
@@ -98,8 +117,8 @@ engine::Sprite MissingKeySprite() {
 }
 
 engine::Sprite StarSprite(bool isFull) {
-    return Cached(isFull ? "menus:star:full" : "menus:star:empty", [isFull] {
-        constexpr int size = 180;
+    return Cached(isFull ? "menus:star:full" : "menus:star:empty", kStarSize, kStarSize, [isFull] {
+        constexpr int size = kStarSize;
         engine::Image image(size, size);
         Canvas canvas(image);
         const content::art::Vec2 c{size / 2.0f, size / 2.0f + 6};
@@ -122,8 +141,8 @@ engine::Sprite BackgroundThumbSprite(int style, bool isSelected) {
     const bool changing = style < 0 || style >= content::art::kBackgroundCount;
     const std::string name = "menus:bgthumb:" + (changing ? std::string("mix") : std::to_string(style)) +
                              (isSelected ? ":on" : ":off");
-    return Cached(name, [style, changing, isSelected] {
-        constexpr int size = 240;
+    return Cached(name, kThumbSize, kThumbSize, [style, changing, isSelected] {
+        constexpr int size = kThumbSize;
         engine::Image image(size, size);
         Canvas canvas(image);
         const Rect frame = Rect::FromSize(8, 8, size - 16, size - 16);
@@ -138,16 +157,13 @@ engine::Sprite BackgroundThumbSprite(int style, bool isSelected) {
         canvas.Save();
         canvas.SetBlend(content::art::Blend::Atop);
         if (!changing) {
-            const engine::Image tile = content::art::BackgroundTile(static_cast<content::art::BackgroundStyle>(style), 256);
-            canvas.DrawImageScaled(tile, inside);
+            DrawFloorTile(canvas, static_cast<content::art::BackgroundStyle>(style), 256, inside);
         } else {
             const float hw = inside.Width() / 2, hh = inside.Height() / 2;
-            for (int q = 0; q < 4; ++q) {
-                const engine::Image tile = content::art::BackgroundTile(
-                    static_cast<content::art::BackgroundStyle>((q * 2 + 1) % content::art::kBackgroundCount), 128);
-                canvas.DrawImageScaled(tile, Rect::FromSize(inside.x0 + hw * static_cast<float>(q % 2),
-                                                            inside.y0 + hh * static_cast<float>(q / 2), hw, hh));
-            }
+            for (int q = 0; q < 4; ++q)
+                DrawFloorTile(canvas, static_cast<content::art::BackgroundStyle>((q * 2 + 1) % content::art::kBackgroundCount),
+                              128, Rect::FromSize(inside.x0 + hw * static_cast<float>(q % 2),
+                                                  inside.y0 + hh * static_cast<float>(q / 2), hw, hh));
         }
         canvas.Restore();
         canvas.StrokeRoundedRect(inside, 24, 3, Color{0, 0, 0, 0.25f});
@@ -158,8 +174,8 @@ engine::Sprite BackgroundThumbSprite(int style, bool isSelected) {
 }
 
 engine::Sprite FoodCardSprite(bool isSelected) {
-    return Cached(isSelected ? "menus:foodcard:on" : "menus:foodcard:off", [isSelected] {
-        constexpr int w = 400, h = 300;
+    return Cached(isSelected ? "menus:foodcard:on" : "menus:foodcard:off", kFoodCardWidth, kFoodCardHeight, [isSelected] {
+        constexpr int w = kFoodCardWidth, h = kFoodCardHeight;
         engine::Image image(w, h);
         Canvas canvas(image);
         const Rect card = Rect::FromSize(8, 8, w - 16, h - 22);
@@ -179,8 +195,8 @@ engine::Sprite FoodCardSprite(bool isSelected) {
 engine::Sprite FoodPreviewSprite(int set) {
     const bool changing = set < 0 || set >= content::art::kFoodSetCount;
     const std::string name = "menus:foodpreview:" + (changing ? std::string("mix") : std::to_string(set));
-    return Cached(name, [set, changing] {
-        constexpr int w = 330, h = 130, piece = 100;
+    return Cached(name, kFoodPreviewWidth, kFoodPreviewHeight, [set, changing] {
+        constexpr int w = kFoodPreviewWidth, h = kFoodPreviewHeight, piece = 100;
         engine::Image image(w, h);
         Canvas canvas(image);
         for (int i = 0; i < 3; ++i) {

@@ -25,15 +25,17 @@ engine::ui::Image* Decor(engine::ui::RectTransform* rect, const engine::Sprite& 
     return image;
 }
 
-// A picture drawn here once and shared through its texture name.
+// A picture drawn here once, when first shown, and shared through its texture name.
 template <class Draw>
 engine::Sprite Drawn(std::string_view name, int size, Draw draw) {
     if (engine::TextureId known = engine::Textures::Find(name)) return engine::Sprite::FromTexture(known);
-    engine::Image image(size, size);
-    content::art::Canvas canvas(image);
-    canvas.Clear();
-    draw(canvas, static_cast<float>(size));
-    return engine::Sprite::FromImage(std::move(image), std::string(name));
+    return engine::Sprite::Deferred(std::string(name), size, size, [size, draw] {
+        engine::Image image(size, size);
+        content::art::Canvas canvas(image);
+        canvas.Clear();
+        draw(canvas, static_cast<float>(size));
+        return image;
+    });
 }
 
 }  // namespace

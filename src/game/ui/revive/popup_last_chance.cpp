@@ -31,13 +31,16 @@ int PlayerGold() {
 }
 
 // A ring of `size` pixels with a band `width` wide: the countdown's track and its fill.
+// Drawn when the offer is first shown.
 engine::Sprite RingSprite(int size, float width, const content::art::Color& color, const std::string& key) {
     if (engine::TextureId known = engine::Textures::Find(key)) return engine::Sprite::FromTexture(known);
-    engine::Image image(size, size);
-    content::art::Canvas canvas(image);
-    const float half = static_cast<float>(size) / 2;
-    canvas.StrokeCircle({half, half}, half - width / 2 - 2, width, color);
-    return engine::Sprite::FromImage(std::move(image), key);
+    return engine::Sprite::Deferred(key, size, size, [size, width, color] {
+        engine::Image image(size, size);
+        content::art::Canvas canvas(image);
+        const float half = static_cast<float>(size) / 2;
+        canvas.StrokeCircle({half, half}, half - width / 2 - 2, width, color);
+        return image;
+    });
 }
 
 }  // namespace
