@@ -145,8 +145,11 @@ inline Scene Build(engine::World& w, int foodCount = 60, int extraWorms = 0, int
         float radius = 0.4f + 0.035f * static_cast<float>(i % 97);
         f->transform().SetPosition(engine::Vec2{std::cos(angle) * radius * 2.2f, -1.5f + std::sin(angle) * radius});
         auto* r = f->AddComponent<engine::SpriteRenderer>();
-        r->sprite = ArtSprite(content::art::FoodKey(i % 3, i % 9, 64), 220);
-        r->emission = 0.6f;
+        // The game's food as a match shows it: 0.6 world units under a portrait camera 15 units
+        // high each way is 25.6 pixels of a 1280-pixel screen, with emission 0.45. This camera
+        // shows 128 pixels a unit, so the 64-pixel picture gets 320 pixels a unit.
+        r->sprite = ArtSprite(content::art::FoodKey(i % 3, i % 9, 64), 320);
+        r->emission = 0.45f;
         r->SetSortingLayer("Food");
     }
 

@@ -12,12 +12,14 @@ constexpr int kMaxSubdivisions = 8;
 constexpr float kMaxTiles = 4096;          // a guard against absurd tiling factors
 constexpr float kRoundJoinTurn = 40.0f * kDeg2Rad;  // sharper corners are joined with a disc
 // Dropping a point may move an edge of the line by at most this many window pixels...
-constexpr float kDropTolerancePixels = 0.3f;
+constexpr float kDropTolerancePixels = 0.75f;
 // ...checked a quarter wider than the line, so an outline around it keeps the same shape...
 constexpr float kDropWidthMargin = 1.25f;
 // ...and merged pieces stay short, so widths and colours still follow their curves closely.
 constexpr float kMaxMergePixels = 24.0f;
 constexpr float kDropColorTolerance = 1.0f / 255.0f;
+// Ends of the line off the screen are left out when they hold at least this many points.
+constexpr std::size_t kMinTrimPoints = 8;
 
 Vec2 Perp(Vec2 d) { return {-d.y, d.x}; }  // left of the direction of travel
 Vec2 Rotate(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
@@ -95,6 +97,7 @@ void StripBuilder::Finish(const StripStyle& style, float pixelsPerUnit) {
     }
     Subdivide();
     MeasureLength();
+    TrimToView();
     Decimate();
     ComputeFrames();
     windowReady_ = false;
@@ -127,8 +130,13 @@ void StripBuilder::Subdivide() {
     };
     // Pieces a segment is cut into, from the sharper of the turns at its ends.
     const float cosMaxTurn = std::cos(kMaxTurn);
-    auto turnAt = [&](std::size_t i) {  // turn of the centre line at clean_[i + 1]
-        float c = Vec2::Dot(Direction(clean_[i].p, clean_[i + 1].p), Direction(clean_[i + 1].p, clean_[i + 2].p));
+    // Turn of the centre line at clean_[i + 1]; each segment's direction is worked out once and
+    // handed on to the next turn.
+    Vec2 dirIn = Direction(clean_[0].p, clean_[1].p);
+    auto turnAt = [&](std::size_t i) {
+        const Vec2 dirOut = Direction(clean_[i + 1].p, clean_[i + 2].p);
+        float c = Vec2::Dot(dirIn, dirOut);
+        dirIn = dirOut;
         return c >= cosMaxTurn ? 0.0f : std::acos(mathf::Clamp(c, -1.0f, 1.0f));
     };
     float turnPrev = 0;
@@ -158,6 +166,46 @@ void StripBuilder::MeasureLength() {
     path_[0].s = 0;
     for (std::size_t i = 1; i < m; ++i) path_[i].s = path_[i - 1].s + Vec2::Distance(path_[i - 1].p, path_[i].p);
     total_ = path_[m - 1].s;
+}
+
+void StripBuilder::TrimToView() {
+    capStart_ = capEnd_ = true;
+    const std::size_t m = path_.size();
+    if (style_.view.Empty() || m < 2 * kMinTrimPoints) return;
+    // A piece of the line can reach past its points by the miter (at most miterLimit half
+    // widths) plus the outline; a few pixels more keep rounding well away from the edge.
+    const float limit = std::max(1.0f, style_.miterLimit);
+    const float slack = std::max(0.0f, style_.viewMargin) + 4.0f / ppu_;
+    auto seen = [&](std::size_t i) {  // the segment from path_[i] to path_[i + 1]
+        const PathPoint& a = path_[i];
+        const PathPoint& b = path_[i + 1];
+        const float reach = std::max(a.hw, b.hw) * limit + slack;
+        const Rect box = Rect::MinMax({std::min(a.p.x, b.p.x) - reach, std::min(a.p.y, b.p.y) - reach},
+                                      {std::max(a.p.x, b.p.x) + reach, std::max(a.p.y, b.p.y) + reach});
+        return box.Overlaps(style_.view);
+    };
+    std::size_t first = 0;
+    while (first + 1 < m && !seen(first)) ++first;
+    if (first + 1 == m) {  // nothing of it on the screen
+        path_.clear();
+        return;
+    }
+    std::size_t last = m - 2;
+    while (last > first && !seen(last)) --last;
+    // Two unseen segments stay at each cut end: the frames of the first seen points still see
+    // their true neighbours, and the cut end (squared off, without its cap) lies off the screen.
+    // An end is cut only when that leaves out a good few points: a short stub past the edge
+    // costs less to draw than its cap-less end would save.
+    std::size_t from = first >= 2 ? first - 2 : 0;
+    std::size_t to = std::min(m - 1, last + 3);
+    if (from < kMinTrimPoints) from = 0;
+    if (m - 1 - to < kMinTrimPoints) to = m - 1;
+    if (from == 0 && to == m - 1) return;
+    capStart_ = from == 0;
+    capEnd_ = to == m - 1;
+    if (from > 0) std::copy(path_.begin() + static_cast<std::ptrdiff_t>(from),
+                            path_.begin() + static_cast<std::ptrdiff_t>(to + 1), path_.begin());
+    path_.resize(to - from + 1);
 }
 
 void StripBuilder::Decimate() {
@@ -437,14 +485,14 @@ void StripBuilder::Emit(const RenderContext& ctx, const StripPass& pass) {
         if (caps) {
             const PathPoint& s = path_[0];
             float hws = hwOf(s);
-            if (hws > 0) {
+            if (hws > 0 && capStart_) {
                 Vec2 n = Perp(s.dirOut);
                 PushFan(out, ctx, pass, s.p + s.miter * (shift * hws), hws, n, kPi, s.dirOut, colorOf(s.color),
                         firstLocal, 1, SegmentsFor(hws, kPi), n);
             }
             const PathPoint& e = path_[m - 1];
             float hwe = hwOf(e);
-            if (hwe > 0) {
+            if (hwe > 0 && capEnd_) {
                 Vec2 n = Perp(e.dirIn);
                 PushFan(out, ctx, pass, e.p + e.miter * (shift * hwe), hwe, -n, kPi, e.dirIn, colorOf(e.color),
                         lastLocal, 1, SegmentsFor(hwe, kPi), n);

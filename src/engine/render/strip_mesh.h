@@ -20,6 +20,9 @@
 // units) and v across it. Tiles are cut at their seams, so every uv stays inside [0, 1] and the
 // backend never needs texture wrapping.
 //
+// Ends that lie off the screen are cut away after the line is measured, so texture u (true
+// distance from the first point) does not move with the cut.
+//
 // One builder is shared by every strip; its buffers grow once and are reused every frame.
 
 #include <cstdint>
@@ -40,6 +43,11 @@ struct StripStyle {
     bool roundCaps = true;
     float miterLimit = 2;  // longest miter, in half widths
     bool smooth = true;    // round sharp turns of the centre line
+    // The world rectangle the camera sees (empty: the whole line is built). The ends of the line
+    // that lie wholly outside it are left out, with no caps where they are cut: a body that runs
+    // off the screen costs triangles only for the part on it.
+    Rect view;
+    float viewMargin = 0;  // world units the widest pass reaches beyond the half width (outline)
 };
 
 // One drawing pass over the same centre line (outline, body, highlight).
@@ -99,6 +107,7 @@ private:
 
     void Subdivide();
     void MeasureLength();
+    void TrimToView();
     void Decimate();
     void ComputeFrames();
     void PrepareWindow(const RenderContext& ctx);
@@ -124,6 +133,7 @@ private:
     float total_ = 0;
     float uPerUnit_ = 1;
     int roundJoins_ = 0;
+    bool capStart_ = true, capEnd_ = true;  // false where TrimToView cut the line off
 };
 
 }  // namespace engine

@@ -119,6 +119,8 @@ void StripRenderer::Draw(RenderContext& ctx) {
     style.roundCaps = roundCaps;
     style.miterLimit = miterLimit;
     style.smooth = smoothCorners;
+    style.view = ctx.visible;
+    style.viewMargin = std::max(0.0f, outlineWidth);
     builder.Finish(style, ctx.pixelsPerUnit);
     DrawStripPasses(ctx, builder, texture, outlineWidth, outlineColor, highlightWidth, highlightOffset, highlightColor);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/render/strip_renderer.h"
 #include "engine/render/render_test_util.h"
@@ -171,6 +173,96 @@ TEST_F(StripTest, FiveHundredPointsBuildInOnePassWithBoundedGeometry) {
     // The outline pass comes first and is darker.
     EXPECT_LT(render_test::Channel(list.vertices.front().color, 3), 255);
     EXPECT_EQ(list.vertices.back().color, engine::PackColor(engine::Color::White()));
+}
+
+// A body that runs off the screen is built only where it shows: what is seen stays the same
+// (coverage, texture along the body), the ends off the screen cost nothing and get no caps.
+TEST_F(StripTest, EndsOffTheScreenAreLeftOutWithoutChangingWhatShows) {
+    const engine::Rect view = camera->VisibleWorldRect();  // about +-5.6 by +-10 units
+    const float hw = 0.5f, tiling = 0.7f;
+    const engine::TextureId skin = engine::Textures::Add(engine::Image(8, 8));
+    // The body pass of a line of points, cut to `cut` (empty: the whole line).
+    auto build = [&](const std::vector<Vec2>& points, const engine::Rect& cut, engine::DrawList& out) {
+        out.Clear();
+        engine::RenderContext ctx;
+        ctx.list = &out;
+        ctx.worldToWindow = camera->WorldToWindowMatrix();
+        ctx.pixelsPerUnit = ctx.worldToWindow.a;
+        ctx.visible = view;
+        engine::StripBuilder& builder = engine::StripBuilder::Shared();
+        builder.Begin();
+        for (Vec2 p : points) builder.Add(p, hw, engine::Color::White());
+        engine::StripStyle style;
+        style.texture = skin;
+        style.textureMode = engine::LineTextureMode::Tile;
+        style.tiling = tiling;
+        style.view = cut;
+        builder.Finish(style, ctx.pixelsPerUnit);
+        builder.Emit(ctx, engine::StripPass{});
+    };
+    auto line = [](Vec2 from, Vec2 to, int count) {
+        std::vector<Vec2> points;
+        for (int i = 0; i < count; ++i) points.push_back(Vec2::Lerp(from, to, static_cast<float>(i) / (count - 1)));
+        return points;
+    };
+    std::vector<Vec2> outAndBack = line({-3, 0}, {-3, 14}, 60);  // up off the top and back down
+    for (const Vec2& p : line({-2, 14}, {-2, 0}, 60)) outAndBack.push_back(p);
+    struct Case {
+        const char* name;
+        std::vector<Vec2> points;
+        bool cut;  // expected to be built with fewer vertices
+    } cases[] = {
+        {"off the left edge", line({-30, 0}, {3, 0}, 400), true},
+        {"off both edges, wavy", {}, true},
+        {"wholly on the screen", line({-4, 1}, {4, -1}, 200), false},
+        {"out and back in", outAndBack, false},
+    };
+    for (int i = 0; i < 600; ++i) {
+        float x = -30 + i * 0.1f;
+        cases[1].points.push_back({x, 0.8f * std::sin(x * 1.3f)});
+    }
+    engine::DrawList whole, cut;
+    for (const Case& c : cases) {
+        build(c.points, {}, whole);
+        build(c.points, view, cut);
+        ASSERT_FALSE(cut.vertices.empty()) << c.name;
+        if (c.cut) {
+            EXPECT_LT(cut.vertices.size() * 2, whole.vertices.size()) << c.name;
+        } else {
+            EXPECT_EQ(cut.vertices.size(), whole.vertices.size()) << c.name;
+        }
+        // The same pixels covered across the band the line crosses on the screen. Points are
+        // dropped from a different first point, so an edge may move by a pixel on a curve:
+        // a sample or two may differ there, a missing piece would differ in hundreds.
+        int samples = 0, covered = 0, differ = 0;
+        for (float wx = 2; wx < 1080; wx += 9)
+            for (float wy = 860; wy < 1060; wy += 10) {
+                const bool inWhole = render_test::Covered(whole, {wx, wy});
+                differ += render_test::Covered(cut, {wx, wy}) != inWhole;
+                ++samples;
+                covered += inWhole;
+            }
+        EXPECT_LE(differ * 100, samples) << c.name;
+        EXPECT_GT(covered, samples / 20) << c.name;  // the band really has the line in it
+    }
+    // The skin stays where it was along a cut line: an edge vertex at x on the straight line from
+    // x = -30 carries the tile position of its distance from there (or closes a tile at 1).
+    build(cases[0].points, view, cut);
+    int checked = 0;
+    for (const auto& v : cut.vertices) {
+        const Vec2 w = ToWorld(v.position);
+        if (std::fabs(std::fabs(w.y) - hw) > 1e-3f || !view.Contains({w.x, 0})) continue;
+        const float tiles = (w.x + 30) * tiling;
+        const float local = tiles - std::floor(tiles);
+        const bool atSeam = local < 1e-3f || local > 1 - 1e-3f;
+        if (atSeam) {
+            EXPECT_TRUE(v.uv.x < 1e-3f || v.uv.x > 1 - 1e-3f) << "at x = " << w.x;
+        } else {
+            EXPECT_NEAR(v.uv.x, local, 2e-3f) << "at x = " << w.x;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
 }
 
 }  // namespace
