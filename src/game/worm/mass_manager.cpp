@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "engine/log.h"
 #include "engine/physics2d.h"
@@ -41,8 +44,36 @@ inline float InverseSqrt(float v) {
 #endif
 }
 
+// The hardware estimate of 1 / sqrt(v) alone (about 12 bits). Enough where the result only
+// scales a vector that is normalised again right after: the turn toward the predecessor is a
+// blend of the current rotation and a unit target, and the blend is normalised to full
+// precision, so the target's length error moves the blend by less than 0.01° and never adds up
+// from frame to frame (each frame aims afresh).
+inline float InverseSqrtEstimate(float v) {
+#if defined(__SSE__)
+    return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(v)));
+#else
+    return 1.0f / std::sqrt(v);
+#endif
+}
+
 // A width the body line can draw: a breathing setting gone wrong gives a zero width, not NaN.
 inline float FiniteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+// The wide body pass: on processors with AVX2 (checked once) the body pass places eight segments
+// per vector instead of four, with the same results to the bit. The default build targets plain
+// x86-64, so it is compiled per function for AVX2 and chosen at run time.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
+#define WRIGGLE_WIDE_PASSES 1
+#endif
+bool widePassesAllowed = true;  // tests switch them off to compare
+
+#if defined(WRIGGLE_WIDE_PASSES)
+bool WidePassesUsable() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported && widePassesAllowed;
+}
+#endif
 
 bool ColliderEnabledAt(int index) { return index % 3 == 0; }
 
@@ -249,7 +280,7 @@ void MassManager::PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float
             float tw = d - dy;
             const float tn2 = tz * tz + tw * tw;
             if (tn2 > 1e-12f * d2) {
-                const float inv = InverseSqrt(tn2);
+                const float inv = InverseSqrtEstimate(tn2);
                 tz *= inv;
                 tw *= inv;
             } else {
@@ -299,64 +330,58 @@ inline __m128 InverseSqrt4(__m128 v) {
 
 inline __m128 Select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
 
-}  // namespace
+// Four consecutive centres (x y z, x y z, …) split into x, y and z lanes.
+inline void SplitCentres(const float* src, __m128& x, __m128& y, __m128& z) {
+    const __m128 v0 = _mm_loadu_ps(src);      // x0 y0 z0 x1
+    const __m128 v1 = _mm_loadu_ps(src + 4);  // y1 z1 x2 y2
+    const __m128 v2 = _mm_loadu_ps(src + 8);  // z2 x3 y3 z3
+    const __m128 v01 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(1, 0, 2, 1));  // y0 z0 y1 z1
+    const __m128 v12 = _mm_shuffle_ps(v1, v2, _MM_SHUFFLE(2, 1, 3, 2));  // x2 y2 x3 y3
+    x = _mm_shuffle_ps(v0, v12, _MM_SHUFFLE(2, 0, 3, 0));
+    y = _mm_shuffle_ps(v01, v12, _MM_SHUFFLE(3, 1, 2, 0));
+    z = _mm_shuffle_ps(v01, v2, _MM_SHUFFLE(3, 0, 3, 1));
+}
 
-void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float sc, float cc,
-                                     float invLast) {
-    using Column = engine::PlacementBlock::Column;
-    const int n = massCount;
-    const engine::Vec3* poses = massPoses.data();
-    // The body segments' local placements, one column per coordinate: every segment's transform
-    // is bound to its slot, so writing the columns places the segments. Rotations are read from
-    // their slots too, so a turn given to a segment through its transform is kept.
-    engine::PlacementBlock& block = *placements_;
-    float* pxs = block.column(Column::kPositionX);
-    float* pys = block.column(Column::kPositionY);
-    float* pzs = block.column(Column::kPositionZ);
-    float* qxs = block.column(Column::kRotationX);
-    float* qys = block.column(Column::kRotationY);
-    float* qzs = block.column(Column::kRotationZ);
-    float* qws = block.column(Column::kRotationW);
-    float* sxs = block.column(Column::kScaleX);
-    float* sys = block.column(Column::kScaleY);
-    float* szs = block.column(Column::kScaleZ);
+// Lanes moved up by one, `carry` (its lane 0) entering at the bottom: each lane's predecessor.
+inline __m128 Predecessors(__m128 v, __m128 carry) {
+    return _mm_move_ss(_mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 1, 0, 0)), carry);
+}
 
-    // The breathing wave sin(timeAngle − c·k) in four lanes, lane j starting at segment 1 + j
-    // and each stepping on by 4c per group.
-    const float c = std::atan2(sc, cc);
-    float laneSin[4];
-    float laneCos[4];
-    for (int j = 0; j < 4; ++j) {
-        const float sj = std::sin(c * static_cast<float>(j));
-        const float cj = std::cos(c * static_cast<float>(j));
-        laneSin[j] = sinA * cj - cosA * sj;
-        laneCos[j] = cosA * cj + sinA * sj;
-    }
-    __m128 waveSin = _mm_loadu_ps(laneSin);
-    __m128 waveCos = _mm_loadu_ps(laneCos);
-    const __m128 stepSin = _mm_set1_ps(std::sin(4.0f * c));
-    const __m128 stepCos = _mm_set1_ps(std::cos(4.0f * c));
-    const __m128 strength = _mm_set1_ps(breatheStrength);
-    const __m128 widthScale = _mm_set1_ps(lineRendererWidthModifier);
-    const __m128 timeStep = _mm_set1_ps(invLast);
-    const __m128 size = _mm_set1_ps(scaleSize);
+// The body pass of one worm (see PlaceSegmentsLocal): the columns it writes, its constants and
+// the running state from one group of segments to the next. Groups of four are done here; the
+// eight-wide pass below does two groups at once with the very same operations, so both give
+// the same placements to the bit and can hand over to each other at any group.
+struct TurnPass {
+    const engine::Vec3* poses;
+    engine::Keyframe* keys;
+    int n;
+    int whole;  // first segment of the partial last group
+    float* pxs;
+    float* pys;
+    float* pzs;
+    float* qxs;
+    float* qys;
+    float* qzs;
+    float* qws;
+    float* sxs;
+    float* sys;
+    float* szs;
+    float strength;
+    float widthScale;
+    float timeStep;
+    float size;
+    float stepSin;  // the breathing wave's step over one group of four segments
+    float stepCos;
+    // The breathing wave sin/cos of the group's four segments, and the x and y of the
+    // predecessor of its first segment.
+    __m128 waveSin;
+    __m128 waveCos;
+    __m128 carryX;
+    __m128 carryY;
+    float lastBreath = 1;  // breathing factor of the tail
 
-    // Turn four segments at a time toward their predecessors: the z rotation whose up axis points
-    // at the predecessor as a half-angle pair (z, w) ∝ (dx, d − dy), then a normalised step of
-    // 0.2 toward it the shorter way. A segment on top of its predecessor keeps its rotation.
-    // Breathe them (scale f · thickness) and write their width keys: (k / (n − 1), f · width),
-    // non-finite drawn as 0. A group running past the tail writes only unused slots.
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 signBit = _mm_set1_ps(-0.0f);
-    const __m128 slerp = _mm_set1_ps(kSlerpFactor);
-    const int whole = 1 + ((n - 1) / 4) * 4;  // first segment of the partial last group
-    // The predecessor of each lane's segment: the last x and y of the group before.
-    __m128 carryX = _mm_set1_ps(poses[0].x);
-    __m128 carryY = _mm_set1_ps(poses[0].y);
-    for (int k = 1; k < n; k += 4) {
-        // Four centres (x y z, x y z, …) split into x, y and z lanes; the last group reads
-        // from a copy, padded past the tail.
+    // Segments k … k + 3 (only those before n are kept; the slots past the tail are unused).
+    inline void Group(int k) {
         alignas(16) float tailCopy[12] = {};
         const float* src = &poses[k].x;
         if (k + 4 > n) {
@@ -367,38 +392,35 @@ void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float c
             }
             src = tailCopy;
         }
-        const __m128 v0 = _mm_loadu_ps(src);      // x0 y0 z0 x1
-        const __m128 v1 = _mm_loadu_ps(src + 4);  // y1 z1 x2 y2
-        const __m128 v2 = _mm_loadu_ps(src + 8);  // z2 x3 y3 z3
-        const __m128 v01 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(1, 0, 2, 1));  // y0 z0 y1 z1
-        const __m128 v12 = _mm_shuffle_ps(v1, v2, _MM_SHUFFLE(2, 1, 3, 2));  // x2 y2 x3 y3
-        const __m128 x = _mm_shuffle_ps(v0, v12, _MM_SHUFFLE(2, 0, 3, 0));
-        const __m128 y = _mm_shuffle_ps(v01, v12, _MM_SHUFFLE(3, 1, 2, 0));
-        const __m128 z = _mm_shuffle_ps(v01, v2, _MM_SHUFFLE(3, 0, 3, 1));
+        __m128 x, y, z;
+        SplitCentres(src, x, y, z);
         _mm_storeu_ps(pxs + k, x);
         _mm_storeu_ps(pys + k, y);
         _mm_storeu_ps(pzs + k, z);
-        const __m128 dx = _mm_sub_ps(x, _mm_move_ss(_mm_shuffle_ps(x, x, _MM_SHUFFLE(2, 1, 0, 0)), carryX));
-        const __m128 dy = _mm_sub_ps(y, _mm_move_ss(_mm_shuffle_ps(y, y, _MM_SHUFFLE(2, 1, 0, 0)), carryY));
+        const __m128 dx = _mm_sub_ps(x, Predecessors(x, carryX));
+        const __m128 dy = _mm_sub_ps(y, Predecessors(y, carryY));
         carryX = _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 3, 3, 3));
         carryY = _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 3, 3, 3));
         const __m128 qx = _mm_loadu_ps(qxs + k);
         const __m128 qy = _mm_loadu_ps(qys + k);
         const __m128 qz = _mm_loadu_ps(qzs + k);
         const __m128 qw = _mm_loadu_ps(qws + k);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 one = _mm_set1_ps(1.0f);
         const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
         const __m128 d = _mm_mul_ps(d2, InverseSqrt4(d2));
         __m128 tz = dx;
         __m128 tw = _mm_sub_ps(d, dy);
         const __m128 tn2 = _mm_add_ps(_mm_mul_ps(tz, tz), _mm_mul_ps(tw, tw));
         const __m128 aimed = _mm_cmpgt_ps(tn2, _mm_mul_ps(_mm_set1_ps(1e-12f), d2));
-        const __m128 inv = InverseSqrt4(tn2);
+        const __m128 inv = _mm_rsqrt_ps(tn2);  // an estimate is enough: see InverseSqrtEstimate
         tz = Select(aimed, _mm_mul_ps(tz, inv), one);
         tw = Select(aimed, _mm_mul_ps(tw, inv), zero);
         const __m128 dot = _mm_add_ps(_mm_mul_ps(qz, tz), _mm_mul_ps(qw, tw));
-        const __m128 flip = _mm_and_ps(_mm_cmplt_ps(dot, zero), signBit);
+        const __m128 flip = _mm_and_ps(_mm_cmplt_ps(dot, zero), _mm_set1_ps(-0.0f));
         tz = _mm_xor_ps(tz, flip);
         tw = _mm_xor_ps(tw, flip);
+        const __m128 slerp = _mm_set1_ps(kSlerpFactor);
         const __m128 rz = _mm_add_ps(qz, _mm_mul_ps(_mm_sub_ps(tz, qz), slerp));
         const __m128 rw = _mm_add_ps(qw, _mm_mul_ps(_mm_sub_ps(tw, qw), slerp));
         const __m128 qn2 = _mm_add_ps(_mm_mul_ps(rz, rz), _mm_mul_ps(rw, rw));
@@ -409,18 +431,20 @@ void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float c
         _mm_storeu_ps(qzs + k, Select(turned, _mm_mul_ps(rz, inv2), qz));
         _mm_storeu_ps(qws + k, Select(turned, _mm_mul_ps(rw, inv2), qw));
 
-        const __m128 f = _mm_add_ps(one, _mm_mul_ps(strength, waveSin));
-        const __m128 nextSin = _mm_sub_ps(_mm_mul_ps(waveSin, stepCos), _mm_mul_ps(waveCos, stepSin));
-        waveCos = _mm_add_ps(_mm_mul_ps(waveCos, stepCos), _mm_mul_ps(waveSin, stepSin));
+        const __m128 f = _mm_add_ps(one, _mm_mul_ps(_mm_set1_ps(strength), waveSin));
+        const __m128 sStep = _mm_set1_ps(stepSin);
+        const __m128 cStep = _mm_set1_ps(stepCos);
+        const __m128 nextSin = _mm_sub_ps(_mm_mul_ps(waveSin, cStep), _mm_mul_ps(waveCos, sStep));
+        waveCos = _mm_add_ps(_mm_mul_ps(waveCos, cStep), _mm_mul_ps(waveSin, sStep));
         waveSin = nextSin;
-        const __m128 s = _mm_mul_ps(f, size);
+        const __m128 s = _mm_mul_ps(f, _mm_set1_ps(size));
         _mm_storeu_ps(sxs + k, s);
         _mm_storeu_ps(sys + k, s);
         _mm_storeu_ps(szs + k, one);
-        __m128 width = _mm_mul_ps(f, widthScale);
+        __m128 width = _mm_mul_ps(f, _mm_set1_ps(widthScale));
         width = _mm_and_ps(width, _mm_cmpeq_ps(_mm_sub_ps(width, width), zero));
-        const __m128 times =
-            _mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(k), _mm_set_epi32(3, 2, 1, 0))), timeStep);
+        const __m128 times = _mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(k), _mm_set_epi32(3, 2, 1, 0))),
+                                        _mm_set1_ps(timeStep));
         if (k < whole) {
             float* key = &keys[k].time;
             _mm_storeu_ps(key, _mm_unpacklo_ps(times, width));
@@ -434,13 +458,205 @@ void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float c
         if (k + 4 >= n) {
             alignas(16) float ff[4];
             _mm_store_ps(ff, f);
-            timeSine = ff[n - 1 - k];
+            lastBreath = ff[n - 1 - k];
         }
     }
+};
+
+#if defined(WRIGGLE_WIDE_PASSES)
+
+__attribute__((target("avx2"))) inline __m256 InverseSqrt8(__m256 v) {
+    const __m256 e = _mm256_rsqrt_ps(v);
+    const __m256 t = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), v), e), e);
+    return _mm256_mul_ps(e, _mm256_sub_ps(_mm256_set1_ps(1.5f), t));
+}
+
+__attribute__((target("avx2"))) inline __m256 Select8(__m256 mask, __m256 a, __m256 b) {
+    return _mm256_or_ps(_mm256_and_ps(mask, a), _mm256_andnot_ps(mask, b));
+}
+
+// TurnPass::Group on two groups at once (segments k … k + 7, all before the tail), for
+// processors with AVX2; the low half is the first group, the high half the second. Every
+// operation is the four-wide one on twice the lanes (no fused multiply-add), so the results are
+// the same to the bit. Returns the first segment left for the four-wide groups.
+__attribute__((target("avx2"))) int TurnWholeOctets(TurnPass& pass, int k) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 slerp = _mm256_set1_ps(kSlerpFactor);
+    const __m256 strength = _mm256_set1_ps(pass.strength);
+    const __m256 widthScale = _mm256_set1_ps(pass.widthScale);
+    const __m256 timeStep = _mm256_set1_ps(pass.timeStep);
+    const __m256 size = _mm256_set1_ps(pass.size);
+    const __m256 sStep = _mm256_set1_ps(pass.stepSin);
+    const __m256 cStep = _mm256_set1_ps(pass.stepCos);
+    // The wave of both groups: the second group's is the first one's stepped once.
+    const __m128 sStep4 = _mm_set1_ps(pass.stepSin);
+    const __m128 cStep4 = _mm_set1_ps(pass.stepCos);
+    const __m128 sin1 = _mm_sub_ps(_mm_mul_ps(pass.waveSin, cStep4), _mm_mul_ps(pass.waveCos, sStep4));
+    const __m128 cos1 = _mm_add_ps(_mm_mul_ps(pass.waveCos, cStep4), _mm_mul_ps(pass.waveSin, sStep4));
+    __m256 waveSin = _mm256_set_m128(sin1, pass.waveSin);
+    __m256 waveCos = _mm256_set_m128(cos1, pass.waveCos);
+    __m128 carryX = pass.carryX;
+    __m128 carryY = pass.carryY;
+    const engine::Vec3* poses = pass.poses;
+    for (; k + 8 <= pass.n; k += 8) {
+        __m128 x0, y0, z0, x1, y1, z1;
+        SplitCentres(&poses[k].x, x0, y0, z0);
+        SplitCentres(&poses[k + 4].x, x1, y1, z1);
+        const __m256 x = _mm256_set_m128(x1, x0);
+        const __m256 y = _mm256_set_m128(y1, y0);
+        _mm256_storeu_ps(pass.pxs + k, x);
+        _mm256_storeu_ps(pass.pys + k, y);
+        _mm256_storeu_ps(pass.pzs + k, _mm256_set_m128(z1, z0));
+        const __m256 prevX = _mm256_set_m128(Predecessors(x1, _mm_shuffle_ps(x0, x0, _MM_SHUFFLE(3, 3, 3, 3))),
+                                             Predecessors(x0, carryX));
+        const __m256 prevY = _mm256_set_m128(Predecessors(y1, _mm_shuffle_ps(y0, y0, _MM_SHUFFLE(3, 3, 3, 3))),
+                                             Predecessors(y0, carryY));
+        carryX = _mm_shuffle_ps(x1, x1, _MM_SHUFFLE(3, 3, 3, 3));
+        carryY = _mm_shuffle_ps(y1, y1, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256 dx = _mm256_sub_ps(x, prevX);
+        const __m256 dy = _mm256_sub_ps(y, prevY);
+        const __m256 qx = _mm256_loadu_ps(pass.qxs + k);
+        const __m256 qy = _mm256_loadu_ps(pass.qys + k);
+        const __m256 qz = _mm256_loadu_ps(pass.qzs + k);
+        const __m256 qw = _mm256_loadu_ps(pass.qws + k);
+        const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+        const __m256 d = _mm256_mul_ps(d2, InverseSqrt8(d2));
+        __m256 tz = dx;
+        __m256 tw = _mm256_sub_ps(d, dy);
+        const __m256 tn2 = _mm256_add_ps(_mm256_mul_ps(tz, tz), _mm256_mul_ps(tw, tw));
+        const __m256 aimed = _mm256_cmp_ps(tn2, _mm256_mul_ps(_mm256_set1_ps(1e-12f), d2), _CMP_GT_OQ);
+        const __m256 inv = _mm256_rsqrt_ps(tn2);  // see InverseSqrtEstimate
+        tz = Select8(aimed, _mm256_mul_ps(tz, inv), one);
+        tw = Select8(aimed, _mm256_mul_ps(tw, inv), zero);
+        const __m256 dot = _mm256_add_ps(_mm256_mul_ps(qz, tz), _mm256_mul_ps(qw, tw));
+        const __m256 flip = _mm256_and_ps(_mm256_cmp_ps(dot, zero, _CMP_LT_OQ), _mm256_set1_ps(-0.0f));
+        tz = _mm256_xor_ps(tz, flip);
+        tw = _mm256_xor_ps(tw, flip);
+        const __m256 rz = _mm256_add_ps(qz, _mm256_mul_ps(_mm256_sub_ps(tz, qz), slerp));
+        const __m256 rw = _mm256_add_ps(qw, _mm256_mul_ps(_mm256_sub_ps(tw, qw), slerp));
+        const __m256 qn2 = _mm256_add_ps(_mm256_mul_ps(rz, rz), _mm256_mul_ps(rw, rw));
+        const __m256 turned =
+            _mm256_and_ps(_mm256_cmp_ps(d2, zero, _CMP_GT_OQ), _mm256_cmp_ps(qn2, zero, _CMP_GT_OQ));
+        const __m256 inv2 = InverseSqrt8(qn2);
+        _mm256_storeu_ps(pass.qxs + k, Select8(turned, zero, qx));
+        _mm256_storeu_ps(pass.qys + k, Select8(turned, zero, qy));
+        _mm256_storeu_ps(pass.qzs + k, Select8(turned, _mm256_mul_ps(rz, inv2), qz));
+        _mm256_storeu_ps(pass.qws + k, Select8(turned, _mm256_mul_ps(rw, inv2), qw));
+
+        const __m256 f = _mm256_add_ps(one, _mm256_mul_ps(strength, waveSin));
+        // Both halves step on by two groups: two steps of one group each, as the four-wide pass.
+        for (int step = 0; step < 2; ++step) {
+            const __m256 nextSin = _mm256_sub_ps(_mm256_mul_ps(waveSin, cStep), _mm256_mul_ps(waveCos, sStep));
+            waveCos = _mm256_add_ps(_mm256_mul_ps(waveCos, cStep), _mm256_mul_ps(waveSin, sStep));
+            waveSin = nextSin;
+        }
+        const __m256 s = _mm256_mul_ps(f, size);
+        _mm256_storeu_ps(pass.sxs + k, s);
+        _mm256_storeu_ps(pass.sys + k, s);
+        _mm256_storeu_ps(pass.szs + k, one);
+        __m256 width = _mm256_mul_ps(f, widthScale);
+        width = _mm256_and_ps(width, _mm256_cmp_ps(_mm256_sub_ps(width, width), zero, _CMP_EQ_OQ));
+        const __m256 times = _mm256_mul_ps(
+            _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(k), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0))),
+            timeStep);
+        // (time, width) pairs: the unpacks interleave within each half, the permutes put the
+        // halves back in segment order.
+        const __m256 lo = _mm256_unpacklo_ps(times, width);  // k, k+1 | k+4, k+5
+        const __m256 hi = _mm256_unpackhi_ps(times, width);  // k+2, k+3 | k+6, k+7
+        float* key = &pass.keys[k].time;
+        _mm256_storeu_ps(key, _mm256_permute2f128_ps(lo, hi, 0x20));
+        _mm256_storeu_ps(key + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
+        if (k + 8 >= pass.n) {
+            alignas(32) float ff[8];
+            _mm256_store_ps(ff, f);
+            pass.lastBreath = ff[pass.n - 1 - k];
+        }
+    }
+    pass.waveSin = _mm256_castps256_ps128(waveSin);
+    pass.waveCos = _mm256_castps256_ps128(waveCos);
+    pass.carryX = carryX;
+    pass.carryY = carryY;
+    return k;
+}
+
+#endif
+
+}  // namespace
+
+void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float sc, float cc,
+                                     float invLast) {
+    using Column = engine::PlacementBlock::Column;
+    const int n = massCount;
+    // The body segments' local placements, one column per coordinate: every segment's transform
+    // is bound to its slot, so writing the columns places the segments. Rotations are read from
+    // their slots too, so a turn given to a segment through its transform is kept.
+    engine::PlacementBlock& block = *placements_;
+    TurnPass pass{};
+    pass.poses = massPoses.data();
+    pass.keys = keys;
+    pass.n = n;
+    pass.whole = 1 + ((n - 1) / 4) * 4;
+    pass.pxs = block.column(Column::kPositionX);
+    pass.pys = block.column(Column::kPositionY);
+    pass.pzs = block.column(Column::kPositionZ);
+    pass.qxs = block.column(Column::kRotationX);
+    pass.qys = block.column(Column::kRotationY);
+    pass.qzs = block.column(Column::kRotationZ);
+    pass.qws = block.column(Column::kRotationW);
+    pass.sxs = block.column(Column::kScaleX);
+    pass.sys = block.column(Column::kScaleY);
+    pass.szs = block.column(Column::kScaleZ);
+    pass.strength = breatheStrength;
+    pass.widthScale = lineRendererWidthModifier;
+    pass.timeStep = invLast;
+    pass.size = scaleSize;
+
+    // The breathing wave sin(timeAngle − c·k) in four lanes, lane j starting at segment 1 + j
+    // and each stepping on by 4c per group.
+    const float c = std::atan2(sc, cc);
+    alignas(16) float laneSin[4];
+    alignas(16) float laneCos[4];
+    for (int j = 0; j < 4; ++j) {
+        const float sj = std::sin(c * static_cast<float>(j));
+        const float cj = std::cos(c * static_cast<float>(j));
+        laneSin[j] = sinA * cj - cosA * sj;
+        laneCos[j] = cosA * cj + sinA * sj;
+    }
+    pass.waveSin = _mm_load_ps(laneSin);
+    pass.waveCos = _mm_load_ps(laneCos);
+    pass.stepSin = std::sin(4.0f * c);
+    pass.stepCos = std::cos(4.0f * c);
+    // The predecessor of the neck is the head.
+    pass.carryX = _mm_set1_ps(pass.poses[0].x);
+    pass.carryY = _mm_set1_ps(pass.poses[0].y);
+
+    // Turn the segments toward their predecessors: the z rotation whose up axis points at the
+    // predecessor as a half-angle pair (z, w) ∝ (dx, d − dy), then a normalised step of 0.2
+    // toward it the shorter way. A segment on top of its predecessor keeps its rotation.
+    // Breathe them (scale f · thickness) and write their width keys: (k / (n − 1), f · width),
+    // non-finite drawn as 0. Eight at a time where the processor can, then four at a time.
+    int k = 1;
+#if defined(WRIGGLE_WIDE_PASSES)
+    if (WidePassesUsable()) k = TurnWholeOctets(pass, k);
+#endif
+    for (; k < n; k += 4) pass.Group(k);
+    timeSine = pass.lastBreath;
     // One touch for the whole body: readers of the segments see their new placements.
     block.Touch();
 }
+
 #endif
+
+bool MassManager::WidePassesSupported() {
+#if defined(WRIGGLE_WIDE_PASSES)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+void MassManager::SetWidePassesAllowed(bool allowed) { widePassesAllowed = allowed; }
 
 engine::Transform* MassManager::AddSegment(engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale) {
     if (massCount >= kCapacity) return nullptr;

@@ -117,6 +117,13 @@ public:
     // Hands massPoses to the body line (point count = massCount).
     void RefreshLine();
 
+    // On processors with AVX2 (checked once) the body pass places eight segments at a time
+    // instead of four, with the same placements to the bit. Whether this processor has the wide
+    // pass, and a switch to keep to the four-wide one (for tests that compare the two; on by
+    // default).
+    static bool WidePassesSupported();
+    static void SetWidePassesAllowed(bool allowed);
+
     // Where ActiveBody parks the body of a head at `headPos` seen from `playerHeadPos`.
     static engine::Vec2 ParkingPoint(engine::Vec2 headPos, engine::Vec2 playerHeadPos);
 
@@ -125,7 +132,7 @@ private:
     // breathing, transforms and the body line.
     void PlaceSegments();
     // PlaceSegments for a worm root at the origin, unturned and unscaled (segments placed in
-    // root space directly), four segments' turns at a time.
+    // root space directly), four or eight segments' turns at a time (see WidePassesSupported).
     void PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float sc, float cc, float invLast);
     void PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float sinA, float cosA, float sc, float cc,
                               float invLast);

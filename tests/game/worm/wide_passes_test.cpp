@@ -1,0 +1,155 @@
+// On processors with AVX2 the body pass places eight segments at a time instead of four; both
+// must give the same placements to the bit, or a worm would look and collide differently from
+// one machine to the next.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/strip_renderer.h"
+#include "game/worm/worm_test_world.h"
+
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+using worm_test::WormWorld;
+
+using WormWidePasses = WormWorld;
+
+std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// Keeps the wide pass switched off for as long as it lives.
+struct NarrowPassesOnly {
+    NarrowPassesOnly() { game::MassManager::SetWidePassesAllowed(false); }
+    ~NarrowPassesOnly() { game::MassManager::SetWidePassesAllowed(true); }
+};
+
+// A crooked body: a zigzag with uneven gaps, a segment on top of its predecessor, one straight
+// below it (the turn's half-angle pair degenerates) and rotations all around the circle, so the
+// shorter-way flip and both "keep the rotation" cases happen.
+void Crumple(game::MassManager& m) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    Vec3 p = m.massPoses[0];
+    for (int k = 1; k < m.massCount; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        if (k == 3) {
+            // on top of segment 2
+        } else if (k == 6) {
+            p.y -= 0.7f;
+        } else {
+            p.x += (next() - 0.5f) * 1.6f;
+            p.y -= next() * 1.2f;
+        }
+        m.massPoses[i] = p;
+        m.massList[i]->SetPosition(p);
+        m.massList[i]->SetRotation(Quat::FromZAngle(next() * 720.0f - 360.0f));
+    }
+}
+
+void ExpectSamePlacements(const game::MassManager& a, const game::MassManager& b, int frame) {
+    ASSERT_EQ(a.massCount, b.massCount);
+    for (int k = 0; k < a.massCount; ++k) {
+        const engine::Vec3 pa = a.massPoses[static_cast<std::size_t>(k)], pb = b.massPoses[static_cast<std::size_t>(k)];
+        ASSERT_TRUE(Bits(pa.x) == Bits(pb.x) && Bits(pa.y) == Bits(pb.y) && Bits(pa.z) == Bits(pb.z))
+            << "frame " << frame << " point " << k;
+    }
+    for (int k = 1; k < a.massCount; ++k) {
+        const engine::Transform& ta = *a.massList[static_cast<std::size_t>(k)];
+        const engine::Transform& tb = *b.massList[static_cast<std::size_t>(k)];
+        const Vec3 pa = ta.localPosition(), pb = tb.localPosition();
+        const Quat qa = ta.localRotation(), qb = tb.localRotation();
+        const Vec3 sa = ta.localScale(), sb = tb.localScale();
+        const float fa[] = {pa.x, pa.y, pa.z, qa.x, qa.y, qa.z, qa.w, sa.x, sa.y, sa.z};
+        const float fb[] = {pb.x, pb.y, pb.z, qb.x, qb.y, qb.z, qb.w, sb.x, sb.y, sb.z};
+        for (int c = 0; c < 10; ++c)
+            ASSERT_EQ(Bits(fa[c]), Bits(fb[c])) << "frame " << frame << " segment " << k << " column " << c;
+    }
+    const auto& ka = a.lineRenderer->widthCurve.keys();
+    const auto& kb = b.lineRenderer->widthCurve.keys();
+    ASSERT_EQ(ka.size(), kb.size());
+    for (std::size_t i = 0; i < ka.size(); ++i) {
+        ASSERT_EQ(Bits(ka[i].time), Bits(kb[i].time)) << "frame " << frame << " key " << i;
+        ASSERT_EQ(Bits(ka[i].value), Bits(kb[i].value)) << "frame " << frame << " key " << i;
+    }
+    EXPECT_EQ(Bits(a.timeSine), Bits(b.timeSine)) << "frame " << frame;
+}
+
+// Lengths around the group sizes (the wide pass hands the rest of the body to the four-wide
+// one), short bodies that never reach the wide pass, and the full capacity.
+TEST_F(WormWidePasses, EightAtATimeGivesTheSamePlacementsAsFourAtATime) {
+    if (!game::MassManager::WidePassesSupported()) GTEST_SKIP() << "this processor has no AVX2";
+    for (int length : {2, 5, 8, 9, 10, 13, 16, 17, 20, 31, 100, 499, 500}) {
+        SCOPED_TRACE(length);
+        game::MassManager& four = *MakeWorm(false)->massManager;
+        game::MassManager& eight = *MakeWorm(false)->massManager;
+        for (game::MassManager* m : {&four, &eight}) {
+            m->SetSize(length);
+            m->breatheStrength = 0.3f;
+            Crumple(*m);
+            ASSERT_NE(m->massList[1]->placementBlock(), nullptr);
+        }
+        // A few frames of a turning head, so the second and third frames start from the
+        // rotations and breathing the passes wrote themselves.
+        for (int frame = 0; frame < 3; ++frame) {
+            for (game::MassManager* m : {&four, &eight}) {
+                m->head()->SetZAngle(m->head()->ZAngle() + 25.0f);
+                m->Move();
+            }
+            {
+                NarrowPassesOnly narrow;
+                four.FollowHead();
+            }
+            eight.FollowHead();
+            ExpectSamePlacements(four, eight, frame);
+        }
+        world.Destroy(four.gameObject());
+        world.Destroy(eight.gameObject());
+        world.Frame(worm_test::kFrame);
+    }
+}
+
+// The batched follow of many worms in motion over many frames: full batches and a remainder,
+// lengths all over the range, bodies partly heaped at the tail (grown segments start on top of
+// each other), so the wide pass meets the rotations and breathing it wrote itself.
+TEST_F(WormWidePasses, BatchedFollowGivesTheSamePlacementsWithEitherPass) {
+    if (!game::MassManager::WidePassesSupported()) GTEST_SKIP() << "this processor has no AVX2";
+    for (int worms : {8, 16, 27, 35}) {
+        SCOPED_TRACE(worms);
+        std::vector<game::MassManager*> narrow, wide;
+        for (std::vector<game::MassManager*>* set : {&narrow, &wide})
+            for (int i = 0; i < worms; ++i) {
+                game::WormManager* worm =
+                    MakeWorm(false, {static_cast<float>(i) * 5.0f, 0, 0}, static_cast<float>(i) * 29.0f);
+                worm->SetSize(2 + (i * 53) % 499);
+                set->push_back(worm->massManager);
+            }
+        for (int frame = 0; frame < 40; ++frame) {
+            for (std::vector<game::MassManager*>* set : {&narrow, &wide})
+                for (int i = 0; i < worms; ++i) {
+                    game::MassManager& m = *(*set)[static_cast<std::size_t>(i)];
+                    m.head()->SetZAngle(m.head()->ZAngle() + 6.0f * std::sin(0.2f * static_cast<float>(frame + 3 * i)));
+                    m.Move();
+                }
+            {
+                NarrowPassesOnly only;
+                game::MassManager::FollowHeads(narrow);
+            }
+            game::MassManager::FollowHeads(wide);
+        }
+        for (int i = 0; i < worms; ++i) {
+            SCOPED_TRACE(i);
+            ExpectSamePlacements(*narrow[static_cast<std::size_t>(i)], *wide[static_cast<std::size_t>(i)], 40);
+        }
+        for (std::vector<game::MassManager*>* set : {&narrow, &wide})
+            for (game::MassManager* m : *set) world.Destroy(m->gameObject());
+        world.Frame(worm_test::kFrame);
+    }
+}
+
+}  // namespace
