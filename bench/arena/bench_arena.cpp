@@ -8,6 +8,13 @@
 //
 // The third line draws the busiest level's frames too, at 720x1280 through SDL's offscreen
 // driver (Mesa's software OpenGL on a machine without a GPU).
+//
+// Warm means the level has reached its steady state: its object pools hold what the match needs.
+// A match reserves its budget when it starts (food, body segments, coins, items) and a pool that
+// runs dry makes one more; a crowd's corpses pile up food in waves, so after the --warm frames
+// the match runs on until its pools have made no new object for kSteadyFrames frames in a row
+// (at most kMaxSteadyWait frames more; the figures say how many warm frames it took). The timed
+// frames then play on in the same match: growth past that point is counted as allocations.
 
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
 #include "common/alloc_counter.h"
@@ -53,8 +60,14 @@ namespace {
 struct Figures {
     double medianMs = 0, p95Ms = 0, meanMs = 0, allocsPerFrame = 0;
     int framesTimed = 0;
+    int framesWarm = 0;
     int bots = 0;
 };
+
+// Frames without a new pooled object after which the level counts as warm, and the most frames
+// the warm-up waits for that beyond --warm.
+constexpr int kSteadyFrames = 600;
+constexpr int kMaxSteadyWait = 20000;
 
 using bench::Offscreen;
 
@@ -128,6 +141,15 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
                    gm->GameStateController().CurrentGameState() == game::GameState::IN_GAME;
         };
         loop.Run(static_cast<std::uint64_t>(warmFrames));
+        figures.framesWarm = warmFrames;
+        long long made = world.pool().InstancesMade();
+        for (int quiet = 0, waited = 0; quiet < kSteadyFrames && waited < kMaxSteadyWait; ++waited) {
+            loop.Step();
+            ++figures.framesWarm;
+            const long long now = world.pool().InstancesMade();
+            quiet = (now == made && inMatch()) ? quiet + 1 : 0;
+            made = now;
+        }
 
         std::vector<double> times;
         times.reserve(static_cast<std::size_t>(timedFrames));
@@ -169,8 +191,8 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
 }
 
 void Print(const char* name, int level, const Figures& f) {
-    std::printf("%-14s level %2d  bots %3d  frames %5d  median %.3f ms  p95 %.3f ms  mean %.3f ms  allocs/frame %.2f\n",
-                name, level, f.bots, f.framesTimed, f.medianMs, f.p95Ms, f.meanMs, f.allocsPerFrame);
+    std::printf("%-14s level %2d  bots %3d  warm %5d  frames %5d  median %.3f ms  p95 %.3f ms  mean %.3f ms  allocs/frame %.2f\n",
+                name, level, f.bots, f.framesWarm, f.framesTimed, f.medianMs, f.p95Ms, f.meanMs, f.allocsPerFrame);
     std::fflush(stdout);
 }
 

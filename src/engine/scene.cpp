@@ -154,27 +154,60 @@ ObjectPool::Bucket& ObjectPool::BucketFor(std::string_view path) {
     return buckets_[std::string(path)];
 }
 
+bool ObjectPool::Grow(Bucket& b, std::string_view path, int count) {
+    for (int i = 0; i < count; ++i) {
+        world_.BeginBuild();
+        GameObject* o = world_.templates().Instantiate(path);
+        if (o) o->SetActive(false);
+        world_.EndBuild();
+        if (!o) return false;
+        ++instancesMade_;
+        o->pooled_ = true;
+        b.all.push_back(o);
+        b.free.push_back(o);
+    }
+    return true;
+}
+
 GameObject* ObjectPool::Spawn(std::string_view path, Vec3 position, Quat rotation, Transform* parent, bool show) {
     Bucket& b = BucketFor(path);
     GameObject* o = nullptr;
-    while (!b.free.empty() && !o) {
-        o = b.free.back().Get();
-        b.free.pop_back();
+    while (!o) {
+        while (!b.free.empty() && !o) {
+            o = b.free.back().Get();
+            b.free.pop_back();
+        }
+        if (o) break;
+        // Dry: forget the instances destroyed with their owners, then grow by a quarter of what
+        // the template has (at least kMinGrowth), so a level outgrowing its budget builds in a
+        // few steps rather than on every spawn.
+        std::erase_if(b.all, [](const Handle<GameObject>& h) { return !h; });
+        const int chunk = std::max(kMinGrowth, static_cast<int>(b.all.size()) / 4);
+        if (!Grow(b, path, chunk) && b.free.empty()) return nullptr;
     }
-    if (o) {
-        o->pooled_ = false;
-        o->transform().SetParent(parent, false);
-        o->transform().SetPosition(position);
-        o->transform().SetRotation(rotation);
-        o->SetActive(show);
-        return o;
-    }
-    world_.BeginBuild();
-    o = world_.templates().Instantiate(path, position, rotation, parent);
-    if (o && !show) o->SetActive(false);
-    world_.EndBuild();
-    if (o) b.all.push_back(o);
+    o->pooled_ = false;
+    o->transform().SetParent(parent, false);
+    o->transform().SetPosition(position);
+    o->transform().SetRotation(rotation);
+    SetShown(o, show);
     return o;
+}
+
+void ObjectPool::SetShown(GameObject* object, bool show) {
+    object->SetActive(show);
+    // Inside an open build (a worm template taking its body segments from the pool) components
+    // do not react to being shown or hidden until the outermost build closes, and only the ones
+    // the build made are brought up then. A pooled instance was built and woken earlier, so its
+    // components join that wait too; otherwise a reused segment would stay shown with its
+    // collider never handed to the physics (or hidden with it still there).
+    if (world_.buildDepth_ == 0) return;
+    subtree_.clear();
+    subtree_.push_back(&object->transform());
+    for (std::size_t i = 0; i < subtree_.size(); ++i) {
+        const Transform* t = subtree_[i];
+        for (const auto& c : t->gameObject()->components()) world_.pendingAwake_.push_back(c.get());
+        for (Transform* child : t->children()) subtree_.push_back(child);
+    }
 }
 
 void ObjectPool::Despawn(GameObject* object) {
@@ -186,7 +219,7 @@ void ObjectPool::Despawn(GameObject* object) {
         return;
     }
     object->pooled_ = true;
-    object->SetActive(false);
+    SetShown(object, false);
     returning_.push_back(object);
 }
 
@@ -199,18 +232,13 @@ void ObjectPool::DespawnAll(std::string_view path) {
         if (GameObject* o = all[i].Get()) Despawn(o);
 }
 
-void ObjectPool::Prewarm(std::string_view path, int count) {
+void ObjectPool::Prewarm(std::string_view path, int count) { Grow(BucketFor(path), path, count); }
+
+void ObjectPool::Reserve(std::string_view path, int total) {
     Bucket& b = BucketFor(path);
-    for (int i = 0; i < count; ++i) {
-        world_.BeginBuild();
-        GameObject* o = world_.templates().Instantiate(path);
-        if (o) o->SetActive(false);
-        world_.EndBuild();
-        if (!o) return;
-        o->pooled_ = true;
-        b.all.push_back(o);
-        b.free.push_back(o);
-    }
+    std::erase_if(b.all, [](const Handle<GameObject>& h) { return !h; });
+    const int have = static_cast<int>(b.all.size());
+    if (total > have) Grow(b, path, total - have);
 }
 
 int ObjectPool::CountLive(std::string_view path) const {

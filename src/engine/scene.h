@@ -116,18 +116,28 @@ private:
     std::unordered_map<std::string, Builder> builders_;
 };
 
+// Reuses the instances of a template. A level reserves what it expects to need when it starts
+// (Reserve); past that, a pool that runs dry makes one more instance.
 class ObjectPool {
 public:
+
     explicit ObjectPool(World& world) : world_(world) {}
-    // An instance of the template at a position and rotation, shown or hidden; reused when one
-    // was returned, made anew otherwise.
+    // An instance of the template at a position and rotation, shown or hidden; a returned or
+    // reserved one when there is one, else a new one.
     GameObject* Spawn(std::string_view path, Vec3 position, Quat rotation = Quat::Identity(),
                       Transform* parent = nullptr, bool show = true);
     // Hides the object at once; it becomes reusable at the end of the frame.
     void Despawn(GameObject* object);
     // Returns every live instance of the template.
     void DespawnAll(std::string_view path);
+    // Makes `count` more hidden instances, ready to spawn.
     void Prewarm(std::string_view path, int count);
+    // Makes hidden instances until the template has at least `total` in the pool (live ones and
+    // ready ones together): a level's budget, asked again for the same template only tops up.
+    void Reserve(std::string_view path, int total);
+    // Instances made by this pool so far, of every template: steady once the running level
+    // needs no more than it holds.
+    long long InstancesMade() const { return instancesMade_; }
     int CountLive(std::string_view path) const;
     int CountFree(std::string_view path) const;
     bool IsSpawned(const GameObject* object) const;
@@ -141,10 +151,17 @@ private:
         std::vector<Handle<GameObject>> free;
     };
     Bucket& BucketFor(std::string_view path);
+    // Adds `count` hidden instances to the bucket's free list; false when the template built nothing.
+    bool Grow(Bucket& bucket, std::string_view path, int count);
+    // Shows or hides a pooled instance, also when a build is open.
+    void SetShown(GameObject* object, bool show);
 
     World& world_;
     std::unordered_map<std::string, Bucket> buckets_;
     std::vector<Handle<GameObject>> returning_;
+    std::vector<Transform*> subtree_;  // scratch of SetShown
+    long long instancesMade_ = 0;
+    static constexpr int kMinGrowth = 8;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Object pool reuse and scene loading and unloading.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -9,9 +11,10 @@ using namespace engine;
 namespace {
 
 struct Counter : Component {
-    int enables = 0, awakes = 0;
+    int enables = 0, awakes = 0, disables = 0;
     void Awake() override { ++awakes; }
     void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
 };
 
 void RegisterFood(World& w) {
@@ -43,10 +46,11 @@ TEST(Pool, ReusesReturnedInstancesFromTheNextFrame) {
     EXPECT_EQ(counter->enables, 2);
 
     EXPECT_EQ(world.pool().CountLive("Food"), 2);
+    const int freeBefore = world.pool().CountFree("Food");  // a dry pool grows by a chunk
     world.pool().DespawnAll("Food");
     EXPECT_EQ(world.pool().CountLive("Food"), 0);
     world.Frame(0);
-    EXPECT_EQ(world.pool().CountFree("Food"), 2);
+    EXPECT_EQ(world.pool().CountFree("Food"), freeBefore + 2);
 
     GameObject* hidden = world.pool().Spawn("Food", {}, Quat::Identity(), nullptr, false);
     EXPECT_FALSE(hidden->activeSelf());
@@ -63,6 +67,96 @@ TEST(Pool, DestroyedPooledObjectsAreNeverHandedOut) {
     GameObject* b = world.pool().Spawn("Food", {});
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->IsDestroyed());
+}
+
+TEST(Pool, ReserveMakesTheBudgetAndReuseMakesNothingNew) {
+    struct Case {
+        int reserved;        // the level's budget, made up front
+        int spawned;         // live at once in the match
+        int expectedMade;    // instances the pool ends up with
+    };
+    // Past the budget a dry pool grows by a quarter of what it holds, at least 8.
+    const Case cases[] = {
+        {0, 1, 8},
+        {0, 9, 16},
+        {40, 40, 40},
+        {40, 41, 50},
+        {100, 10, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "reserved " << c.reserved << ", spawned " << c.spawned);
+        World world;
+        RegisterFood(world);
+        world.pool().Reserve("Food", c.reserved);
+        world.pool().Reserve("Food", c.reserved / 2);  // a smaller budget asked again tops up nothing
+        EXPECT_EQ(world.pool().InstancesMade(), c.reserved);
+        EXPECT_EQ(world.pool().CountLive("Food"), 0);
+        std::vector<GameObject*> live;
+        for (int i = 0; i < c.spawned; ++i) live.push_back(world.pool().Spawn("Food", {static_cast<float>(i), 0, 0}));
+        EXPECT_EQ(world.pool().InstancesMade(), c.expectedMade);
+        EXPECT_EQ(world.pool().CountLive("Food"), c.spawned);
+        for (GameObject* o : live) {
+            ASSERT_NE(o, nullptr);
+            EXPECT_TRUE(o->activeSelf());
+            EXPECT_EQ(o->GetComponent<Counter>()->enables, 1) << "a reserved instance wakes once, when spawned";
+        }
+        // The same crowd again, after a return: nothing new is made.
+        for (GameObject* o : live) world.pool().Despawn(o);
+        world.Frame(0);
+        for (int i = 0; i < c.spawned; ++i) EXPECT_NE(world.pool().Spawn("Food", {}), nullptr);
+        EXPECT_EQ(world.pool().InstancesMade(), c.expectedMade);
+    }
+}
+
+// A template that takes pooled instances while it is being built (a worm taking its body
+// segments) gets them brought up when its build closes, like the parts it makes itself; and an
+// instance returned inside a build goes to sleep then. A reused instance used to stay shown with
+// its components never told, so a body segment's collider never reached the physics.
+TEST(Pool, InstancesShownOrHiddenInsideABuildReactWhenItCloses) {
+    struct Case {
+        const char* name;
+        bool spawnInBuild;     // else: despawned inside the build
+        bool show;             // spawned shown or hidden
+        int enables, disables; // of the reused instance once the build closed
+    };
+    const Case cases[] = {
+        {"shown", true, true, 2, 1},
+        {"spawned hidden", true, false, 1, 1},
+        {"returned", false, true, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        RegisterFood(world);
+        GameObject* a = world.pool().Spawn("Food", {});
+        world.pool().Despawn(a);
+        world.Frame(0);
+        world.BeginBuild();
+        GameObject* owner = world.CreateGameObject("Owner");
+        GameObject* reused = world.pool().Spawn("Food", {3, 0, 0}, Quat::Identity(), &owner->transform(), c.show);
+        ASSERT_EQ(reused, a);
+        if (!c.spawnInBuild) {
+            world.EndBuild();
+            world.BeginBuild();
+            world.pool().Despawn(reused);
+        }
+        auto* counter = reused->GetComponent<Counter>();
+        const int enablesInBuild = counter->enables;
+        const int disablesInBuild = counter->disables;
+        world.EndBuild();
+        EXPECT_EQ(enablesInBuild + disablesInBuild, c.spawnInBuild ? 2 : 3) << "nothing reacts before the build closes";
+        EXPECT_EQ(counter->enables, c.enables);
+        EXPECT_EQ(counter->disables, c.disables);
+        EXPECT_EQ(counter->isActiveAndEnabled(), c.spawnInBuild && c.show);
+    }
+}
+
+TEST(Pool, AMissingTemplateGrowsNothing) {
+    World world;
+    EXPECT_EQ(world.pool().Spawn("Nothing", {}), nullptr);
+    world.pool().Reserve("Nothing", 5);
+    EXPECT_EQ(world.pool().InstancesMade(), 0);
+    EXPECT_EQ(world.pool().CountFree("Nothing"), 0);
 }
 
 struct SceneFixture : ::testing::Test {

@@ -95,8 +95,10 @@ engine::GameObject* FoodSpawner::SpawnWithBling(engine::Vec3 pos, int scorePrice
 
 void FoodSpawner::Despawn(engine::GameObject* foodObject) {
     if (!foodObject) return;
-    auto it = std::find_if(foodSpawned.begin(), foodSpawned.end(),
-                           [foodObject](const engine::Handle<engine::GameObject>& h) { return h.Get() == foodObject; });
+    // Compared by id: resolving every handle of a crowded arena's food on each bite was the
+    // costliest part of a busy frame.
+    const engine::Handle<engine::GameObject> wanted(foodObject);
+    auto it = std::find(foodSpawned.begin(), foodSpawned.end(), wanted);
     // Not ours, or already returned (two heads in one step): nothing to count.
     if (it == foodSpawned.end()) return;
     foodSpawned.erase(it);

@@ -61,10 +61,20 @@ bool CommandState::NeedsCommand() const {
 void CommandState::ProcessCommand() {
     if (!currentCommand || currentCommand->IsFinished) {
         if (commandQueue.empty()) return;
+        if (currentCommand) finished_ = std::move(currentCommand);
         currentCommand = std::move(commandQueue.front());
-        commandQueue.pop_front();
+        commandQueue.erase(commandQueue.begin());
     }
     currentCommand->Execute(Head());
+}
+
+void CommandState::QueueMove(engine::Vec3 destination) {
+    if (auto* move = dynamic_cast<MoveCommand*>(finished_.get())) {
+        *move = MoveCommand(destination);
+        commandQueue.push_back(std::move(finished_));
+        return;
+    }
+    commandQueue.push_back(std::make_unique<MoveCommand>(destination));
 }
 
 // --- feelers ---------------------------------------------------------------------------------

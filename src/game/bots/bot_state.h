@@ -9,8 +9,8 @@
 // that decides, one that runs the old state's Exit and one that runs the new state's Enter (the
 // head does not move in the last two).
 
-#include <deque>
 #include <memory>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/math.h"
@@ -79,10 +79,12 @@ protected:
 // The command queue the patrol and far states steer by.
 class CommandState : public BotState {
 public:
-    using BotState::BotState;
+    explicit CommandState(WormManager* worm) : BotState(worm) { commandQueue.reserve(2); }
 
     std::unique_ptr<Command> currentCommand;
-    std::deque<std::unique_ptr<Command>> commandQueue;
+    // First in, first out; it holds at most a command or two, so a vector with its room kept
+    // serves without allocating.
+    std::vector<std::unique_ptr<Command>> commandQueue;
 
     // Dequeues when needed and executes the current command on the head.
     void ProcessCommand();
@@ -90,6 +92,12 @@ public:
 protected:
     // No command at all, or the current one finished: a new destination is due.
     bool NeedsCommand() const;
+    // Queues a move to `destination`, reusing the last finished move rather than making one:
+    // a bot picks a new destination every second or so, its whole life long.
+    void QueueMove(engine::Vec3 destination);
+
+private:
+    std::unique_ptr<Command> finished_;
 };
 
 // Feelers: rays of kFeelerLength from the head against the bodies, heads and the bound.

@@ -28,7 +28,7 @@ void FarState::Update() {
         Leave(std::make_unique<PatrolState>(wormManager.Get()));
         return;
     }
-    if (NeedsCommand()) commandQueue.push_back(std::make_unique<MoveCommand>(GetNewDestination()));
+    if (NeedsCommand()) QueueMove(GetNewDestination());
     ProcessCommand();
     // Only the head travels: the hidden body is not pulled along.
     chain->Move();

@@ -45,7 +45,7 @@ void PatrolState::Update() {
     if (!worm || !chain || !headWorm) return;
 
     if (NeedsCommand()) {
-        commandQueue.push_back(std::make_unique<MoveCommand>(GetNewDestination()));
+        QueueMove(GetNewDestination());
         if (engine::Random::Value() < kMadChance) StartMadUp(*worm);
     }
     ProcessCommand();

@@ -1,6 +1,7 @@
 #include "game/core/gameplay_manager.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/random.h"
@@ -8,7 +9,9 @@
 #include "game/arena/coin_spawner.h"
 #include "game/arena/food_spawner.h"
 #include "game/arena/util_spawner.h"
+#include "game/bots/bot_placement.h"
 #include "game/core/game_manager.h"
+#include "game/scenes/arena_templates.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"
@@ -63,7 +66,13 @@ void GameplayManager::StartGameplay() {
     if (FoodSpawner* food = FoodSpawner::SharedInstance()) food->autoSpawn = true;
     if (UtilSpawner* utils = UtilSpawner::SharedInstance()) utils->autoSpawn = true;
     SetShown(botParent, true);
-    if (FoodSpawner* food = FoodSpawner::SharedInstance()) food->SpawnAtStart();
+    if (FoodSpawner* food = FoodSpawner::SharedInstance()) {
+        food->SpawnAtStart();
+        // The pools get the match's budget now, while the level opens, not in mid-match.
+        std::vector<BotPlacement*> bots;
+        if (engine::GameObject* parent = botParent.Get()) parent->GetComponentsInChildren<BotPlacement>(bots, true);
+        PrewarmArenaPools(world(), food->type, static_cast<int>(bots.size()), food->foodAmountBound);
+    }
     StartTime = Clock::now();
     if (GameManager* gm = GameManager::Instance())
         if (UiController* ui = gm->UiController()) ui->ShowCoinFront(true);

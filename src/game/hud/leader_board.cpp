@@ -1,6 +1,7 @@
 #include "game/hud/leader_board.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "engine/random.h"
@@ -24,19 +25,30 @@ int LeaderBoard::DriftNumberInArena(int numberInArena) {
 
 void LeaderBoard::WriteColumns(int numberInArena, const std::vector<BoardLine>& lines, int playerIndex,
                                std::string& names, std::string& values) {
-    names = "Top players (in the arena: " + std::to_string(numberInArena) + ")\n";
-    values = "\n";
+    // Written in place: the board is rewritten all match long, and its two strings keep their room.
+    auto appendInt = [](std::string& out, int n) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        out.append(digits, end);
+    };
+    names.clear();
+    values.clear();
+    names += "Top players (in the arena: ";
+    appendInt(names, numberInArena);
+    names += ")\n";
+    values += '\n';
     auto line = [&](int index, bool highlight) {
         const BoardLine& l = lines[static_cast<std::size_t>(index)];
-        const std::string rank = std::to_string(index + 1) + ". " + (l.name ? *l.name : std::string());
-        const std::string value = engine::ui::FormatNumber(l.value);
-        if (highlight) {
-            names += kHighlightOpen + rank + kHighlightClose + "\n";
-            values += kHighlightOpen + value + kHighlightClose + "\n";
-        } else {
-            names += rank + "\n";
-            values += value + "\n";
-        }
+        if (highlight) names += kHighlightOpen;
+        appendInt(names, index + 1);
+        names += ". ";
+        if (l.name) names += *l.name;
+        if (highlight) names += kHighlightClose;
+        names += '\n';
+        if (highlight) values += kHighlightOpen;
+        values += engine::ui::FormatNumber(l.value);
+        if (highlight) values += kHighlightClose;
+        values += '\n';
     };
     const int count = static_cast<int>(lines.size());
     if (playerIndex >= 0 && playerIndex < kShownLines) {

@@ -71,10 +71,9 @@ void ScoreBoard::UpdateScore() {
 }
 
 void ScoreBoard::UpdateText() {
-    std::vector<BoardLine> lines;
-    lines.reserve(playerScores.size());
-    for (const auto& entry : playerScores) lines.push_back({&entry->name, entry->score});
-    WriteColumns(numberInArena, lines, PlayerRank() - 1, nameBoardstr, scoreBoardstr);
+    boardLines_.clear();
+    for (const auto& entry : playerScores) boardLines_.push_back({&entry->name, entry->score});
+    WriteColumns(numberInArena, boardLines_, PlayerRank() - 1, nameBoardstr, scoreBoardstr);
     if (engine::ui::Text* names = nameBoard.Get()) names->text = nameBoardstr;
     if (engine::ui::Text* scores = scoreBoard.Get()) scores->text = scoreBoardstr;
 }

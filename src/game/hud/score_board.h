@@ -60,6 +60,9 @@ protected:
     // The player's current match score (0 before the worm exists).
     int CurrentPlayerScore() const;
     GameplayMode CurrentMode() const;
+
+private:
+    std::vector<BoardLine> boardLines_;  // the lines of the last rewrite, room kept
 };
 
 }  // namespace game

@@ -358,7 +358,7 @@ void WormManager::DestroySelf() {
 }
 
 engine::Vec3 WormManager::FindRespawnPoint(float mapSize) {
-    const engine::LayerMask heads = engine::LayerMask::GetMask({"Head"});
+    static const engine::LayerMask heads = engine::LayerMask::GetMask({"Head"});
     // Kept between searches: a crowded arena respawns bots every few frames.
     static thread_local std::vector<engine::Collider2D*> near;
     engine::Vec3 best{};
@@ -379,8 +379,10 @@ engine::Vec3 WormManager::FindRespawnPoint(float mapSize) {
             best = p;
         }
     }
-    engine::Log::Warning("No free respawn point after " + std::to_string(kRespawnTries) +
-                         " tries; the worm respawns at the roomiest one found");
+    // A packed arena fails often: the line is the same every time, so it is made once.
+    static const std::string crowded = "No free respawn point after " + std::to_string(kRespawnTries) +
+                                       " tries; the worm respawns at the roomiest one found";
+    engine::Log::Warning(crowded);
     return best;
 }
 

@@ -160,6 +160,9 @@ TEST_F(ArenaWorld, DespawnedPiecesAreReusedClean) {
     Step();  // returned to the pool at the end of the frame
 
     const std::string path = a->templatePath();
+    // The pool grows in chunks, so it may hold unused pieces of this template already; reusing
+    // the returned one must make none.
+    const int heldBefore = world.pool().CountLive(path) + world.pool().CountFree(path);
     std::set<engine::GameObject*> seen;
     for (int i = 0; i < 40 && !seen.count(a); ++i) {
         engine::GameObject* b = food->Spawn({-10, 10, 0}, 10, 0);
@@ -173,9 +176,9 @@ TEST_F(ArenaWorld, DespawnedPiecesAreReusedClean) {
     EXPECT_EQ(item->sprite->sortingOrder, 0);
     EXPECT_FLOAT_EQ(a->transform().localScale().x, 1.0f);
     EXPECT_FALSE(a->GetComponent<game::FoodMove>()->IsTrigger);
-    EXPECT_EQ(world.pool().CountLive(path) + world.pool().CountFree(path),
-              static_cast<int>(std::count_if(seen.begin(), seen.end(),
-                                             [&](engine::GameObject* o) { return o->templatePath() == path; })));
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [&](engine::GameObject* o) { return o->templatePath() == path; }), 1)
+        << "the first piece of that template was the returned one";
+    EXPECT_EQ(world.pool().CountLive(path) + world.pool().CountFree(path), heldBefore);
 }
 
 // When the level goes, its food goes back to the pool hidden; the next level's spawner reuses
