@@ -12,12 +12,25 @@ void BotAI::OnEnable() {
     engine::Transform* parent = transform().parent();
     WormManager* worm = parent ? parent->gameObject()->GetComponent<WormManager>() : nullptr;
     wormManager = worm;
-    currentState.reset();
     if (!worm) {
+        currentState.reset();
         engine::Log::Error("BotAI on '" + std::string(name()) + "' has no worm on its parent; the bot stays idle");
         return;
     }
-    currentState = std::make_unique<FarState>(worm);
+    StartFar(worm);
+}
+
+void BotAI::StartFar(WormManager* worm) {
+    if (currentState) {
+        states_.Give(std::move(currentState->nextState));
+        states_.Give(std::move(currentState));
+    }
+    currentState = states_.Take(FarState::kName);
+    if (currentState)
+        currentState->Reset(worm);
+    else
+        currentState = std::make_unique<FarState>(worm);
+    currentState->pool = &states_;
 }
 
 void BotAI::Update() {
@@ -26,10 +39,12 @@ void BotAI::Update() {
     if (next == currentState.get()) return;
     if (!next) {
         engine::Log::Error("A bot state left without a next state; the bot starts over far away");
-        currentState = std::make_unique<FarState>(wormManager.Get());
+        StartFar(wormManager.Get());
         return;
     }
-    currentState = std::move(currentState->nextState);
+    std::unique_ptr<BotState> left = std::move(currentState);
+    currentState = std::move(left->nextState);
+    states_.Give(std::move(left));
 }
 
 BotAI* PilotWithBot(WormManager& worm) {

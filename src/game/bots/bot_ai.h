@@ -8,7 +8,8 @@
 //
 // A piloted player's worm never hides its body (it is always in view, so it goes to patrol on
 // its first even frame); its PlayerController is switched off while the brain drives and back on
-// by StopBotPilot.
+// by StopBotPilot. The brain keeps one object of each state and reuses them (BotStatePool), so
+// neither a change of state nor a new enable allocates once each state has run.
 
 #include <memory>
 
@@ -31,6 +32,12 @@ public:
 
     // Which state runs now (FAR before the first enable).
     STATE CurrentState() const { return currentState ? currentState->name : STATE::FAR; }
+
+private:
+    // Puts the brain in a fresh far state for `worm`, the states it ran back in the pool.
+    void StartFar(WormManager* worm);
+
+    BotStatePool states_;
 };
 
 // Lets a bot brain steer `worm` (meant for the player's worm: headless autoplay, demos): adds

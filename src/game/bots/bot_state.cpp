@@ -48,9 +48,28 @@ MassManager* BotState::Chain() const {
     return worm ? worm->massManager : nullptr;
 }
 
-void BotState::Leave(std::unique_ptr<BotState> next) {
-    nextState = std::move(next);
-    stage = EVENT::EXIT;
+void BotState::Reset(WormManager* worm) {
+    stage = EVENT::ENTER;
+    wormManager = worm;
+    nextState.reset();
+}
+
+std::unique_ptr<BotState> BotStatePool::Take(STATE name) {
+    return std::move(spare_[static_cast<std::size_t>(name)]);
+}
+
+void BotStatePool::Give(std::unique_ptr<BotState> state) {
+    if (!state) return;
+    std::unique_ptr<BotState>& slot = spare_[static_cast<std::size_t>(state->name)];
+    if (!slot) slot = std::move(state);
+}
+
+void CommandState::Reset(WormManager* worm) {
+    BotState::Reset(worm);
+    // The command being run becomes the spare move for the next QueueMove.
+    if (!finished_) finished_ = std::move(currentCommand);
+    currentCommand.reset();
+    commandQueue.clear();
 }
 
 bool CommandState::NeedsCommand() const {

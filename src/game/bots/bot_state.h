@@ -8,7 +8,13 @@
 // state and stage to EXIT inside its Update, so a change of state takes three frames: the frame
 // that decides, one that runs the old state's Exit and one that runs the new state's Enter (the
 // head does not move in the last two).
+//
+// States are made once per brain and reused: a state leaving for another takes that state's
+// object from its brain's BotStatePool (reset as if new) and the brain gives the old one back,
+// so a bot changing state every few seconds for a whole match allocates nothing. A state run by
+// hand, without a pool, makes its next state fresh.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -48,6 +54,21 @@ public:
     float angle = 0;  // the last heading computed toward the destination, degrees
 };
 
+class BotState;
+
+// The states one brain is not running right now, one slot per STATE: a state leaving for
+// another takes it from here, and the brain gives back the one that left.
+class BotStatePool {
+public:
+    // The spare state named `name`; null when there is none (the first change to it).
+    std::unique_ptr<BotState> Take(STATE name);
+    // Keeps `state` for its next turn (a slot already taken keeps the one it has).
+    void Give(std::unique_ptr<BotState> state);
+
+private:
+    std::array<std::unique_ptr<BotState>, 5> spare_;
+};
+
 class BotState {
 public:
     explicit BotState(WormManager* worm) : wormManager(worm) {}
@@ -62,24 +83,41 @@ public:
     virtual void Enter() { stage = EVENT::UPDATE; }
     virtual void Exit() { stage = EVENT::EXIT; }
     virtual void Update() { stage = EVENT::UPDATE; }
+    // Puts the state back as a new one made for `worm` would be, ready to enter again.
+    virtual void Reset(WormManager* worm);
 
     STATE name = STATE::PATROL;
     EVENT stage = EVENT::ENTER;
     engine::Handle<WormManager> wormManager;
     std::unique_ptr<BotState> nextState;
+    // Where the next state comes from (the brain's pool); null: next states are made fresh.
+    BotStatePool* pool = nullptr;
 
 protected:
     // The bot's head (segment 0 of its chain); null once the worm is gone.
     engine::Transform* Head() const;
     MassManager* Chain() const;
-    // Leaves for `next` (Process runs Exit next frame).
-    void Leave(std::unique_ptr<BotState> next);
+    // Leaves for a state of type `Next` (Process runs Exit next frame): the pool's, reset, or a
+    // new one.
+    template <class Next>
+    void LeaveFor(WormManager* worm) {
+        std::unique_ptr<BotState> next = pool ? pool->Take(Next::kName) : nullptr;
+        if (next)
+            next->Reset(worm);
+        else
+            next = std::make_unique<Next>(worm);
+        next->pool = pool;
+        nextState = std::move(next);
+        stage = EVENT::EXIT;
+    }
 };
 
 // The command queue the patrol and far states steer by.
 class CommandState : public BotState {
 public:
     explicit CommandState(WormManager* worm) : BotState(worm) { commandQueue.reserve(2); }
+    // No commands; a finished move is kept to be reused.
+    void Reset(WormManager* worm) override;
 
     std::unique_ptr<Command> currentCommand;
     // First in, first out; it holds at most a command or two, so a vector with its room kept

@@ -7,7 +7,15 @@
 
 namespace game {
 
-EscapeState::EscapeState(WormManager* worm) : BotState(worm) { name = STATE::ESCAPE; }
+EscapeState::EscapeState(WormManager* worm) : BotState(worm) { name = kName; }
+
+void EscapeState::Reset(WormManager* worm) {
+    BotState::Reset(worm);
+    angularVel = 0;
+    yVel = 0;
+    waitTimes = kFirstWait;
+    headWorm = nullptr;
+}
 
 void EscapeState::Enter() {
     BotState::Enter();
@@ -26,7 +34,7 @@ void EscapeState::Update() {
     } else {
         angularVel = SmoothDampStep(angularVel, 0, yVel, kRelaxSmoothing, dt);
         waitTimes -= dt;
-        if (waitTimes <= 0) Leave(std::make_unique<PatrolState>(worm));
+        if (waitTimes <= 0) LeaveFor<PatrolState>(worm);
     }
     headWorm->SetZAngle(headWorm->ZAngle() + angularVel * dt);
     chain->Move();

@@ -18,8 +18,11 @@ public:
     static constexpr float kRelaxSmoothing = 0.06f;
     static constexpr float kMadChance = 0.05f;
 
+    static constexpr STATE kName = STATE::ESCAPE;
+
     explicit EscapeState(WormManager* worm);
 
+    void Reset(WormManager* worm) override;
     void Enter() override;
     void Update() override;
     // Steers away from the first blocked feeler; whether a danger was seen.

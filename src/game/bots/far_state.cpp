@@ -8,7 +8,13 @@
 
 namespace game {
 
-FarState::FarState(WormManager* worm) : CommandState(worm) { name = STATE::FAR; }
+FarState::FarState(WormManager* worm) : CommandState(worm) { name = kName; }
+
+void FarState::Reset(WormManager* worm) {
+    CommandState::Reset(worm);
+    headWorm = nullptr;
+    playerHeadTransform = {};
+}
 
 void FarState::Enter() {
     headWorm = Head();
@@ -25,7 +31,7 @@ void FarState::Update() {
     MassManager* chain = Chain();
     if (!chain || !headWorm) return;
     if (NearScreen(headWorm->position())) {
-        Leave(std::make_unique<PatrolState>(wormManager.Get()));
+        LeaveFor<PatrolState>(wormManager.Get());
         return;
     }
     if (NeedsCommand()) QueueMove(GetNewDestination());

@@ -15,8 +15,11 @@ public:
     static constexpr float kScreenMargin = 100.0f;  // reference-canvas pixels
     static constexpr float kWanderDistance = 10.0f;
 
+    static constexpr STATE kName = STATE::FAR;
+
     explicit FarState(WormManager* worm);
 
+    void Reset(WormManager* worm) override;
     void Enter() override;
     void Update() override;
     void Exit() override;

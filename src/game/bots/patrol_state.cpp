@@ -12,8 +12,18 @@
 namespace game {
 
 PatrolState::PatrolState(WormManager* worm) : CommandState(worm) {
-    name = STATE::PATROL;
+    name = kName;
+    FindHeads();
+}
+
+void PatrolState::Reset(WormManager* worm) {
+    CommandState::Reset(worm);
+    FindHeads();
+}
+
+void PatrolState::FindHeads() {
     headWorm = Head();
+    playerHeadTransform = {};
     if (WormManager* player = MatchPlayer())
         if (engine::Transform* head = player->Head()) playerHeadTransform = head->gameObject();
 }
@@ -55,12 +65,12 @@ void PatrolState::Update() {
     Feeler::Side side{};
     engine::RaycastHit2D hit;
     if (Feeler::FirstBlocked(*worm, side, hit)) {
-        Leave(std::make_unique<EscapeState>(worm));
+        LeaveFor<EscapeState>(worm);
         return;
     }
     if (engine::Time::FrameCount() % kFarCheckFrames == 1) {
         const engine::Transform* player = PlayerHead();
-        if (!player || !IsInRange(player->position(), kFarRange)) Leave(std::make_unique<FarState>(worm));
+        if (!player || !IsInRange(player->position(), kFarRange)) LeaveFor<FarState>(worm);
     }
 }
 

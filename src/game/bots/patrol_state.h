@@ -18,8 +18,11 @@ public:
     static constexpr int kFarCheckFrames = 60;
     static constexpr float kMadChance = 0.07f;
 
+    static constexpr STATE kName = STATE::PATROL;
+
     explicit PatrolState(WormManager* worm);
 
+    void Reset(WormManager* worm) override;
     void Enter() override;
     void Update() override;
 
@@ -38,6 +41,8 @@ public:
 
 private:
     engine::Transform* PlayerHead() const;
+    // Finds the bot's head and the player's, as a new patrol does.
+    void FindHeads();
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "bot_world.h"
 #include "game/bots/bot_ai.h"
 #include "game/bots/escape_state.h"
+#include "game/bots/far_state.h"
 #include "game/bots/patrol_state.h"
 
 namespace {
@@ -102,6 +103,45 @@ TEST_F(BotBrain, ReEnablingABotStartsItOverFarAwayWithItsBodyHidden) {
     EXPECT_EQ(brain->CurrentState(), STATE::FAR);
     EXPECT_FALSE(bot->massManager->IsBodyActive);
     EXPECT_FALSE(bot->massManager->massList[1]->gameObject()->activeSelf());
+}
+
+TEST_F(BotBrain, ABrainReusesItsStatesAndEachComesBackAsNew) {
+    MakeWorm(true, {6, -12, 0});  // the player, near the bot and clear of its body
+    game::WormManager* bot = MakeWorm(false, {0, 0, 0});
+    auto* brain = bot->Head()->gameObject()->AddComponent<game::BotAI>();
+    const game::BotState* far = brain->currentState.get();
+    Run(8);
+    ASSERT_EQ(brain->CurrentState(), STATE::PATROL);
+    const game::BotState* patrol = brain->currentState.get();
+    Run(30);  // patrolling: it has a command by now
+
+    bot->gameObject()->SetActive(false);
+    bot->gameObject()->SetActive(true);
+    ASSERT_EQ(brain->currentState.get(), far) << "the far state the brain started with";
+    auto* again = static_cast<game::FarState*>(brain->currentState.get());
+    EXPECT_EQ(again->stage, EVENT::ENTER);
+    EXPECT_EQ(again->nextState, nullptr);
+    EXPECT_EQ(again->wormManager.Get(), bot);
+    EXPECT_EQ(again->currentCommand, nullptr);
+    EXPECT_TRUE(again->commandQueue.empty());
+    Run(8);
+    ASSERT_EQ(brain->CurrentState(), STATE::PATROL);
+    EXPECT_EQ(brain->currentState.get(), patrol);
+    EXPECT_TRUE(bot->massManager->IsBodyActive) << "the reused patrol entered again and showed the body";
+
+    // A used escape resets to what a new one holds.
+    game::EscapeState used(bot), fresh(bot);
+    used.stage = EVENT::UPDATE;
+    used.angularVel = 120;
+    used.yVel = 3;
+    used.waitTimes = 0.2f;
+    used.headWorm = bot->Head();
+    used.Reset(bot);
+    EXPECT_EQ(used.stage, fresh.stage);
+    EXPECT_EQ(used.angularVel, fresh.angularVel);
+    EXPECT_EQ(used.yVel, fresh.yVel);
+    EXPECT_EQ(used.waitTimes, fresh.waitTimes);
+    EXPECT_EQ(used.headWorm, fresh.headWorm);
 }
 
 TEST_F(BotBrain, OverlappingDashesEachEndTheirFlagsAndTheEffectsStayBalanced) {
