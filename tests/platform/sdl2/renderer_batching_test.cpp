@@ -20,16 +20,6 @@ using engine::BlendMode;
 using engine::DrawList;
 using engine::TextureId;
 
-enum class Backend { Sdl, DirectGl };
-
-// Mesa's GL driver leaves allocations behind that LeakSanitizer reports (SDL's own OpenGL
-// renderer shows the same ones), so sanitizer runs leave OpenGL out unless a GPU run is asked for.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLeakChecked = true;
-#else
-constexpr bool kLeakChecked = false;
-#endif
-
 std::uint32_t Rgba(int r, int g, int b, int a = 255) {
     return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16) |
            (static_cast<std::uint32_t>(a) << 24);
@@ -49,54 +39,19 @@ engine::Image Solid(int w, int h, int r, int g, int b) {
 // A colour of its own for picture i (channels far enough apart to tell neighbours from it).
 Rgb Distinct(int i) { return {40 + (i * 37) % 200, 40 + (i * 71) % 200, 40 + (i * 113) % 200}; }
 
-class DrawPathTest : public ::testing::TestWithParam<Backend> {
+class DrawPathTest : public BackendWindowTest {
 protected:
-    void SetUp() override {
-        const char* accelerated = std::getenv("WRIGGLE_TEST_ACCELERATED");
-        const bool onDisplay = accelerated && *accelerated == '1';
-        if (GetParam() == Backend::DirectGl && kLeakChecked && !onDisplay)
-            GTEST_SKIP() << "OpenGL under LeakSanitizer (set WRIGGLE_TEST_ACCELERATED=1 to run it)";
-        if (!onDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        videoUp_ = true;
-        WindowOptions options;
-        options.width = 270;
-        options.height = 480;
-        options.hidden = true;
-        window_ = Window::Create(options);
-        ASSERT_NE(window_, nullptr);
-        RendererOptions rendererOptions;
-        rendererOptions.vsync = false;
-        rendererOptions.directGl = GetParam() == Backend::DirectGl;
-        // Without a display the SDL path is the software renderer, as the other pixel tests use.
-        rendererOptions.software = GetParam() == Backend::Sdl && !onDisplay;
-        renderer_ = Renderer::Create(window_->handle(), rendererOptions);
-        ASSERT_NE(renderer_, nullptr);
-        if (GetParam() == Backend::DirectGl && !renderer_->IsDirectGl()) GTEST_SKIP() << "no OpenGL on this machine";
-        engine::Screen::SetWindowSize(renderer_->OutputSize());
-    }
     void TearDown() override {
         for (TextureId id : textures_) engine::Textures::Remove(id);
-        renderer_.reset();
-        window_.reset();
-        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        engine::Screen::SetWindowSize({540, 960});
+        BackendWindowTest::TearDown();
     }
     TextureId Add(engine::Image image) {
         textures_.push_back(engine::Textures::Add(std::move(image)));
         return textures_.back();
     }
-    engine::Image Render(const DrawList& list) {
-        renderer_->BeginFrame();
-        renderer_->Draw(list);
-        return renderer_->ReadPixels();
-    }
     bool Gl() const { return renderer_->IsDirectGl(); }
 
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
     std::vector<TextureId> textures_;
-    bool videoUp_ = false;
 };
 
 TEST_P(DrawPathTest, MergedDrawsKeepTheOrderOfTheirCommands) {

@@ -82,4 +82,60 @@ protected:
     bool videoUp_ = false;
 };
 
+// The two backends the pixel tests compare: SDL_Renderer and the direct OpenGL path.
+enum class Backend { Sdl, DirectGl };
+
+// Mesa's GL driver leaves allocations behind that LeakSanitizer reports (SDL's own OpenGL
+// renderer shows the same ones), so sanitizer runs leave OpenGL out unless a GPU run is asked for.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kLeakChecked = true;
+#else
+inline constexpr bool kLeakChecked = false;
+#endif
+
+// A hidden 270x480 window drawn by the test's backend (the parameter). Without a display the SDL
+// path is the software renderer, as the other pixel tests use; WRIGGLE_TEST_ACCELERATED=1 (with
+// a display) runs both on the machine's GPU driver. Skips the OpenGL case where there is none.
+class BackendWindowTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        const char* accelerated = std::getenv("WRIGGLE_TEST_ACCELERATED");
+        const bool onDisplay = accelerated && *accelerated == '1';
+        if (GetParam() == Backend::DirectGl && kLeakChecked && !onDisplay)
+            GTEST_SKIP() << "OpenGL under LeakSanitizer (set WRIGGLE_TEST_ACCELERATED=1 to run it)";
+        if (!onDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        videoUp_ = true;
+        WindowOptions options;
+        options.width = 270;
+        options.height = 480;
+        options.hidden = true;
+        window_ = Window::Create(options);
+        ASSERT_NE(window_, nullptr);
+        RendererOptions rendererOptions;
+        rendererOptions.vsync = false;
+        rendererOptions.directGl = GetParam() == Backend::DirectGl;
+        rendererOptions.software = GetParam() == Backend::Sdl && !onDisplay;
+        renderer_ = Renderer::Create(window_->handle(), rendererOptions);
+        ASSERT_NE(renderer_, nullptr);
+        if (GetParam() == Backend::DirectGl && !renderer_->IsDirectGl()) GTEST_SKIP() << "no OpenGL on this machine";
+        engine::Screen::SetWindowSize(renderer_->OutputSize());
+    }
+    void TearDown() override {
+        renderer_.reset();
+        window_.reset();
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        engine::Screen::SetWindowSize({540, 960});
+    }
+    engine::Image Render(const engine::DrawList& list) {
+        renderer_->BeginFrame();
+        renderer_->Draw(list);
+        return renderer_->ReadPixels();
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    bool videoUp_ = false;
+};
+
 }  // namespace platform::testing

@@ -244,55 +244,20 @@ TEST_F(TtfTextTest, EmptyTextHasNoPictureButALineHeight) {
 // The board title drawn 1:1 onto the window keeps its last glyph on screen: every column of the
 // ")" that has ink in the picture has ink in the frame, on SDL_Renderer and on the OpenGL path
 // (whose atlas pads each picture by a border).
-enum class Backend { Sdl, DirectGl };
-
-// Mesa's GL driver leaves allocations behind that LeakSanitizer reports, so sanitizer runs leave
-// OpenGL out unless a GPU run is asked for (as the renderer's own tests do).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLeakChecked = true;
-#else
-constexpr bool kLeakChecked = false;
-#endif
-
-class TextOnScreenTest : public ::testing::TestWithParam<Backend> {
+class TextOnScreenTest : public BackendWindowTest {
 protected:
     void SetUp() override {
-        const char* accelerated = std::getenv("WRIGGLE_TEST_ACCELERATED");
-        const bool onDisplay = accelerated && *accelerated == '1';
-        if (GetParam() == Backend::DirectGl && kLeakChecked && !onDisplay)
-            GTEST_SKIP() << "OpenGL under LeakSanitizer (set WRIGGLE_TEST_ACCELERATED=1 to run it)";
-        if (!onDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        videoUp_ = true;
-        WindowOptions options;
-        options.width = 270;
-        options.height = 480;
-        options.hidden = true;
-        window_ = Window::Create(options);
-        ASSERT_NE(window_, nullptr);
-        RendererOptions rendererOptions;
-        rendererOptions.vsync = false;
-        rendererOptions.directGl = GetParam() == Backend::DirectGl;
-        rendererOptions.software = GetParam() == Backend::Sdl && !onDisplay;
-        renderer_ = Renderer::Create(window_->handle(), rendererOptions);
-        ASSERT_NE(renderer_, nullptr);
-        if (GetParam() == Backend::DirectGl && !renderer_->IsDirectGl()) GTEST_SKIP() << "no OpenGL on this machine";
-        engine::Screen::SetWindowSize(renderer_->OutputSize());
+        BackendWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         text_ = TtfTextRasterizer::Create(SystemFontsOnly());
         ASSERT_NE(text_, nullptr) << "no TrueType font on this machine (fonts-dejavu-core)";
     }
     void TearDown() override {
         text_.reset();
-        renderer_.reset();
-        window_.reset();
-        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        engine::Screen::SetWindowSize({540, 960});
+        BackendWindowTest::TearDown();
     }
 
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TtfTextRasterizer> text_;
-    bool videoUp_ = false;
 };
 
 TEST_P(TextOnScreenTest, LastGlyphOfTheBoardTitleReachesTheWindow) {
