@@ -41,15 +41,13 @@ inline ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, i
     return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of " << expected;
 }
 
-// A hidden window of the given size on SDL's offscreen driver with the software renderer, its
-// size reported to engine::Screen like the app does. WRIGGLE_TEST_ACCELERATED=1 (with a display,
-// e.g. SDL_VIDEODRIVER=x11 under Xvfb) runs the same checks on the accelerated renderer.
-class OffscreenVideo : public ::testing::Test {
+// A hidden window and its renderer, with the window's size reported to engine::Screen like the
+// app does; closed again (and the screen size put back) by Close. The fixtures below open one.
+class HiddenWindowSession {
 protected:
-    void OpenWindow(int width, int height) {
-        const char* accelerated = std::getenv("WRIGGLE_TEST_ACCELERATED");
-        const bool software = !accelerated || *accelerated != '1';
-        if (software) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // CTest sets it too; this covers a manual run
+    // `offscreenDriver`: SDL's offscreen video driver (CTest sets it too; this covers a manual run).
+    void Open(int width, int height, const RendererOptions& rendererOptions, bool offscreenDriver) {
+        if (offscreenDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         videoUp_ = true;
         WindowOptions options;
@@ -58,17 +56,15 @@ protected:
         options.hidden = true;
         window_ = Window::Create(options);
         ASSERT_NE(window_, nullptr);
-        RendererOptions rendererOptions;
-        rendererOptions.software = software;
-        rendererOptions.vsync = false;
         renderer_ = Renderer::Create(window_->handle(), rendererOptions);
         ASSERT_NE(renderer_, nullptr);
         engine::Screen::SetWindowSize(renderer_->OutputSize());
     }
-    void TearDown() override {
+    void Close() {
         renderer_.reset();
         window_.reset();
         if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoUp_ = false;
         engine::Screen::SetWindowSize({540, 960});
     }
     engine::Image Render(const engine::DrawList& list) {
@@ -80,6 +76,26 @@ protected:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     bool videoUp_ = false;
+};
+
+// True when WRIGGLE_TEST_ACCELERATED=1 asks for the machine's display and GPU driver (e.g.
+// SDL_VIDEODRIVER=x11 under Xvfb) instead of the offscreen driver and the software renderer.
+inline bool OnDisplay() {
+    const char* accelerated = std::getenv("WRIGGLE_TEST_ACCELERATED");
+    return accelerated && *accelerated == '1';
+}
+
+// A hidden window of the given size on SDL's offscreen driver with the software renderer; on a
+// display (OnDisplay) the same checks run on the accelerated renderer.
+class OffscreenVideo : public ::testing::Test, protected HiddenWindowSession {
+protected:
+    void OpenWindow(int width, int height) {
+        RendererOptions rendererOptions;
+        rendererOptions.software = !OnDisplay();
+        rendererOptions.vsync = false;
+        Open(width, height, rendererOptions, !OnDisplay());
+    }
+    void TearDown() override { Close(); }
 };
 
 // The two backends the pixel tests compare: SDL_Renderer and the direct OpenGL path.
@@ -94,48 +110,23 @@ inline constexpr bool kLeakChecked = false;
 #endif
 
 // A hidden 270x480 window drawn by the test's backend (the parameter). Without a display the SDL
-// path is the software renderer, as the other pixel tests use; WRIGGLE_TEST_ACCELERATED=1 (with
-// a display) runs both on the machine's GPU driver. Skips the OpenGL case where there is none.
-class BackendWindowTest : public ::testing::TestWithParam<Backend> {
+// path is the software renderer, as the other pixel tests use; on a display both run on the
+// machine's GPU driver. Skips the OpenGL case where there is none.
+class BackendWindowTest : public ::testing::TestWithParam<Backend>, protected HiddenWindowSession {
 protected:
     void SetUp() override {
-        const char* accelerated = std::getenv("WRIGGLE_TEST_ACCELERATED");
-        const bool onDisplay = accelerated && *accelerated == '1';
+        const bool onDisplay = OnDisplay();
         if (GetParam() == Backend::DirectGl && kLeakChecked && !onDisplay)
             GTEST_SKIP() << "OpenGL under LeakSanitizer (set WRIGGLE_TEST_ACCELERATED=1 to run it)";
-        if (!onDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        videoUp_ = true;
-        WindowOptions options;
-        options.width = 270;
-        options.height = 480;
-        options.hidden = true;
-        window_ = Window::Create(options);
-        ASSERT_NE(window_, nullptr);
         RendererOptions rendererOptions;
         rendererOptions.vsync = false;
         rendererOptions.directGl = GetParam() == Backend::DirectGl;
         rendererOptions.software = GetParam() == Backend::Sdl && !onDisplay;
-        renderer_ = Renderer::Create(window_->handle(), rendererOptions);
-        ASSERT_NE(renderer_, nullptr);
+        Open(270, 480, rendererOptions, !onDisplay);
+        if (HasFatalFailure()) return;
         if (GetParam() == Backend::DirectGl && !renderer_->IsDirectGl()) GTEST_SKIP() << "no OpenGL on this machine";
-        engine::Screen::SetWindowSize(renderer_->OutputSize());
     }
-    void TearDown() override {
-        renderer_.reset();
-        window_.reset();
-        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        engine::Screen::SetWindowSize({540, 960});
-    }
-    engine::Image Render(const engine::DrawList& list) {
-        renderer_->BeginFrame();
-        renderer_->Draw(list);
-        return renderer_->ReadPixels();
-    }
-
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
-    bool videoUp_ = false;
+    void TearDown() override { Close(); }
 };
 
 }  // namespace platform::testing
