@@ -107,7 +107,8 @@ bool TopUpBots(engine::World& world, int target) {
 }
 
 // `botTarget` 0 plays the level as it is; more tops every match up to that many bots. With
-// `screen`, every frame is also drawn and presented (the figures are then the drawn frame).
+// `screen`, every frame is also drawn, presented and waited for until the driver has drawn it (the
+// figures are then the drawn frame).
 Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offscreen* screen = nullptr) {
     auto store = engine::MakeMemorySettingsStore();
     engine::Prefs::SetStore(store.get());
@@ -165,6 +166,7 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
                 screen->renderer->BeginFrame();
                 screen->renderer->Draw(loop.drawList());
                 screen->renderer->Present();
+                screen->renderer->WaitForFrame();  // the frame is only done once the driver drew it
             }
             const auto end = std::chrono::steady_clock::now();
             // Frames around a death (results, reload, the next match's start) are the flow's,

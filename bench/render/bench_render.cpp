@@ -4,8 +4,11 @@
 // WRIGGLE_BENCH_SDL_RENDERER set; SDL's own software renderer with WRIGGLE_BENCH_SOFTWARE); the cost
 // of building the draw list alone; and the start-up time of the game to its first frame.
 // BM_DrawnFrame also splits its frame: build_ms (world update and draw list), submit_ms (the
-// backend handing the list to the driver) and present_ms (swapping; on SDL's renderer also the
-// driver drawing it); draw_calls is what the backend handed to the driver.
+// backend handing the list to the driver) and present_ms (swapping and waiting until the driver
+// has drawn the frame: llvmpipe rasterises on its own threads after the calls return, and an
+// offscreen target never makes it catch up, so without the wait the driver would queue frames
+// and the figure would time the calls, not the picture); draw_calls is what the backend handed
+// to the driver.
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
 #include "common/alloc_counter.h"
 #include "common/offscreen.h"
@@ -53,6 +56,7 @@ void BM_DrawnFrame(benchmark::State& state) {
         screen.renderer->BeginFrame();
         screen.renderer->Draw(list);
         screen.renderer->Present();
+        screen.renderer->WaitForFrame();
     }
     using Clock = std::chrono::steady_clock;
     Clock::duration build{}, submit{}, present{};
@@ -67,6 +71,7 @@ void BM_DrawnFrame(benchmark::State& state) {
         screen.renderer->Draw(list);
         auto t2 = Clock::now();
         screen.renderer->Present();
+        screen.renderer->WaitForFrame();
         auto t3 = Clock::now();
         build += t1 - t0;
         submit += t2 - t1;

@@ -179,6 +179,11 @@ void Renderer::Present() {
         SDL_RenderPresent(renderer_);
 }
 
+void Renderer::WaitForFrame() {
+    // SDL's own renderers have drawn the frame by the time Present returns.
+    if (gl_) gl_->WaitForFrame();
+}
+
 void Renderer::DrawCommand(const engine::DrawList& list, const engine::DrawCommand& cmd, const SDL_Rect& view) {
     if (cmd.indexCount == 0) return;
     if (static_cast<std::size_t>(cmd.firstIndex) + cmd.indexCount > list.indices.size() || cmd.indexCount % 3 != 0) {

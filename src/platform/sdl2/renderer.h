@@ -57,6 +57,12 @@ public:
     void BeginFrame();
     void Draw(const engine::DrawList& list);
     void Present();
+    // Blocks until everything drawn so far has reached the target. A software OpenGL (Mesa's
+    // llvmpipe) rasterises on its own threads after the calls return, and only a window's swap
+    // makes it catch up; an offscreen target never does, so frames queue up in the driver
+    // (memory grows by megabytes a frame) and the time of the calls says nothing about the time
+    // of the picture. Whoever times whole frames offscreen calls this after Present.
+    void WaitForFrame();
 
     // The frame drawn so far (call before Present), straight RGBA8.
     engine::Image ReadPixels() const;

@@ -17,7 +17,7 @@ namespace platform {
 #define WRIGGLE_GL_CORE(X)                                                                                     \
     X(glGetString) X(glGetIntegerv) X(glGetError) X(glViewport) X(glClearColor) X(glClear) X(glEnable)       \
         X(glDisable) X(glScissor) X(glGenTextures) X(glDeleteTextures) X(glBindTexture) X(glTexImage2D)       \
-            X(glTexSubImage2D) X(glTexParameteri) X(glPixelStorei) X(glDrawElements) X(glReadPixels)
+            X(glTexSubImage2D) X(glTexParameteri) X(glPixelStorei) X(glDrawElements) X(glReadPixels) X(glFinish)
 #define WRIGGLE_GL_LATER(X)                                                                                    \
     X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)                                                       \
     X(glGenBuffers, PFNGLGENBUFFERSPROC)                                                                     \
@@ -349,6 +349,11 @@ void GlRenderer::BeginFrame(std::uint32_t barColor, std::uint32_t viewColor) {
 }
 
 void GlRenderer::Present() { SDL_GL_SwapWindow(window_); }
+
+void GlRenderer::WaitForFrame() {
+    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+    gl_->glFinish();
+}
 
 // --- Textures and the atlas ------------------------------------------------------------------
 

@@ -47,6 +47,7 @@ public:
     void BeginFrame(std::uint32_t barColor, std::uint32_t viewColor);
     void Draw(const engine::DrawList& list);
     void Present();
+    void WaitForFrame();  // see Renderer::WaitForFrame
     engine::Image ReadPixels() const;
 
     engine::Vec2 OutputSize() const;
