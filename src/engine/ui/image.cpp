@@ -112,12 +112,14 @@ void Image::PopulateRadial(UIMesh& mesh, const Rect& r, const Color& c, float am
     }
     float sign = fillClockwise ? 1.0f : -1.0f;
     float sweep = amount * 2 * kPi;
-    // Where a ray from the centre leaves the rectangle.
+    // Where a ray from the centre leaves the rectangle, kept on it: rounding would otherwise put
+    // the point a hair outside, and its texture coordinate past the picture's edge.
     auto edge = [&](float a) {
         Vec2 d{std::cos(a), std::sin(a)};
         float tx = std::fabs(d.x) > 1e-6f ? hw / std::fabs(d.x) : 1e30f;
         float ty = std::fabs(d.y) > 1e-6f ? hh / std::fabs(d.y) : 1e30f;
-        return centre + d * std::min(tx, ty);
+        const Vec2 p = centre + d * std::min(tx, ty);
+        return Vec2{std::clamp(p.x, r.xMin(), r.xMax()), std::clamp(p.y, r.yMin(), r.yMax())};
     };
     Vec2 points[8];
     float along[4];

@@ -79,6 +79,32 @@ TEST_F(UiRenderTest, FilledImagesCoverTheirShareFromTheirOrigin) {
     EXPECT_TRUE(list.indices.empty());
 }
 
+// Where the sweep's rays leave the picture, rounding must not carry a point past its edge: SDL's
+// software renderer refuses a whole mesh with a texture coordinate outside 0..1.
+TEST_F(UiRenderTest, RadialFillStaysOnItsPicture) {
+    auto* canvas = MakeCanvas();
+    const Rect rect{37.3f, 91.7f, 460, 460};
+    ui::Image* ring = Panel(canvas, "ring", rect);
+    ring->type = ui::ImageType::Filled;
+    ring->fillMethod = ui::FillMethod::Radial360;
+    for (ui::FillOrigin origin : {ui::FillOrigin::Top, ui::FillOrigin::Right, ui::FillOrigin::Bottom, ui::FillOrigin::Left}) {
+        for (bool clockwise : {true, false}) {
+            for (int step = 1; step <= 200; ++step) {
+                ring->fillOrigin = origin;
+                ring->fillClockwise = clockwise;
+                ring->fillAmount = static_cast<float>(step) / 200.0f;
+                engine::RenderFrame(world, list);
+                for (const engine::DrawVertex& v : list.vertices) {
+                    ASSERT_TRUE(v.uv.x >= 0 && v.uv.x <= 1 && v.uv.y >= 0 && v.uv.y <= 1)
+                        << "uv " << v.uv.x << "," << v.uv.y << " at amount " << ring->fillAmount;
+                    ASSERT_TRUE(v.position.x >= rect.xMin() && v.position.x <= rect.xMax() &&
+                                v.position.y >= rect.yMin() && v.position.y <= rect.yMax());
+                }
+            }
+        }
+    }
+}
+
 TEST_F(UiRenderTest, SlicedImageKeepsItsCornersAndStretchesItsMiddle) {
     auto* canvas = MakeCanvas();
     ui::Image* panel = Panel(canvas, "panel", {0, 0, 300, 200});
