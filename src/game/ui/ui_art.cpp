@@ -29,6 +29,12 @@ engine::Sprite PanelSprite(std::string_view style, int width, int height) {
                   Border(content::art::PanelSlices()));
 }
 
+engine::Sprite PanelSprite(std::string_view style, int width, int height, int radius) {
+    return Sprite("panel:" + std::string(style) + ":" + std::to_string(width) + ":" + std::to_string(height) + ":" +
+                      std::to_string(radius),
+                  Border(content::art::PanelSlices(radius)));
+}
+
 engine::Sprite ButtonSprite(std::string_view colour, int width, int height) {
     return Sprite("button:" + std::string(colour) + ":" + std::to_string(width) + ":" + std::to_string(height),
                   Border(content::art::ButtonSlices(height)));

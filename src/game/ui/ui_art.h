@@ -20,6 +20,9 @@ engine::Sprite Sprite(std::string_view key, engine::SpriteBorder border = {});
 engine::SpriteBorder Border(const content::art::NineSlice& slices);
 // A nine-sliced panel or button sprite.
 engine::Sprite PanelSprite(std::string_view style, int width, int height);
+// A panel with rounder or tighter corners: small pills and badges need a radius of at most a
+// third of their height.
+engine::Sprite PanelSprite(std::string_view style, int width, int height, int radius);
 engine::Sprite ButtonSprite(std::string_view colour, int width, int height);
 
 // An element anchored at `anchor` of its parent (0..1, y down) with its pivot there too, moved

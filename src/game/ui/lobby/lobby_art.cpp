@@ -147,7 +147,7 @@ engine::ui::Button* RoundIconButton(engine::World& world, engine::Transform* par
     if (!caption.empty()) {
         // On a dark pill, so it reads over any arena.
         auto* label = Element(world, &rect->transform(), "Caption", {0.5f, 1}, {0, 50}, {size + 60, 52});
-        AddImage(label, PanelSprite("dark", static_cast<int>(size) + 60, 52), engine::Color{1, 1, 1, 0.8f}, true)
+        AddImage(label, PanelSprite("dark", static_cast<int>(size) + 60, 52, 16), engine::Color{1, 1, 1, 0.8f}, true)
             ->raycastTarget = false;
         AddText(Fill(world, &label->transform(), "Text"), std::string(caption), 32, kCream);
     }
