@@ -3,10 +3,67 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define WRIGGLE_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define WRIGGLE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define WRIGGLE_POISON(p, n) ((void)(p), (void)(n))
+#define WRIGGLE_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace engine {
 namespace {
 Scheduler* g_running = nullptr;
+
+// A kept frame: the link to the next kept frame of its class sits in its first bytes; under
+// the address sanitizer the rest stays poisoned until the frame is handed out again, so a
+// routine touched after it ended is still caught.
+struct SpareFrame {
+    SpareFrame* next;
+};
+struct FrameLists {
+    SpareFrame* spare[RoutineFrames::kClasses] = {};
+    std::size_t count = 0;
+};
+FrameLists g_frames;
+
+// The class of a frame of `size` bytes (its blocks are (class + 1) * kClassBytes long), or
+// kClasses when it is too big to keep.
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / RoutineFrames::kClassBytes;
 }
+}  // namespace
+
+void* RoutineFrames::Allocate(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    const std::size_t bytes = (c + 1) * kClassBytes;
+    if (SpareFrame* frame = g_frames.spare[c]) {
+        g_frames.spare[c] = frame->next;
+        --g_frames.count;
+        WRIGGLE_UNPOISON(frame, bytes);
+        return frame;
+    }
+    return ::operator new(bytes);
+}
+
+void RoutineFrames::Free(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    const std::size_t bytes = (c + 1) * kClassBytes;
+    SpareFrame* spare = static_cast<SpareFrame*>(frame);
+    spare->next = g_frames.spare[c];
+    g_frames.spare[c] = spare;
+    ++g_frames.count;
+    WRIGGLE_POISON(reinterpret_cast<unsigned char*>(frame) + sizeof(SpareFrame), bytes - sizeof(SpareFrame));
+}
+
+std::size_t RoutineFrames::SpareCount() { return g_frames.count; }
 
 Scheduler::Scheduler() { tasks_.reserve(256); }
 

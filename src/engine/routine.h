@@ -13,6 +13,7 @@
 // stopped, or when its owner's object is deactivated or destroyed.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -22,9 +23,27 @@ namespace engine {
 
 class Component;
 
+// Where routine frames live. A finished routine's frame is kept for the next routine of the
+// same size class, so the routines a match starts over and over (a bot's dash, a coin's float,
+// a light's blend) allocate nothing once each size has run. Main thread only, like the
+// scheduler; frames larger than the biggest class come from the heap as usual.
+class RoutineFrames {
+public:
+    static constexpr std::size_t kClassBytes = 64;
+    static constexpr std::size_t kClasses = 32;  // frames up to 2 KB are kept
+
+    static void* Allocate(std::size_t size);
+    static void Free(void* frame, std::size_t size) noexcept;
+    // Frames kept for reuse right now, over every size class.
+    static std::size_t SpareCount();
+};
+
 class Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Free(frame, size); }
+
         std::coroutine_handle<> continuation;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

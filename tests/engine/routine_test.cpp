@@ -1,6 +1,7 @@
 // Timed routines: waits in game and real time, stopping, ownership.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,19 @@ public:
         log.push_back("outer-begin");
         co_await WaitGame(0.1f, "inner");
         log.push_back("outer-end");
+    }
+    // Notes where its frame lives (the address of a local kept across the wait).
+    Routine Marked(std::uintptr_t* where) {
+        int frames = 0;
+        *where = reinterpret_cast<std::uintptr_t>(&frames);
+        for (; frames < 2; ++frames) co_await NextFrame{};
+        log.push_back("marked");
+    }
+    // A frame too big to keep.
+    Routine Big() {
+        char scratch[4096] = {};
+        co_await NextFrame{};
+        log.push_back(std::string(1, scratch[100] == 0 ? 'b' : 'x'));
     }
 };
 
@@ -151,3 +165,44 @@ TEST_F(RoutineTest, ARoutineThatStartsAndStopsOthers) {
 }
 
 }  // namespace
+
+namespace {
+// The ways a routine can end; its frame is kept for the next routine either way.
+enum class Ending { Returns, Stopped, OwnerDeactivated, OwnerDestroyed };
+}  // namespace
+
+TEST_F(RoutineTest, AnEndedRoutinesFrameHoldsTheNextRoutineOfItsSize) {
+    const std::pair<Ending, const char*> cases[] = {{Ending::Returns, "returns"},
+                                                    {Ending::Stopped, "stopped"},
+                                                    {Ending::OwnerDeactivated, "owner deactivated"},
+                                                    {Ending::OwnerDestroyed, "owner destroyed"}};
+    for (const auto& [ending, label] : cases) {
+        SCOPED_TRACE(label);
+        Host* owner = world.CreateGameObject("owner")->AddComponent<Host>();
+        std::uintptr_t first = 0, second = 0;
+        RoutineHandle running = owner->StartCoroutine(owner->Marked(&first));
+        const std::size_t spare = RoutineFrames::SpareCount();
+        switch (ending) {
+            case Ending::Returns: Step(1.0 / 60, 3); break;
+            case Ending::Stopped: owner->StopCoroutine(running); break;
+            case Ending::OwnerDeactivated: owner->gameObject()->SetActive(false); break;
+            case Ending::OwnerDestroyed: world.Destroy(owner->gameObject()); Step(1.0 / 60); break;
+        }
+        EXPECT_FALSE(world.scheduler().IsRunning(running));
+        EXPECT_EQ(RoutineFrames::SpareCount(), spare + 1) << "the frame is kept";
+        host->StartCoroutine(host->Marked(&second));
+        EXPECT_EQ(second, first) << "the new routine lives in the ended one's frame";
+        EXPECT_EQ(RoutineFrames::SpareCount(), spare);
+        Step(1.0 / 60, 3);
+        EXPECT_EQ(host->log.back(), "marked") << "and runs as in a frame of its own";
+        if (ending != Ending::OwnerDestroyed) world.Destroy(owner->gameObject());
+    }
+}
+
+TEST_F(RoutineTest, AFrameTooBigToKeepGoesBackToTheHeap) {
+    host->StartCoroutine(host->Big());
+    const std::size_t spare = RoutineFrames::SpareCount();
+    Step(1.0 / 60, 2);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(RoutineFrames::SpareCount(), spare);
+}
