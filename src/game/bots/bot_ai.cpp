@@ -25,6 +25,7 @@ void BotAI::StartFar(WormManager* worm) {
         states_.Give(std::move(currentState->nextState));
         states_.Give(std::move(currentState));
     }
+    states_.Stock(worm);
     currentState = states_.Take(FarState::kName);
     if (currentState)
         currentState->Reset(worm);

@@ -6,6 +6,9 @@
 #include "engine/world.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/level_manager.h"
+#include "game/bots/escape_state.h"
+#include "game/bots/far_state.h"
+#include "game/bots/patrol_state.h"
 #include "game/data/helper.h"
 
 namespace game {
@@ -64,11 +67,32 @@ void BotStatePool::Give(std::unique_ptr<BotState> state) {
     if (!slot) slot = std::move(state);
 }
 
+CommandState::CommandState(WormManager* worm) : BotState(worm) {
+    commandQueue.reserve(kSpareMoves);
+    spareMoves_.reserve(kSpareMoves);
+    for (std::size_t i = 0; i < kSpareMoves; ++i) spareMoves_.push_back(std::make_unique<MoveCommand>(engine::Vec3{}));
+}
+
+void CommandState::KeepMove(std::unique_ptr<Command> command) {
+    if (command && spareMoves_.size() < kSpareMoves && dynamic_cast<MoveCommand*>(command.get()))
+        spareMoves_.push_back(std::move(command));
+}
+
+void BotStatePool::Stock(WormManager* worm) {
+    auto stock = [&]<class State>() {
+        std::unique_ptr<BotState>& slot = spare_[static_cast<std::size_t>(State::kName)];
+        if (!slot) slot = std::make_unique<State>(worm);
+    };
+    stock.operator()<FarState>();
+    stock.operator()<PatrolState>();
+    stock.operator()<EscapeState>();
+}
+
 void CommandState::Reset(WormManager* worm) {
     BotState::Reset(worm);
-    // The command being run becomes the spare move for the next QueueMove.
-    if (!finished_) finished_ = std::move(currentCommand);
-    currentCommand.reset();
+    // The moves being run or queued become spares for the next QueueMove.
+    KeepMove(std::move(currentCommand));
+    for (std::unique_ptr<Command>& queued : commandQueue) KeepMove(std::move(queued));
     commandQueue.clear();
 }
 
@@ -80,7 +104,7 @@ bool CommandState::NeedsCommand() const {
 void CommandState::ProcessCommand() {
     if (!currentCommand || currentCommand->IsFinished) {
         if (commandQueue.empty()) return;
-        if (currentCommand) finished_ = std::move(currentCommand);
+        KeepMove(std::move(currentCommand));
         currentCommand = std::move(commandQueue.front());
         commandQueue.erase(commandQueue.begin());
     }
@@ -88,9 +112,11 @@ void CommandState::ProcessCommand() {
 }
 
 void CommandState::QueueMove(engine::Vec3 destination) {
-    if (auto* move = dynamic_cast<MoveCommand*>(finished_.get())) {
-        *move = MoveCommand(destination);
-        commandQueue.push_back(std::move(finished_));
+    if (!spareMoves_.empty()) {
+        std::unique_ptr<Command> spare = std::move(spareMoves_.back());
+        spareMoves_.pop_back();
+        *static_cast<MoveCommand*>(spare.get()) = MoveCommand(destination);  // KeepMove keeps moves only
+        commandQueue.push_back(std::move(spare));
         return;
     }
     commandQueue.push_back(std::make_unique<MoveCommand>(destination));

@@ -64,6 +64,9 @@ public:
     std::unique_ptr<BotState> Take(STATE name);
     // Keeps `state` for its next turn (a slot already taken keeps the one it has).
     void Give(std::unique_ptr<BotState> state);
+    // Makes each state a brain runs (far, patrol, escape) that the pool does not hold yet, so a
+    // bot's first change to each allocates nothing: the brain stocks its pool when it starts.
+    void Stock(WormManager* worm);
 
 private:
     std::array<std::unique_ptr<BotState>, 5> spare_;
@@ -115,7 +118,9 @@ protected:
 // The command queue the patrol and far states steer by.
 class CommandState : public BotState {
 public:
-    explicit CommandState(WormManager* worm) : BotState(worm) { commandQueue.reserve(2); }
+    // Made with its queue's room and the two moves it steers by (the one being run and the one
+    // queued behind it), so a bot's first destinations allocate nothing either.
+    explicit CommandState(WormManager* worm);
     // No commands; a finished move is kept to be reused.
     void Reset(WormManager* worm) override;
 
@@ -135,7 +140,11 @@ protected:
     void QueueMove(engine::Vec3 destination);
 
 private:
-    std::unique_ptr<Command> finished_;
+    static constexpr std::size_t kSpareMoves = 2;
+    // Moves not in use, for QueueMove to fill in.
+    std::vector<std::unique_ptr<Command>> spareMoves_;
+    // Keeps a move that is done with for the next QueueMove (beyond kSpareMoves it is let go).
+    void KeepMove(std::unique_ptr<Command> command);
 };
 
 // Feelers: rays of kFeelerLength from the head against the bodies, heads and the bound.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <set>
+#include <utility>
 
 #include "bot_world.h"
 #include "game/bots/bot_ai.h"
@@ -142,6 +145,48 @@ TEST_F(BotBrain, ABrainReusesItsStatesAndEachComesBackAsNew) {
     EXPECT_EQ(used.yVel, fresh.yVel);
     EXPECT_EQ(used.waitTimes, fresh.waitTimes);
     EXPECT_EQ(used.headWorm, fresh.headWorm);
+}
+
+TEST_F(BotBrain, ANewBrainHoldsEveryStateItChangesTo) {
+    MakeWorm(true, {6, -12, 0});
+    game::WormManager* bot = MakeWorm(false, {0, 0, 0});
+    auto* brain = bot->Head()->gameObject()->AddComponent<game::BotAI>();
+    game::BotStatePool* pool = brain->currentState->pool;
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->Take(STATE::FAR), nullptr) << "the far state is the one running";
+    for (STATE name : {STATE::PATROL, STATE::ESCAPE}) {
+        std::unique_ptr<game::BotState> spare = pool->Take(name);
+        ASSERT_NE(spare, nullptr) << "state " << static_cast<int>(name) << " made when the brain started";
+        EXPECT_EQ(spare->name, name);
+        pool->Give(std::move(spare));
+    }
+    // The first change of state takes the stocked patrol instead of making one.
+    std::unique_ptr<game::BotState> stocked = pool->Take(STATE::PATROL);
+    const game::BotState* patrol = stocked.get();
+    pool->Give(std::move(stocked));
+    Run(8);
+    ASSERT_EQ(brain->CurrentState(), STATE::PATROL);
+    EXPECT_EQ(brain->currentState.get(), patrol);
+}
+
+TEST_F(BotBrain, AStateSteersByTheSameTwoMovesForEveryDestination) {
+    MakeWorm(true, {0, 0, 0});
+    game::WormManager* bot = MakeWorm(false, {120, 120, 0});  // far off screen: it stays far
+    auto* brain = bot->Head()->gameObject()->AddComponent<game::BotAI>();
+    std::set<const game::Command*> moves;
+    std::set<std::pair<float, float>> destinations;
+    for (int frame = 0; frame < 1200; ++frame) {
+        Run(1);
+        ASSERT_EQ(brain->CurrentState(), STATE::FAR);
+        auto* far = static_cast<game::FarState*>(brain->currentState.get());
+        if (auto* move = dynamic_cast<const game::MoveCommand*>(far->currentCommand.get())) {
+            moves.insert(move);
+            destinations.insert({move->destination.x, move->destination.y});
+        }
+        for (const auto& queued : far->commandQueue) moves.insert(queued.get());
+    }
+    ASSERT_GE(destinations.size(), 3u) << "the bot picked several destinations";
+    EXPECT_LE(moves.size(), 2u);
 }
 
 TEST_F(BotBrain, OverlappingDashesEachEndTheirFlagsAndTheEffectsStayBalanced) {
