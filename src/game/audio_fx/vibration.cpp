@@ -24,7 +24,10 @@ void Vibration::Vibrate(int milliseconds) {
         handler(length);
         return;
     }
-    engine::Log::Debug("Vibration: no vibrator on this device (" + std::to_string(length) + " ms)");
+    // Every bite and every hit asks for a buzz: the line is only put together when the debug log
+    // is on, so a desktop match does not build a string per bite.
+    if (engine::Log::MinimumLevel() <= engine::LogLevel::Debug)
+        engine::Log::Debug("Vibration: no vibrator on this device (" + std::to_string(length) + " ms)");
 }
 
 Vibration::Handler Vibration::SetHandler(Handler handler) { return std::exchange(CurrentHandler(), std::move(handler)); }

@@ -18,6 +18,17 @@ int FloorDiv(int a, int b) {
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
 }
+// Highest score first, equal scores keeping their order (as a stable sort does). An insertion
+// sort: between two updates the board is nearly in order already, so it takes about one pass,
+// and unlike std::stable_sort it needs no scratch buffer every second.
+void SortByScore(std::vector<std::shared_ptr<PlayerScore>>& entries) {
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        std::shared_ptr<PlayerScore> moving = std::move(entries[i]);
+        std::size_t j = i;
+        for (; j > 0 && entries[j - 1]->score < moving->score; --j) entries[j] = std::move(entries[j - 1]);
+        entries[j] = std::move(moving);
+    }
+}
 }  // namespace
 
 void ScoreBoard::Start() {
@@ -66,8 +77,7 @@ void ScoreBoard::UpdateScore() {
         if (engine::Random::Value() < 0.025f / (0.2f * static_cast<float>(i) + 1.0f))
             entry.score += 5000 * engine::Random::Range(1, 6);
     }
-    std::stable_sort(playerScores.begin(), playerScores.end(),
-                     [](const auto& a, const auto& b) { return a->score > b->score; });
+    SortByScore(playerScores);
 }
 
 void ScoreBoard::UpdateText() {

@@ -111,7 +111,7 @@ void Autoplay::WatchBots() {
     for (WormManager* bot : bots) {
         const engine::Transform* head = bot->transform().childCount() > 0 ? bot->transform().GetChild(0) : nullptr;
         if (!head) continue;
-        BotSample& sample = windowStart_[Key(*head)];
+        BotSample& sample = SampleOf(Key(*head));
         const engine::Vec2 now = Flat(head->position());
         if (!sample.seen) sample = {now, 0.0f, true};
         sample.reach = std::max(sample.reach, (now - sample.position).Magnitude());
@@ -123,8 +123,18 @@ void Autoplay::WatchBots() {
         engine::Log::Warning("autoplay: a bot's head got only " + std::to_string(sample.reach) +
                              " units from where it was ten seconds ago");
     }
-    windowStart_.clear();
+    while (!windowStart_.empty()) spareSamples_.push_back(windowStart_.extract(windowStart_.begin()));
     windowFrames_ = 0;
+}
+
+Autoplay::BotSample& Autoplay::SampleOf(std::uint64_t key) {
+    if (auto it = windowStart_.find(key); it != windowStart_.end()) return it->second;
+    if (spareSamples_.empty()) return windowStart_[key];
+    Samples::node_type node = std::move(spareSamples_.back());
+    spareSamples_.pop_back();
+    node.key() = key;
+    node.mapped() = BotSample{};
+    return windowStart_.insert(std::move(node)).position->second;
 }
 
 void Autoplay::LeaveResults(GameManager& gm) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -88,8 +89,15 @@ private:
         float reach = 0;  // farthest distance from `position` so far in the window
         bool seen = false;
     };
-    std::unordered_map<std::uint64_t, BotSample> windowStart_;
+    using Samples = std::unordered_map<std::uint64_t, BotSample>;
+    Samples windowStart_;
+    // The map's entries from windows gone by, kept to hold the next window's bots: watching a
+    // crowd of bots for a whole match then allocates nothing once the first window has filled.
+    std::vector<Samples::node_type> spareSamples_;
     int windowFrames_ = 0;
+
+    // The sample of the head with object id `key`, taken from the spares when it is new.
+    BotSample& SampleOf(std::uint64_t key);
 };
 
 }  // namespace game::scripting
