@@ -1,53 +1,62 @@
 #include "engine/audio/audio.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 namespace {
 
 class SilentDevice final : public AudioDevice {
 public:
+    // The voices live in one vector that keeps its room, so a match's stream of one-shots (a
+    // sound per bite) allocates nothing once the busiest moment has been heard.
+    SilentDevice() { voices_.reserve(64); }
+
     VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override {
         if (!clip) return 0;
         VoiceId id = next_++;
-        voices_[id] = {std::move(clip), volume, loop, 0.0f};
+        voices_.push_back({id, std::move(clip), volume, loop, 0.0f});
         return id;
     }
     void SetVolume(VoiceId voice, float volume) override {
-        if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+        if (Voice* v = Find(voice)) v->volume = volume;
     }
-    void Stop(VoiceId voice) override { voices_.erase(voice); }
-    bool IsPlaying(VoiceId voice) const override { return voices_.count(voice) != 0; }
+    void Stop(VoiceId voice) override {
+        std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+    }
+    bool IsPlaying(VoiceId voice) const override { return Find(voice) != nullptr; }
     float Position(VoiceId voice) const override {
-        auto it = voices_.find(voice);
-        return it == voices_.end() ? 0.0f : it->second.position;
+        const Voice* v = Find(voice);
+        return v ? v->position : 0.0f;
     }
     void Tick(float dt) override {
-        for (auto it = voices_.begin(); it != voices_.end();) {
-            Voice& v = it->second;
+        std::erase_if(voices_, [dt](Voice& v) {
             v.position += dt;
-            float length = v.clip->LengthSeconds();
-            if (v.position >= length) {
-                if (v.loop && length > 0) {
-                    v.position -= length * static_cast<float>(static_cast<int>(v.position / length));
-                } else {
-                    it = voices_.erase(it);
-                    continue;
-                }
-            }
-            ++it;
-        }
+            const float length = v.clip->LengthSeconds();
+            if (v.position < length) return false;
+            if (!v.loop || length <= 0) return true;
+            v.position -= length * static_cast<float>(static_cast<int>(v.position / length));
+            return false;
+        });
     }
 
 private:
     struct Voice {
+        VoiceId id;
         std::shared_ptr<const AudioClip> clip;
         float volume;
         bool loop;
         float position;
     };
-    std::unordered_map<VoiceId, Voice> voices_;
+    template <class Self>
+    static auto* FindIn(Self& self, VoiceId voice) {
+        auto it = std::find_if(self.voices_.begin(), self.voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+        return it == self.voices_.end() ? nullptr : &*it;
+    }
+    Voice* Find(VoiceId voice) { return FindIn(*this, voice); }
+    const Voice* Find(VoiceId voice) const { return FindIn(*this, voice); }
+
+    std::vector<Voice> voices_;
     VoiceId next_ = 1;
 };
 
