@@ -166,6 +166,8 @@ bool ObjectPool::Grow(Bucket& b, std::string_view path, int count) {
         b.all.push_back(o);
         b.free.push_back(o);
     }
+    // Room for every instance to be free at once: returning them later never grows the list.
+    b.free.reserve(b.all.size());
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/render/texture.h"
 
 #include <deque>
+#include <functional>
+#include <string_view>
 
 #include "engine/log.h"
 
@@ -20,9 +22,14 @@ std::vector<Entry> MakeEntries() {
     v.emplace_back();
     return v;
 }
+// Names are looked up by view, so finding a picture by a key built in a buffer allocates nothing.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
 struct Store {
     std::vector<Entry> entries = MakeEntries();  // id 0 stays empty
-    std::unordered_map<std::string, std::uint32_t> byName;
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> byName;
     std::vector<std::uint32_t> freeIds;  // removed ids, reused so re-rastered texts do not grow the store
     std::deque<std::uint32_t> waiting;   // deferred ids in registration order (some may be drawn by now)
     std::size_t waitingCount = 0;        // entries whose `make` is still set
@@ -154,7 +161,7 @@ std::uint32_t Textures::Version(TextureId id) {
 
 TextureId Textures::Find(std::string_view name) {
     Store& s = TheStore();
-    auto it = s.byName.find(std::string(name));
+    auto it = s.byName.find(name);
     return it == s.byName.end() ? TextureId{} : TextureId{it->second};
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "content/art/art_cache.h"
 #include "content/art/flag_banner.h"
@@ -46,9 +48,9 @@ int LayerOf(std::string_view name, int fallback) {
     return index >= 0 ? index : fallback;
 }
 
-engine::Sprite SpriteOfKey(const std::string& key, float pixelsPerUnit, const std::function<engine::Image()>& make) {
+engine::Sprite SpriteOfKey(std::string_view key, float pixelsPerUnit, const std::function<engine::Image()>& make) {
     engine::TextureId id = engine::Textures::Find(key);
-    if (!id) id = engine::Textures::Add(make(), key);
+    if (!id) id = engine::Textures::Add(make(), std::string(key));
     return engine::Sprite::FromTexture(id, pixelsPerUnit);
 }
 
@@ -247,8 +249,9 @@ engine::Sprite WormMaskedHeadSprite(int skin, int mask) {
 }
 
 engine::Sprite WormFlagSprite(int flag) {
-    const std::string key =
-        "flagbanner:" + std::to_string(flag) + ":" + std::to_string(kFlagTexLength) + ":" + std::to_string(kFlagTexHeight);
+    // A worm takes a new flag at every respawn: the key is put together in place, not on the heap.
+    char key[64];
+    std::snprintf(key, sizeof key, "flagbanner:%d:%d:%d", flag, kFlagTexLength, kFlagTexHeight);
     return SpriteOfKey(key, 100, [&] { return content::art::FlagBanner(flag, kFlagTexLength, kFlagTexHeight); });
 }
 
