@@ -59,6 +59,7 @@ namespace {
 
 struct Figures {
     double medianMs = 0, p95Ms = 0, meanMs = 0, allocsPerFrame = 0;
+    long long allocations = 0;  // over all the timed frames
     int framesTimed = 0;
     int framesWarm = 0;
     int bots = 0;
@@ -185,6 +186,7 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
             std::sort(times.begin(), times.end());
             figures.medianMs = times[times.size() / 2];
             figures.p95Ms = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+            figures.allocations = allocations;
             figures.allocsPerFrame = static_cast<double>(allocations) / static_cast<double>(times.size());
         }
     }
@@ -193,8 +195,10 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
 }
 
 void Print(const char* name, int level, const Figures& f) {
-    std::printf("%-14s level %2d  bots %3d  warm %5d  frames %5d  median %.3f ms  p95 %.3f ms  mean %.3f ms  allocs/frame %.2f\n",
-                name, level, f.bots, f.framesWarm, f.framesTimed, f.medianMs, f.p95Ms, f.meanMs, f.allocsPerFrame);
+    std::printf("%-14s level %2d  bots %3d  warm %5d  frames %5d  median %.3f ms  p95 %.3f ms  mean %.3f ms  allocs/frame %.3f"
+                " (%lld in all)\n",
+                name, level, f.bots, f.framesWarm, f.framesTimed, f.medianMs, f.p95Ms, f.meanMs, f.allocsPerFrame,
+                f.allocations);
     std::fflush(stdout);
 }
 
