@@ -32,6 +32,9 @@ constexpr float kSlerpFactor = 0.2f;
 constexpr float kTailTaper = 0.6f;
 constexpr float kMadBreatheStrength = 1.6f;
 constexpr float kTwoPi = 2.0f * engine::kPi;
+// How many segments a lone worm's follow pulls ahead of the group it is placing (see
+// TurnPass::PullAhead).
+constexpr int kPullLead = 16;
 
 // 1 / sqrt(v) for v > 0: the hardware estimate refined by one Newton step (about 23 bits),
 // several times quicker than a square root and a division on the chain's critical path.
@@ -124,12 +127,38 @@ void MassManager::Move() {
     headT->SetPosition(p);
 }
 
-void MassManager::FollowHead() {
-    MassManager* self = this;
-    FollowHeads(std::span<MassManager* const>(&self, 1));
-}
+void MassManager::FollowHead() { PlaceSegments(true); }
 
 namespace {
+
+// Pulls one segment to the spacing behind its (already pulled) predecessor: farther than the
+// spacing, it moves along the line to its predecessor to exactly the spacing behind it; closer,
+// it stays where it is (chains are never pushed apart). Both places are worked out and one is
+// chosen, so the compiler may pick without a branch. Returns the segment's new x and y.
+inline engine::Vec2 PullBehind(engine::Vec2 prev, engine::Vec2 cur, float spacing, float spacing2) {
+    const float dx = cur.x - prev.x;
+    const float dy = cur.y - prev.y;
+    const float d2 = dx * dx + dy * dy;
+    const float t = spacing * InverseSqrt(d2);
+    const bool pulled = d2 > spacing2;
+    const float nx = prev.x + dx * t;
+    const float ny = prev.y + dy * t;
+    return {pulled ? nx : cur.x, pulled ? ny : cur.y};
+}
+
+// Pulls segments [from, to) of one chain, each behind its predecessor. The predecessor stays in
+// registers from one segment to the next, so the chain's dependent maths does not also wait on
+// its own stores being read back.
+inline void PullStretch(engine::Vec3* poses, int from, int to, float spacing, float spacing2) {
+    if (from >= to) return;
+    engine::Vec2 prev = poses[from - 1].xy();
+    for (int k = from; k < to; ++k) {
+        engine::Vec3& cur = poses[k];
+        prev = PullBehind(prev, cur.xy(), spacing, spacing2);
+        cur.x = prev.x;
+        cur.y = prev.y;
+    }
+}
 
 // One chain's share of a batched follow: where its points live and how far apart they stay.
 struct ChainLane {
@@ -148,20 +177,10 @@ void PullChains(ChainLane* lanes, int laneCount, int longest) {
         for (int j = 0; j < (Lanes > 0 ? Lanes : laneCount); ++j) {
             const ChainLane& lane = lanes[j];
             if (Lanes == 0 && k >= lane.count) continue;
-            const engine::Vec3 prev = lane.poses[k - 1];
             engine::Vec3& cur = lane.poses[k];
-            const float dx = cur.x - prev.x;
-            const float dy = cur.y - prev.y;
-            const float d2 = dx * dx + dy * dy;
-            // Farther than the spacing: pulled along the line to its predecessor, to exactly the
-            // spacing behind it; closer: left where it is (chains are never pushed apart). Chosen
-            // without a branch so a mispredicted segment does not stall the other chains.
-            const float t = lane.spacing * InverseSqrt(d2);
-            const bool pulled = d2 > lane.spacing2;
-            const float nx = prev.x + dx * t;
-            const float ny = prev.y + dy * t;
-            cur.x = pulled ? nx : cur.x;
-            cur.y = pulled ? ny : cur.y;
+            const engine::Vec2 p = PullBehind(lane.poses[k - 1].xy(), cur.xy(), lane.spacing, lane.spacing2);
+            cur.x = p.x;
+            cur.y = p.y;
         }
     }
 }
@@ -201,11 +220,11 @@ void MassManager::FollowHeads(std::span<MassManager* const> chains) {
         } else {
             PullChains<0>(lanes, laneCount, longest);
         }
-        for (int j = 0; j < laneCount; ++j) owners[j]->PlaceSegments();
+        for (int j = 0; j < laneCount; ++j) owners[j]->PlaceSegments(false);
     }
 }
 
-void MassManager::PlaceSegments() {
+void MassManager::PlaceSegments(bool pullAlong) {
     engine::StripRenderer* line = lineRenderer.Get();
     engine::AnimationCurve& curve = line ? line->widthCurve : widthCurve_;
     const int n = massCount;
@@ -226,12 +245,16 @@ void MassManager::PlaceSegments() {
     // their world placement as their local one.
     const bool local = IsIdentity(transform());
     const engine::Vec3* poses = massPoses.data();
+    // The points to pull first, when the caller has not pulled them (a lone worm's follow).
+    const int pullCount = !pullAlong || massPoses.empty() ? 0 : std::min(massCount, kCapacity);
 #if defined(__SSE2__)
     if (local && n > 1 && placements_) {
-        PlaceSegmentsLocal(keys, sinA, cosA, sc, cc, invLast);
+        PlaceSegmentsLocal(keys, sinA, cosA, sc, cc, invLast, pullCount);
     } else
 #endif
     {
+        const float spacing = Spacing();
+        PullStretch(massPoses.data(), 1, pullCount, spacing, spacing * spacing);
         PlaceSegmentsGeneral(keys, local, sinA, cosA, sc, cc, invLast);
     }
 
@@ -379,6 +402,23 @@ struct TurnPass {
     __m128 carryX;
     __m128 carryY;
     float lastBreath = 1;  // breathing factor of the tail
+    // A lone worm's follow pulls its chain inside this pass: the points before `pulledTo` are in
+    // place, the rest up to `pullCount` still to be pulled (nothing is left when the caller
+    // pulled the chain already). Each group first pulls a stretch ahead of itself, so the
+    // processor places the group while the chain's long dependent pull of the next stretch is
+    // under way, instead of running the two one after the other.
+    engine::Vec3* pullPoses;
+    int pullCount;
+    int pulledTo;
+    float spacing;
+    float spacing2;
+
+    inline void PullAhead(int end) {
+        end = std::min(end, pullCount);
+        if (pulledTo >= end) return;
+        PullStretch(pullPoses, pulledTo, end, spacing, spacing2);
+        pulledTo = end;
+    }
 
     // Segments k … k + 3 (only those before n are kept; the slots past the tail are unused).
     inline void Group(int k) {
@@ -500,6 +540,7 @@ __attribute__((target("avx2"))) int TurnWholeOctets(TurnPass& pass, int k) {
     __m128 carryY = pass.carryY;
     const engine::Vec3* poses = pass.poses;
     for (; k + 8 <= pass.n; k += 8) {
+        pass.PullAhead(k + 8 + kPullLead);
         __m128 x0, y0, z0, x1, y1, z1;
         SplitCentres(&poses[k].x, x0, y0, z0);
         SplitCentres(&poses[k + 4].x, x1, y1, z1);
@@ -585,7 +626,7 @@ __attribute__((target("avx2"))) int TurnWholeOctets(TurnPass& pass, int k) {
 }  // namespace
 
 void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float sc, float cc,
-                                     float invLast) {
+                                     float invLast, int pullCount) {
     using Column = engine::PlacementBlock::Column;
     const int n = massCount;
     // The body segments' local placements, one column per coordinate: every segment's transform
@@ -594,6 +635,11 @@ void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float c
     engine::PlacementBlock& block = *placements_;
     TurnPass pass{};
     pass.poses = massPoses.data();
+    pass.pullPoses = massPoses.data();
+    pass.pullCount = pullCount;
+    pass.pulledTo = pullCount > 1 ? 1 : pullCount;
+    pass.spacing = Spacing();
+    pass.spacing2 = pass.spacing * pass.spacing;
     pass.keys = keys;
     pass.n = n;
     pass.whole = 1 + ((n - 1) / 4) * 4;
@@ -640,7 +686,10 @@ void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float c
 #if defined(WRIGGLE_WIDE_PASSES)
     if (WidePassesUsable()) k = TurnWholeOctets(pass, k);
 #endif
-    for (; k < n; k += 4) pass.Group(k);
+    for (; k < n; k += 4) {
+        pass.PullAhead(k + 4 + kPullLead);
+        pass.Group(k);
+    }
     timeSine = pass.lastBreath;
     // One touch for the whole body: readers of the segments see their new placements.
     block.Touch();

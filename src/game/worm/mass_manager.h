@@ -79,13 +79,13 @@ public:
     // Head step: forward along the head's up axis at Velocity() for this frame.
     void Move();
     // Body step: each segment pulled to the spacing behind its predecessor; breathing; the body
-    // line gets the points and the width curve. Allocates nothing once warm.
+    // line gets the points and the width curve. Allocates nothing once warm. The pull (each
+    // segment waits on its predecessor's new place) runs a stretch ahead of the placing of the
+    // segments already pulled, so the two overlap instead of running one after the other.
     void FollowHead();
     // FollowHead for several worms at once, with the same result as calling it on each in turn:
-    // the chains are stepped side by side, which is several times quicker than one after the
-    // other. Whoever steps many worms in a frame (the bots, the benchmark) moves every head first
-    // and then follows them all with one call. Each chain at most once per call; null entries
-    // are skipped.
+    // the chains' pulls are stepped side by side, eight chains at a time, which hides most of a
+    // long unrolled chain's waiting. Each chain at most once per call; null entries are skipped.
     static void FollowHeads(std::span<MassManager* const> chains);
     // One meal: adds a segment with probability lengthenRate (then lengthenRate × 0.984) and
     // thickens by 0.0032 either way. Returns the last segment.
@@ -128,12 +128,15 @@ public:
     static engine::Vec2 ParkingPoint(engine::Vec2 headPos, engine::Vec2 playerHeadPos);
 
 private:
-    // The second half of the follow, once the chain's points are in place: segment rotations,
-    // breathing, transforms and the body line.
-    void PlaceSegments();
+    // The second half of the follow: segment rotations, breathing, transforms and the body line.
+    // With `pullAlong` it pulls the chain too, interleaved with the placing (a lone worm's
+    // follow); otherwise the caller has pulled the points already (the batched follow).
+    void PlaceSegments(bool pullAlong);
     // PlaceSegments for a worm root at the origin, unturned and unscaled (segments placed in
     // root space directly), four or eight segments' turns at a time (see WidePassesSupported).
-    void PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float sc, float cc, float invLast);
+    // The first `pullCount` points are pulled along the way (0: already pulled).
+    void PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float sc, float cc, float invLast,
+                            int pullCount);
     void PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float sinA, float cosA, float sc, float cc,
                               float invLast);
     engine::Transform* AddSegment(engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale);

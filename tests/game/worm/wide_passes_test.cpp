@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/render/strip_renderer.h"
@@ -148,6 +149,63 @@ TEST_F(WormWidePasses, BatchedFollowGivesTheSamePlacementsWithEitherPass) {
         }
         for (std::vector<game::MassManager*>* set : {&narrow, &wide})
             for (game::MassManager* m : *set) world.Destroy(m->gameObject());
+        world.Frame(worm_test::kFrame);
+    }
+}
+
+// A lone worm's follow pulls its chain a stretch ahead of the segments it is placing, instead of
+// pulling the whole chain first as the batched follow does; both must give the same bodies to
+// the bit, with either pass. Straight unrolled bodies (every segment pulled every frame) and
+// crumpled ones, lengths around the groups and the stretch pulled ahead, over frames of a
+// weaving head.
+TEST_F(WormWidePasses, LoneFollowPullingAsItPlacesMatchesPullingFirst) {
+    struct Case {
+        int length;
+        bool crumpled;
+        bool wide;
+    };
+    const bool wideOk = game::MassManager::WidePassesSupported();
+    for (const Case c : {Case{3, false, false}, Case{17, true, false}, Case{21, false, false}, Case{40, false, true},
+                         Case{24, true, true}, Case{25, false, true}, Case{33, true, false}, Case{500, false, true},
+                         Case{500, true, false}, Case{199, false, true}}) {
+        if (c.wide && !wideOk) continue;
+        SCOPED_TRACE(testing::Message() << "length " << c.length << (c.crumpled ? " crumpled" : " straight")
+                                        << (c.wide ? " wide" : " narrow"));
+        game::MassManager& lone = *MakeWorm(false, {0, 0, 0}, 20.0f)->massManager;
+        game::MassManager& batched = *MakeWorm(false, {0, 0, 0}, 20.0f)->massManager;
+        for (game::MassManager* m : {&lone, &batched}) {
+            m->SetSize(c.length);
+            if (c.crumpled) {
+                Crumple(*m);
+            } else {
+                const Vec3 back = m->head()->up() * -m->Spacing();
+                for (int k = 1; k < m->massCount; ++k) {
+                    const auto i = static_cast<std::size_t>(k);
+                    m->massPoses[i] = m->massPoses[0] + back * (static_cast<float>(k) * 1.01f);
+                    m->massList[i]->SetPosition(m->massPoses[i]);
+                }
+            }
+        }
+        const Vec3 tailBefore = lone.massPoses[static_cast<std::size_t>(lone.massCount - 1)];
+        std::optional<NarrowPassesOnly> narrow;
+        if (!c.wide) narrow.emplace();
+        for (int frame = 0; frame < 12; ++frame) {
+            for (game::MassManager* m : {&lone, &batched}) {
+                m->head()->SetZAngle(m->head()->ZAngle() + 9.0f * std::sin(0.7f * static_cast<float>(frame)));
+                m->Move();
+            }
+            lone.FollowHead();
+            game::MassManager* one[] = {&batched};
+            game::MassManager::FollowHeads(one);
+            ExpectSamePlacements(lone, batched, frame);
+        }
+        narrow.reset();
+        // A straight body laid a little apart is pulled to the last segment: its tail moved.
+        if (!c.crumpled) {
+            EXPECT_NE(lone.massPoses[static_cast<std::size_t>(lone.massCount - 1)], tailBefore);
+        }
+        world.Destroy(lone.gameObject());
+        world.Destroy(batched.gameObject());
         world.Frame(worm_test::kFrame);
     }
 }
