@@ -1,6 +1,11 @@
 // Movement and follow of a crowded arena: 30 worms of 500 segments, each frame turning the head,
 // moving it and pulling the body after it (positions, rotations, scales and the body line).
 // Reports nanoseconds per segment per frame and heap allocations per frame once warm.
+// The game follows each worm on its own right after its head moved (MassManager::FollowHead, the
+// first case); the batched follow of all worms in one call comes second. Each runs with the
+// bodies as SetSize leaves them (heaped at the tail, unrolling while the heads swim; `unrolled:0`)
+// and with every body already unrolled behind its head (`unrolled:1`), where every segment is
+// pulled every frame.
 
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
 #include "common/alloc_counter.h"
@@ -24,12 +29,26 @@ namespace {
 constexpr int kWorms = 30;
 constexpr int kSegments = 500;
 
+// Lays a body out straight behind its head at the spacing, as a worm that has swum for a while.
+// A body still heaped where SetSize grew it has only its first few segments to pull each frame
+// (a segment on top of its predecessor stays put), far less work than the unrolled bodies of a
+// match.
+void Unroll(game::MassManager& m) {
+    const engine::Vec3 back = m.head()->up() * -m.Spacing();
+    for (int k = 1; k < m.massCount; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        m.massPoses[i] = m.massPoses[0] + back * static_cast<float>(k);
+        m.massList[i]->SetPosition(m.massPoses[i]);
+    }
+    m.RefreshLine();
+}
+
 struct Arena {
     engine::World world;
     std::vector<game::WormManager*> worms;
     std::vector<game::MassManager*> chains;
 
-    explicit Arena(int segments) {
+    Arena(int segments, bool unrolled) {
         engine::Random::Seed(5);
         game::RegisterWormTemplates(world);
         for (int i = 0; i < kWorms; ++i) {
@@ -39,6 +58,7 @@ struct Arena {
             worm->SpawnAt({static_cast<float>(i % 6) * 30.0f - 75.0f, static_cast<float>(i / 6) * 30.0f - 60.0f, 0},
                           engine::Quat::FromZAngle(static_cast<float>(i) * 37.0f));
             worm->SetSize(segments);
+            if (unrolled) Unroll(*worm->massManager);
             worms.push_back(worm);
             chains.push_back(worm->massManager);
         }
@@ -63,7 +83,7 @@ struct Arena {
 void MoveAndFollow(benchmark::State& state, bool oneByOne) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     const int segments = static_cast<int>(state.range(0));
-    Arena arena(segments);
+    Arena arena(segments, state.range(1) != 0);
     int frame = 0;
     for (int i = 0; i < 120; ++i) arena.Frame(frame++, oneByOne);  // warm: the bodies unroll, storage grows
     const long long allocsBefore = bench::Allocations();
@@ -76,12 +96,23 @@ void MoveAndFollow(benchmark::State& state, bool oneByOne) {
     state.counters["segments"] = kWorms * segments;
 }
 
-void BM_MoveAndFollow(benchmark::State& state) { MoveAndFollow(state, false); }
-BENCHMARK(BM_MoveAndFollow)->Arg(kSegments)->Arg(100)->Unit(benchmark::kMicrosecond);
-
-// Each body followed on its own right after its head (FollowHead, as a lone worm does).
+// Each body followed on its own right after its head (FollowHead): the path the game takes.
 void BM_MoveAndFollowOneByOne(benchmark::State& state) { MoveAndFollow(state, true); }
-BENCHMARK(BM_MoveAndFollowOneByOne)->Arg(kSegments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveAndFollowOneByOne)
+    ->ArgNames({"segments", "unrolled"})
+    ->Args({kSegments, 0})
+    ->Args({kSegments, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// All heads moved first, then every body followed in one batch (FollowHeads).
+void BM_MoveAndFollow(benchmark::State& state) { MoveAndFollow(state, false); }
+BENCHMARK(BM_MoveAndFollow)
+    ->ArgNames({"segments", "unrolled"})
+    ->Args({kSegments, 0})
+    ->Args({kSegments, 1})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same frame with the trigger physics stepping every collider of the 30 bodies (every third
 // segment and the heads), as in a match.
