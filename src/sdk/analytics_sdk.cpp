@@ -69,7 +69,11 @@ void Write(AnalyticsRecord record) {
         for (const Parameter& p : record.parameters) params[p.name] = ToJson(p);
         line["params"] = params;
     }
-    S().recorded.push_back(std::move(record));
+    std::vector<AnalyticsRecord>& recorded = S().recorded;
+    // Full: the older half goes, as the log file's does, so keeping the newest stays cheap.
+    if (recorded.size() >= AnalyticsSdk::kMaxRecorded)
+        recorded.erase(recorded.begin(), recorded.begin() + static_cast<std::ptrdiff_t>(recorded.size() / 2));
+    recorded.push_back(std::move(record));
     if (std::optional<std::filesystem::path> path = AnalyticsSdk::LogPath()) {
         std::ofstream out(*path, std::ios::binary | std::ios::app);
         if (!out) {

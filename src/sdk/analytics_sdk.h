@@ -47,7 +47,9 @@ public:
     static std::int64_t SessionTimeoutSeconds();
 
     static bool IsValidName(std::string_view name);
-    // Everything recorded since the last reset (events and properties, in order).
+    // What was recorded since the last reset (events and properties, in order): the newest
+    // kMaxRecorded at most, so a long session does not keep every event in memory.
+    static constexpr std::size_t kMaxRecorded = 4096;
     static const std::vector<AnalyticsRecord>& Recorded();
     static std::vector<std::string> RecordedEventNames();
     static std::optional<std::filesystem::path> LogPath();

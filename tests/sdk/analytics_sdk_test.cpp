@@ -51,6 +51,23 @@ TEST_F(AnalyticsSdkTest, CollectionOffRecordsNothing) {
     EXPECT_EQ(sdk::PrintAnalyticsLog(out), 0);
 }
 
+TEST_F(AnalyticsSdkTest, ALongSessionKeepsOnlyItsNewestRecordsInMemory) {
+    const std::size_t total = sdk::AnalyticsSdk::kMaxRecorded + 700;
+    for (std::size_t i = 0; i < total; ++i)
+        sdk::AnalyticsSdk::LogEvent("level_progress", "step", static_cast<std::int64_t>(i));
+    const auto& recorded = sdk::AnalyticsSdk::Recorded();
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_LE(recorded.size(), sdk::AnalyticsSdk::kMaxRecorded);
+    EXPECT_GE(recorded.size(), sdk::AnalyticsSdk::kMaxRecorded / 2);
+    // In order, ending with the newest.
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        ASSERT_EQ(recorded[i].parameters.size(), 1u);
+        const auto* step = std::get_if<std::int64_t>(&recorded[i].parameters[0].value);
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(*step, static_cast<std::int64_t>(total - recorded.size() + i));
+    }
+}
+
 TEST_F(AnalyticsSdkTest, DeviceIdIsKeptPerInstallationAndErrorsReachTheCrashLog) {
     const std::string id = sdk::Attribution::GetDeviceId();
     EXPECT_EQ(id.size(), 36u);
