@@ -109,7 +109,9 @@ void MassManager::Init() {
         massList[static_cast<std::size_t>(i)] = child;
         massPoses[static_cast<std::size_t>(i)] = child->position();
         if (i > 0) child->BindPlacement(*placements_, static_cast<std::size_t>(i));
-        if (!ColliderEnabledAt(i)) SetBoxEnabled(child, false);
+        // Both ways: the template takes its body from the pool, and a returned segment keeps the
+        // collider switch of the place it had in its earlier owner's body.
+        SetBoxEnabled(child, ColliderEnabledAt(i));
         ++massCount;
     }
     lineRenderer = massCount > 0 ? massList[0]->gameObject()->GetComponentInChildren<engine::StripRenderer>(true) : nullptr;

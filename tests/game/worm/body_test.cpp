@@ -42,6 +42,44 @@ TEST_F(WormBody, TemplateStartsWithThirtySegmentsAndEveryThirdColliderOn) {
     EXPECT_NE(head->GetChild(5)->gameObject()->GetComponent<engine::TrailRenderer>(), nullptr);
 }
 
+// However the pool came by the segments a new worm's template takes (made on the spot, reserved
+// ahead and never shown, or returned by a worm that shrank, with the collider switch of the place
+// they had there), the body has a collider on every third segment only, each in the physics
+// exactly while it is on and shown, and none once the body is hidden.
+TEST_F(WormBody, ATemplateBodyFromThePoolHasTheColliderCoverOfAFreshOne) {
+    enum class Source { Fresh, Reserved, Returned };
+    for (Source source : {Source::Fresh, Source::Reserved, Source::Returned}) {
+        SCOPED_TRACE(static_cast<int>(source));
+        if (source == Source::Reserved) world.pool().Reserve(game::WormTemplates::kMass, 200);
+        if (source == Source::Returned) {
+            // 30 segments go back tail first, so the next body starts with the old 30, 31, 32, …
+            game::WormManager* earlier = MakeWorm(false, {-20, 0, 0});
+            earlier->SetSize(60);
+            earlier->SetSize(30);
+            world.Frame(worm_test::kFrame);
+        }
+        game::WormManager* worm = MakeWorm(false, {20, 0, 0});
+        world.Frame(worm_test::kFrame);
+        const game::MassManager& m = *worm->massManager;
+        std::vector<int> wrong;
+        EnabledBoxes(m, &wrong);
+        EXPECT_TRUE(wrong.empty()) << "segment " << (wrong.empty() ? -1 : wrong[0]) << " breaks the every-third rule";
+        for (int k = 1; k < m.massCount; ++k) {
+            auto* box = m.massList[static_cast<std::size_t>(k)]->gameObject()->GetComponent<engine::BoxCollider2D>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->backendId != 0, k % 3 == 0) << "segment " << k;
+        }
+        worm->ActiveBody(false);
+        for (int k = 1; k < m.massCount; ++k) {
+            const engine::GameObject* seg = m.massList[static_cast<std::size_t>(k)]->gameObject();
+            EXPECT_FALSE(seg->activeInHierarchy()) << "segment " << k;
+            EXPECT_EQ(seg->GetComponent<engine::BoxCollider2D>()->backendId, 0u) << "segment " << k;
+        }
+        world.Destroy(worm->gameObject());
+        world.Frame(worm_test::kFrame);
+    }
+}
+
 TEST_F(WormBody, FirstMealAddsASegmentAndEveryMealThickens) {
     game::MassManager& m = *MakeWorm(true)->massManager;
     engine::Transform* last = m.GrowUp();
