@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,6 +26,13 @@ namespace sdk {
 struct Parameter {
     std::string name;
     std::variant<std::string, std::int64_t, double> value;
+};
+
+// A parameter that refers to its caller's text instead of owning a copy: the events of every ad
+// impression pass these, so nothing is allocated on the way to the log.
+struct ParameterView {
+    std::string_view name;
+    std::variant<std::string_view, std::int64_t, double> value;
 };
 
 struct AnalyticsRecord {
@@ -42,13 +50,16 @@ public:
     static void LogEvent(std::string_view name, std::string_view parameter, std::string_view value);
     static void LogEvent(std::string_view name, std::string_view parameter, std::int64_t value);
     static void LogEvent(std::string_view name, const std::vector<Parameter>& parameters);
+    static void LogEvent(std::string_view name, std::span<const ParameterView> parameters);
     static void SetUserProperty(std::string_view name, std::string_view value);
     static void SetSessionTimeoutDuration(std::int64_t seconds);
     static std::int64_t SessionTimeoutSeconds();
 
     static bool IsValidName(std::string_view name);
     // What was recorded since the last reset (events and properties, in order): the newest
-    // kMaxRecorded at most, so a long session does not keep every event in memory.
+    // kMaxRecorded at most, so a long session does not keep every event in memory. The records
+    // are kept packed and this list is built from them when asked for: it stays as it is until
+    // the next call.
     static constexpr std::size_t kMaxRecorded = 4096;
     static const std::vector<AnalyticsRecord>& Recorded();
     static std::vector<std::string> RecordedEventNames();
@@ -59,6 +70,8 @@ public:
 class Attribution {
 public:
     static void SendEvent(std::string_view name, const std::map<std::string, std::string>& values);
+    // An event with one value (what the ad callbacks send), without building a map.
+    static void SendEvent(std::string_view name, std::string_view key, std::string_view value);
     // A random identifier made once per installation and kept in the data folder.
     static std::string GetDeviceId();
     static void Reset();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -20,6 +21,7 @@ struct FolderState {
     fs::path override;
     bool resolved = false;
     std::optional<fs::path> folder;
+    std::atomic<std::uint64_t> generation{0};
 };
 
 FolderState& State() {
@@ -103,6 +105,7 @@ void SetDataFolderOverride(const fs::path& folder) {
     state.override = folder;
     state.resolved = false;
     state.folder.reset();
+    ++state.generation;
 }
 
 fs::path DataFolderOverride() {
@@ -134,7 +137,10 @@ void ResetDataFolder() {
     std::lock_guard lock(state.mutex);
     state.resolved = false;
     state.folder.reset();
+    ++state.generation;
 }
+
+std::uint64_t DataFolderGeneration() { return State().generation.load(); }
 
 ScopedDataFolder::ScopedDataFolder(const fs::path& folder) : previous_(DataFolderOverride()) {
     SetDataFolderOverride(folder);

@@ -15,6 +15,7 @@
 // All functions are safe to call from any thread (the web worker names its
 // cache files here).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -39,6 +40,11 @@ std::optional<std::filesystem::path> DataPath(std::string_view fileName);
 // Forgets the resolved folder so the next call looks again (after the
 // environment changed).
 void ResetDataFolder();
+
+// Goes up every time the folder may have moved (the override set or cleared, ResetDataFolder):
+// a file kept open in the folder compares it to know when to reopen, without building its path
+// on every write.
+std::uint64_t DataFolderGeneration();
 
 // Points the data folder at `folder` while alive and restores the previous
 // override afterwards. Tests use it to keep their files in a temp folder.
