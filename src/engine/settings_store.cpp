@@ -27,10 +27,13 @@ public:
         if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
         return std::string(defaultValue);
     }
-    void SetInt(std::string_view key, int value) override { values_[std::string(key)] = value; }
-    void SetFloat(std::string_view key, float value) override { values_[std::string(key)] = value; }
+    void SetInt(std::string_view key, int value) override { Slot(key) = value; }
+    void SetFloat(std::string_view key, float value) override { Slot(key) = value; }
     void SetString(std::string_view key, std::string_view value) override {
-        values_[std::string(key)] = std::string(value);
+        Value& slot = Slot(key);
+        // A string rewritten in place keeps its capacity.
+        if (std::string* text = std::get_if<std::string>(&slot)) text->assign(value);
+        else slot = std::string(value);
     }
     bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
     void DeleteKey(std::string_view key) override {
@@ -46,7 +49,16 @@ public:
     }
 
 private:
-    std::map<std::string, std::variant<int, float, std::string>, std::less<>> values_;
+    using Value = std::variant<int, float, std::string>;
+
+    // The key's value, made (as int 0) when missing; a key already stored costs no allocation.
+    Value& Slot(std::string_view key) {
+        auto it = values_.find(key);
+        if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
+        return it->second;
+    }
+
+    std::map<std::string, Value, std::less<>> values_;
 };
 
 std::unique_ptr<SettingsStore> MakeMemorySettingsStore() { return std::make_unique<MemorySettingsStore>(); }

@@ -65,14 +65,18 @@ float Mediation::DrawLatency() const {
                                                : c.loadLatencyMin;
 }
 
-AdInfo Mediation::MakeInfo(const std::string& adUnitId, const std::string& placement) {
+void Mediation::FillInfo(AdInfo& info, const std::string& adUnitId, std::string_view placement) {
     const ServicesConfig& c = Config();
-    AdInfo info;
     info.adUnitIdentifier = adUnitId;
     info.networkName = c.networkName;
     info.placement = placement;
     const double r = c.revenueMax > c.revenueMin ? ServicesRng().Value() : 0.0;
     info.revenue = c.revenueMin + (c.revenueMax - c.revenueMin) * r;
+}
+
+AdInfo Mediation::MakeInfo(const std::string& adUnitId, const std::string& placement) {
+    AdInfo info;
+    FillInfo(info, adUnitId, placement);
     return info;
 }
 
@@ -114,13 +118,12 @@ void Mediation::LoadAd(AdKind kind, const std::string& adUnitId) {
 }
 
 bool Mediation::IsAdReady(AdKind kind, const std::string& adUnitId) const {
-    return loaded_.count(std::make_pair(static_cast<int>(kind), adUnitId)) != 0;
+    return loaded_.find(UnitOf(kind, adUnitId)) != loaded_.end();
 }
 
 void Mediation::ShowAd(AdKind kind, const std::string& adUnitId, const std::string& placement) {
-    const auto key = std::make_pair(static_cast<int>(kind), adUnitId);
     AdUnitEvents& events = EventsOf(kind);
-    auto it = loaded_.find(key);
+    auto it = loaded_.find(UnitOf(kind, adUnitId));
     if (it == loaded_.end() || showing_) {
         AdInfo info;
         info.adUnitIdentifier = adUnitId;
@@ -132,12 +135,11 @@ void Mediation::ShowAd(AdKind kind, const std::string& adUnitId, const std::stri
     }
     loaded_.erase(it);
     const ServicesConfig& c = Config();
-    ShownAd shown;
+    ShownAd& shown = showing_.emplace();
     shown.kind = kind;
-    shown.info = MakeInfo(adUnitId, placement);
+    FillInfo(shown.info, adUnitId, placement);
     shown.shownAt = detail::Now();
     shown.closeAfter = kind == AdKind::Interstitial ? c.interstitialCloseDelay : c.rewardedSeconds;
-    showing_ = shown;
     const std::uint64_t serial = ++showSerial_;
     if (c.overlays) overlay::ShowFullScreen(shown);
     const AdInfo info = shown.info;
@@ -146,14 +148,17 @@ void Mediation::ShowAd(AdKind kind, const std::string& adUnitId, const std::stri
         events.OnAdRevenuePaid.Invoke(adUnitId, info);
     });
     if (c.autoFinish) {
-        const bool toEnd = c.watchToEnd || kind == AdKind::Interstitial;
-        const float after = toEnd ? std::max(c.autoFinishSeconds, shown.closeAfter) : c.autoFinishSeconds;
-        detail::After(after, [this, serial, toEnd] {
-            if (!showing_ || showSerial_ != serial) return;
-            if (toEnd) CloseShownAd();
-            else AbandonShownAd();
-        });
+        autoFinishToEnd_ = c.watchToEnd || kind == AdKind::Interstitial;
+        const float after =
+            autoFinishToEnd_ ? std::max(c.autoFinishSeconds, shown.closeAfter) : c.autoFinishSeconds;
+        detail::After(after, [serial] { Get().AutoFinish(serial); });
     }
+}
+
+void Mediation::AutoFinish(std::uint64_t serial) {
+    if (!showing_ || showSerial_ != serial) return;
+    if (autoFinishToEnd_) CloseShownAd();
+    else AbandonShownAd();
 }
 
 float Mediation::CloseCountdown() const {
@@ -194,31 +199,39 @@ void Mediation::FinishShownAd(bool rewardEarned) {
     events.OnAdHidden.Invoke(shown.info.adUnitIdentifier, shown.info);
 }
 
-void Mediation::LoadBanner(AdKind kind, const std::string& adUnitId) {
-    const bool online = Network::IsReachable();
-    const bool filled = online && DrawFill(kind);
-    detail::After(DrawLatency(), [this, kind, adUnitId, online, filled] {
-        const std::string& unit = kind == AdKind::Banner ? bannerUnit_ : mrecUnit_;
-        if (unit != adUnitId) return;  // the view went away meanwhile
-        AdUnitEvents& events = EventsOf(kind);
-        if (!filled) {
-            events.OnAdLoadFailed.Invoke(adUnitId, online ? ErrorInfo{kErrorNoFill, "no fill"}
-                                                          : ErrorInfo{kErrorNoNetwork, "no network"});
-        } else {
-            AdInfo info = MakeInfo(adUnitId, {});
-            events.OnAdLoaded.Invoke(adUnitId, info);
-            const bool shown = kind == AdKind::Banner ? bannerShowing_ : mrecShowing_;
-            if (shown) events.OnAdRevenuePaid.Invoke(adUnitId, info);
-        }
-        // Banners refresh on their own, and retry after a failure, at the same pace.
-        detail::After(kBannerRefreshSeconds, [this, kind, adUnitId] { LoadBanner(kind, adUnitId); });
+void Mediation::LoadBanner(AdKind kind) {
+    BannerLoad& load = BannerLoadOf(kind);
+    load.online = Network::IsReachable();
+    load.filled = load.online && DrawFill(kind);
+    detail::After(DrawLatency(), [&load] { Get().FinishBannerLoad(load); });
+}
+
+void Mediation::FinishBannerLoad(BannerLoad& load) {
+    const AdKind kind = load.kind;
+    const std::string& unit = kind == AdKind::Banner ? bannerUnit_ : mrecUnit_;
+    if (unit.empty() || load.view != bannerViews_) return;  // the view went away meanwhile
+    AdUnitEvents& events = EventsOf(kind);
+    if (!load.filled) {
+        events.OnAdLoadFailed.Invoke(unit, load.online ? ErrorInfo{kErrorNoFill, "no fill"}
+                                                       : ErrorInfo{kErrorNoNetwork, "no network"});
+    } else {
+        FillInfo(load.info, unit, {});
+        events.OnAdLoaded.Invoke(unit, load.info);
+        const bool shown = kind == AdKind::Banner ? bannerShowing_ : mrecShowing_;
+        if (shown) events.OnAdRevenuePaid.Invoke(unit, load.info);
+    }
+    // Banners refresh on their own, and retry after a failure, at the same pace.
+    detail::After(kBannerRefreshSeconds, [&load] {
+        Mediation& self = Get();
+        if (load.view == self.bannerViews_) self.LoadBanner(load.kind);
     });
 }
 
 void Mediation::CreateBanner(const std::string& adUnitId, BannerPosition) {
     if (!bannerUnit_.empty()) return;
     bannerUnit_ = adUnitId;
-    LoadBanner(AdKind::Banner, adUnitId);
+    BannerLoadOf(AdKind::Banner) = {AdKind::Banner, ++bannerViews_};
+    LoadBanner(AdKind::Banner);
 }
 
 void Mediation::SetBannerBackgroundColor(const std::string& adUnitId, engine::Color color) {
@@ -243,7 +256,8 @@ void Mediation::CreateMRec(const std::string& adUnitId, BannerPosition) {
         return;
     }
     mrecUnit_ = adUnitId;
-    LoadBanner(AdKind::MRec, adUnitId);
+    BannerLoadOf(AdKind::MRec) = {AdKind::MRec, ++bannerViews_};
+    LoadBanner(AdKind::MRec);
 }
 
 void Mediation::ShowMRec(const std::string& adUnitId) {
@@ -273,6 +287,7 @@ void Mediation::Reset() {
     bannerUnit_.clear();
     mrecUnit_.clear();
     bannerShowing_ = mrecShowing_ = false;
+    ++bannerViews_;
     OnSdkInitialized.Clear();
     for (AdUnitEvents* e : {&interstitial, &rewarded, &rewardedInterstitial, &banner, &mrec}) *e = AdUnitEvents{};
 }

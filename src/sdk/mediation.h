@@ -18,10 +18,13 @@
 //   max.Initialize();
 //   max.rewarded.OnRewardGranted.Subscribe([](const sdk::AdInfo& ad) { ... }, this);
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/event.h"
@@ -139,7 +142,21 @@ private:
     bool DrawFill(AdKind kind);
     float DrawLatency() const;
     AdInfo MakeInfo(const std::string& adUnitId, const std::string& placement);
-    void LoadBanner(AdKind kind, const std::string& adUnitId);
+    // The same into an AdInfo that keeps its texts' capacity.
+    void FillInfo(AdInfo& info, const std::string& adUnitId, std::string_view placement);
+    // A banner or medium rectangle's load and refresh. The load's outcome is drawn when it is
+    // asked for and kept in the view's slot until the latency is over; the slot also keeps the
+    // paid impression's AdInfo, so a refresh in the middle of a match allocates nothing.
+    struct BannerLoad {
+        AdKind kind = AdKind::Banner;
+        std::uint32_t view = 0;  // which creation of the view asked (a reset starts a new one)
+        bool online = false;
+        bool filled = false;
+        AdInfo info;
+    };
+    BannerLoad& BannerLoadOf(AdKind kind) { return bannerLoads_[kind == AdKind::Banner ? 0 : 1]; }
+    void LoadBanner(AdKind kind);
+    void FinishBannerLoad(BannerLoad& load);
     void FinishShownAd(bool rewardEarned);
 
     std::string sdkKey_;
@@ -147,17 +164,34 @@ private:
     bool initializing_ = false;
     bool initialized_ = false;
     SdkConfiguration configuration_;
+    // Units by kind and id, found from a view of the id without copying it.
+    struct UnitLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const std::pair<int, A>& a, const std::pair<int, B>& b) const {
+            if (a.first != b.first) return a.first < b.first;
+            return std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
+    static std::pair<int, std::string_view> UnitOf(AdKind kind, std::string_view adUnitId) {
+        return {static_cast<int>(kind), adUnitId};
+    }
+    void AutoFinish(std::uint64_t serial);
+
     // Loaded ads by kind and unit.
-    std::map<std::pair<int, std::string>, AdInfo> loaded_;
+    std::map<std::pair<int, std::string>, AdInfo, UnitLess> loaded_;
     std::map<std::pair<int, std::string>, bool> loading_;
     std::optional<ShownAd> showing_;
     std::uint64_t showSerial_ = 0;
+    bool autoFinishToEnd_ = false;  // how the shown ad closes itself with auto_finish
     std::deque<bool> scripted_[kAdKindCount];
     int loadRequests_[kAdKindCount] = {};
     std::string bannerUnit_;
     std::string mrecUnit_;
     bool bannerShowing_ = false;
     bool mrecShowing_ = false;
+    BannerLoad bannerLoads_[2];  // the banner's, then the medium rectangle's
+    std::uint32_t bannerViews_ = 0;  // creations of a banner or medium rectangle so far
 };
 
 }  // namespace sdk

@@ -20,19 +20,15 @@ void Network::SetReachable(bool value) { reachable = value; }
 
 namespace detail {
 
-void After(float seconds, std::function<void()> fn) {
+std::uint64_t Generation() { return generation; }
+
+void Schedule(float seconds, std::function<void()> fn) {
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) {
         fn();
         return;
     }
-    const std::uint64_t startedIn = generation;
-    world->timers().After(
-        seconds,
-        [startedIn, fn = std::move(fn)] {
-            if (startedIn == generation) fn();
-        },
-        nullptr, engine::TimerClock::Real);
+    world->timers().After(seconds, std::move(fn), nullptr, engine::TimerClock::Real);
 }
 
 double Now() {

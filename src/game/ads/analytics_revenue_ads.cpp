@@ -1,7 +1,7 @@
 #include "game/ads/analytics_revenue_ads.h"
 
+#include <array>
 #include <chrono>
-#include <vector>
 
 #include "engine/settings_store.h"
 #include "game/data/helper.h"
@@ -13,20 +13,38 @@ namespace game {
 
 namespace {
 
-std::vector<sdk::Parameter> Parameters(const ImpressionData& data, double value) {
-    return {
-        {"ad_platform", std::string(build::kAdPlatformName)},
+// The parameters of both revenue events; they point into `data`, which outlives the call.
+std::array<sdk::ParameterView, 8> Parameters(const ImpressionData& data, double value) {
+    return {{
+        {"ad_platform", build::kAdPlatformName},
         {"ad_source", data.NetworkName},
         {"ad_unit_name", data.AdUnitIdentifier},
-        {"currency", std::string("USD")},
+        {"currency", "USD"},
         {"value", value},
         {"placement", data.Placement},
         {"country_code", data.CountryCode},
         {"ad_format", data.AdFormat},
-    };
+    }};
+}
+
+// One key a format: `prefix` then the format's name.
+const std::string& KeyOf(AdFormat type, std::string_view prefix, std::string (&keys)[3]) {
+    std::string& key = keys[static_cast<int>(type)];
+    if (key.empty()) key = std::string(prefix) + std::string(ToString(type));
+    return key;
 }
 
 }  // namespace
+
+const std::string& AnalyticsRevenueAds::RevenueKey(AdFormat type) {
+    static std::string keys[3];
+    return KeyOf(type, "revenueAd", keys);
+}
+
+const std::string& AnalyticsRevenueAds::TimeKey(AdFormat type) {
+    static std::string keys[3];
+    return KeyOf(type, "time_login_check_rev", keys);
+}
 
 void AnalyticsRevenueAds::SendEvent(const ImpressionData& data, AdFormat type) {
     SendEventRealtime(data, type);
@@ -58,7 +76,7 @@ void AnalyticsRevenueAds::SetRevenueCache(AdFormat type, double rev) {
 }
 
 std::string AnalyticsRevenueAds::GetTimeLogin(AdFormat type) {
-    const std::string key = TimeKey(type);
+    const std::string& key = TimeKey(type);
     if (!engine::Prefs::HasKey(key)) return Helper::FormatDateTime(Helper::Now());
     return engine::Prefs::GetString(key, "");
 }

@@ -28,8 +28,9 @@ public:
     // the stored date.
     static bool CheckConditionDay(std::string_view stringTimeCheck, int maxDays);
 
-    static std::string RevenueKey(AdFormat type) { return "revenueAd" + std::string(ToString(type)); }
-    static std::string TimeKey(AdFormat type) { return "time_login_check_rev" + std::string(ToString(type)); }
+    // The settings keys of a format, made once (every paid impression reads and writes them).
+    static const std::string& RevenueKey(AdFormat type);
+    static const std::string& TimeKey(AdFormat type);
 };
 
 }  // namespace game

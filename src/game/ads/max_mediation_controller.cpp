@@ -107,13 +107,13 @@ void MaxMediationController::OnSdkInitialized(const sdk::SdkConfiguration&) {
 }
 
 void MaxMediationController::ReportRevenue(const sdk::AdInfo& ad, std::string_view formatText, AdFormat format) {
-    ImpressionData data;
+    ImpressionData& data = impression_;
     data.CountryCode = sdk::Mediation::Get().Configuration().countryCode;
     data.NetworkName = ad.networkName;
     data.AdUnitIdentifier = ad.adUnitIdentifier;
     data.Placement = ad.placement;
     data.Revenue = ad.revenue;
-    data.AdFormat = std::string(formatText);
+    data.AdFormat = formatText;
     AnalyticsRevenueAds::SendEvent(data, format);
 }
 
@@ -144,15 +144,15 @@ void MaxMediationController::SetupInterstitial() {
     e.OnAdClicked.Subscribe(
         [this](const std::string&, const sdk::AdInfo&) {
             interstitialRetryAttempt = 0;
-            sdk::Attribution::SendEvent("event_interstitial_ad_clicked",
-                                        {{"interstitial_ad_clicked", "interstitial_ad_clicked"}});
+            sdk::Attribution::SendEvent("event_interstitial_ad_clicked", "interstitial_ad_clicked",
+                                        "interstitial_ad_clicked");
         },
         this);
     e.OnAdDisplayed.Subscribe(
         [](const std::string&, const sdk::AdInfo&) {
             engine::Log::Debug("InterstitialDisplayedEvent");
-            sdk::Attribution::SendEvent("event_interstitial_ad_impression",
-                                        {{"event_interstitial_ad_impression", "event_interstitial_ad_impression"}});
+            sdk::Attribution::SendEvent("event_interstitial_ad_impression", "event_interstitial_ad_impression",
+                                        "event_interstitial_ad_impression");
         },
         this);
     e.OnAdRevenuePaid.Subscribe(
@@ -198,7 +198,7 @@ void MaxMediationController::SetupRewarded() {
     e.OnAdClicked.Subscribe(
         [](const std::string&, const sdk::AdInfo&) {
             engine::Log::Debug("Rewarded ad clicked");
-            sdk::Attribution::SendEvent("event_video_reward_clicked", {{"clicked_video", "clicked_video"}});
+            sdk::Attribution::SendEvent("event_video_reward_clicked", "clicked_video", "clicked_video");
         },
         this);
     e.OnAdHidden.Subscribe(

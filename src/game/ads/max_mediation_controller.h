@@ -85,6 +85,9 @@ private:
     void ReportRevenue(const sdk::AdInfo& ad, std::string_view formatText, AdFormat format);
 
     bool initialised_ = false;
+    // The impression being reported, refilled for every paid impression so that its texts keep
+    // their capacity (a banner refresh pays in the middle of a match).
+    ImpressionData impression_;
 };
 
 }  // namespace game
