@@ -359,22 +359,28 @@ void WormManager::DestroySelf() {
 
 engine::Vec3 WormManager::FindRespawnPoint(float mapSize) {
     static const engine::LayerMask heads = engine::LayerMask::GetMask({"Head"});
+    static const engine::LayerMask bodies = engine::LayerMask::GetMask({Helper::LayerMass});
     // Kept between searches: a crowded arena respawns bots every few frames.
     static thread_local std::vector<engine::Collider2D*> near;
     engine::Vec3 best{};
+    bool bestOnBody = true;
     float bestClearance = -1;
     const float span = std::max(0.0f, mapSize - 2 * kRespawnEdgeMargin);
     for (int i = 0; i < kRespawnTries; ++i) {
         const float r1 = engine::Random::Value();
         const float r2 = engine::Random::Value();
         const engine::Vec3 p{span * (r1 - 0.5f), span * (r2 - 0.5f), 0};
-        if (!engine::Physics2D::OverlapCircle(p.xy(), kRespawnClearance, heads)) return p;
+        // A head put down on a body touches it at once and dies again where it appeared.
+        const bool onBody = engine::Physics2D::OverlapCircle(p.xy(), kRespawnBodyClearance, bodies);
+        if (!onBody && !engine::Physics2D::OverlapCircle(p.xy(), kRespawnClearance, heads)) return p;
         near.clear();
         engine::Physics2D::OverlapCircleAll(p.xy(), kRespawnClearance, heads, near);
         float clearance = kRespawnClearance;
         for (engine::Collider2D* c : near)
             clearance = std::min(clearance, engine::Vec3::Distance(c->transform().position(), p));
-        if (clearance > bestClearance) {
+        // Off every body first, then as far from the heads as the tries allow.
+        if ((bestOnBody && !onBody) || (onBody == bestOnBody && clearance > bestClearance)) {
+            bestOnBody = onBody;
             bestClearance = clearance;
             best = p;
         }

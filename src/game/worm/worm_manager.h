@@ -45,6 +45,9 @@ public:
     static constexpr int kFlagChild = 5;
     // Radius around a respawning bot that must be free of heads, and the number of tries.
     static constexpr float kRespawnClearance = 15.0f;
+    // Room a respawning head needs off every body: its own radius at the greatest thickness and
+    // a margin to turn away in.
+    static constexpr float kRespawnBodyClearance = 3.0f;
     static constexpr int kRespawnTries = 64;
     // Respawn points keep this far inside the bound: a head placed in the wall it just died on
     // would stay in contact with it without a new touch and wander out of the arena.
@@ -138,7 +141,9 @@ public:
     void EmitFood();
 
     // Picks the respawn point of a dead bot: a random point of the arena (kRespawnEdgeMargin
-    // inside the bound) with no head within kRespawnClearance, or after kRespawnTries the try farthest from every head (logged).
+    // inside the bound) with no head within kRespawnClearance and no body within
+    // kRespawnBodyClearance, or after kRespawnTries the roomiest try (logged): off the bodies if
+    // any was, and farthest from every head.
     static engine::Vec3 FindRespawnPoint(float mapSize);
 
 private:

@@ -242,6 +242,37 @@ TEST_F(HeadContacts, RespawnPointKeepsClearOfEveryHead) {
     EXPECT_FALSE(log.Contains("No free respawn point"));
 }
 
+TEST_F(HeadContacts, RespawnPointKeepsOffEveryBody) {
+    // Two long bodies laid across the arena, heads parked in a corner: a head put down on a body
+    // would die there again at once. The search must find the room between them, and when heads
+    // leave no free point, still keep its fallback off the bodies.
+    static const engine::LayerMask bodies = engine::LayerMask::GetMask({"Mass"});
+    std::vector<game::WormManager*> worms;
+    for (float y : {-12.0f, 10.0f}) {
+        game::WormManager* w = MakeWorm(false, {34, y, 0}, -90);  // body along -x, across the arena
+        w->SetSize(150);
+        LayStraight(*w->massManager);
+        worms.push_back(w);
+    }
+    Run(1);
+    ASSERT_TRUE(engine::Physics2D::OverlapCircle({0, -12}, 0.5f, bodies));
+    for (int i = 0; i < 200; ++i) {
+        const Vec3 p = game::WormManager::FindRespawnPoint(80);
+        ASSERT_FALSE(engine::Physics2D::OverlapCircle(p.xy(), game::WormManager::kRespawnBodyClearance - 0.01f, bodies))
+            << i << ": " << p.x << "," << p.y;
+    }
+    EXPECT_FALSE(log.Contains("No free respawn point"));
+    // Heads all over the arena: no point is free of them; the roomiest try is still off the bodies.
+    for (int x = -3; x <= 3; ++x)
+        for (int y = -3; y <= 3; ++y) MakeWorm(false, {10.0f * static_cast<float>(x), 10.0f * static_cast<float>(y) + 1, 0});
+    Run(1);
+    for (int i = 0; i < 20; ++i) {
+        const Vec3 p = game::WormManager::FindRespawnPoint(80);
+        ASSERT_FALSE(engine::Physics2D::OverlapCircle(p.xy(), game::WormManager::kRespawnBodyClearance - 0.01f, bodies)) << i;
+    }
+    EXPECT_TRUE(log.Contains("No free respawn point"));
+}
+
 TEST_F(HeadContacts, RespawnSearchInACrowdedArenaEnds) {
     // Heads everywhere: no point is free, the search stops and takes the roomiest try.
     for (int x = -2; x <= 2; ++x)
