@@ -7,6 +7,7 @@
 //   OnGetScore.Invoke(5);
 //   OnGetScore.Unsubscribe(this);   // every handler this subscriber added
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,10 +27,8 @@ public:
     using Handler = std::function<void(Args...)>;
 
     SubscriptionId Subscribe(Handler handler, const void* subscriber = nullptr) {
-        auto next = CopyForWrite();
         SubscriptionId id{++lastId_};
-        next->push_back({std::move(handler), subscriber, id});
-        handlers_ = std::move(next);
+        Writable().push_back({std::move(handler), subscriber, id});
         return id;
     }
 
@@ -43,7 +42,10 @@ public:
         return RemoveIf([&](const Entry& e) { return e.subscriber == subscriber; });
     }
 
-    void Clear() { handlers_.reset(); }
+    void Clear() {
+        if (handlers_ && handlers_.use_count() == 1) handlers_->clear();
+        else handlers_.reset();
+    }
     std::size_t Count() const { return handlers_ ? handlers_->size() : 0; }
 
     void Invoke(Args... args) const {
@@ -60,8 +62,13 @@ private:
         SubscriptionId id;
     };
 
-    std::shared_ptr<std::vector<Entry>> CopyForWrite() const {
-        return handlers_ ? std::make_shared<std::vector<Entry>>(*handlers_) : std::make_shared<std::vector<Entry>>();
+    // The list to change. Only an invocation under way shares it (through its snapshot); then
+    // the change goes to a copy, otherwise the list is changed where it is, so subscribing and
+    // unsubscribing between invocations keep their storage.
+    std::vector<Entry>& Writable() {
+        if (!handlers_) handlers_ = std::make_shared<std::vector<Entry>>();
+        else if (handlers_.use_count() > 1) handlers_ = std::make_shared<std::vector<Entry>>(*handlers_);
+        return *handlers_;
     }
 
     template <class Pred>
@@ -70,6 +77,10 @@ private:
         bool found = false;
         for (const Entry& e : *handlers_) found = found || pred(e);
         if (!found) return false;
+        if (handlers_.use_count() == 1) {
+            std::erase_if(*handlers_, pred);
+            return true;
+        }
         auto next = std::make_shared<std::vector<Entry>>();
         next->reserve(handlers_->size());
         for (const Entry& e : *handlers_)

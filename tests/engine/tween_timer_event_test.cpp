@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/event.h"
@@ -166,6 +167,41 @@ TEST(Events, HandlerThatClearsTheEventKeepsTheRunningListAlive) {
     EXPECT_EQ(n, 2);
     e.Invoke();
     EXPECT_EQ(n, 2);
+}
+
+TEST(Events, NestedInvocationsKeepTheirListsWhileLaterChangesApplyInPlace) {
+    Event<int> e;
+    std::string calls;
+    int a = 0, b = 0, c = 0;
+    e.Subscribe([&](int v) {
+        calls += "A" + std::to_string(v) + " ";
+        if (v == 0) e.Invoke(1);  // a handler raising the event again
+    }, &a);
+    e.Subscribe([&](int v) {
+        calls += "B" + std::to_string(v) + " ";
+        if (v == 1) {
+            // Inside the nested invocation: both running invocations still reach B.
+            e.Unsubscribe(&b);
+            e.Subscribe([&](int w) { calls += "C" + std::to_string(w) + " "; }, &c);
+        }
+    }, &b);
+    e.Invoke(0);
+    EXPECT_EQ(calls, "A0 A1 B1 B0 ");
+    calls.clear();
+    e.Invoke(2);
+    EXPECT_EQ(calls, "A2 C2 ");
+    // Between invocations the list is nobody else's and changes where it is.
+    calls.clear();
+    EXPECT_TRUE(e.Unsubscribe(&a));
+    EXPECT_FALSE(e.Unsubscribe(&a));
+    e.Invoke(3);
+    EXPECT_EQ(calls, "C3 ");
+    calls.clear();
+    e.Clear();
+    e.Subscribe([&](int v) { calls += "D" + std::to_string(v) + " "; });
+    e.Invoke(4);
+    EXPECT_EQ(calls, "D4 ");
+    EXPECT_EQ(e.Count(), 1u);
 }
 
 }  // namespace
