@@ -39,6 +39,7 @@
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
+#include "game/arena/food_spawner.h"
 #include "game/bots/arena_bots.h"
 #include "game/core/data_level.h"
 #include "game/core/game_manager.h"
@@ -46,6 +47,7 @@
 #include "game/core/level_manager.h"
 #include "game/worm/worm_manager.h"
 #include "game/data/helper.h"
+#include "game/scenes/arena_templates.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/level_scene.h"
 #include "game/scripting/autoplay.h"
@@ -60,6 +62,7 @@ namespace {
 struct Figures {
     double medianMs = 0, p95Ms = 0, meanMs = 0, allocsPerFrame = 0;
     long long allocations = 0;  // over all the timed frames
+    int framesAllocating = 0;   // timed frames that made at least one
     int framesTimed = 0;
     int framesWarm = 0;
     int bots = 0;
@@ -104,7 +107,11 @@ bool TopUpBots(engine::World& world, int target) {
     if (!bots || !bots->activeInHierarchy()) return false;
     const int have = static_cast<int>(bots->transform().childCount());
     if (have >= target) return false;
-    return game::BuildArenaBots(world, &bots->transform(), target - have, false) > 0;
+    if (game::BuildArenaBots(world, &bots->transform(), target - have, false) == 0) return false;
+    // A level made with this many bots would have reserved their budget when its match started.
+    if (const game::FoodSpawner* food = game::FoodSpawner::SharedInstance())
+        game::PrewarmArenaPools(world, food->type, target, food->foodAmountBound);
+    return true;
 }
 
 // `botTarget` 0 plays the level as it is; more tops every match up to that many bots. With
@@ -156,6 +163,7 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
         std::vector<double> times;
         times.reserve(static_cast<std::size_t>(timedFrames));
         long long allocations = 0;
+        int framesAllocating = 0;
         int guard = 0;
         while (static_cast<int>(times.size()) < timedFrames && guard++ < timedFrames * 4) {
             botsAdded = false;
@@ -174,7 +182,9 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
             // not the arena's: only frames that start and end inside a running match count.
             if (counted && inMatch() && !botsAdded) {
                 times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-                allocations += bench::Allocations() - allocsBefore;
+                const long long allocated = bench::Allocations() - allocsBefore;
+                allocations += allocated;
+                if (allocated > 0) ++framesAllocating;
             }
         }
         figures.bots = autoplay.Figures().maxBots;
@@ -187,6 +197,7 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
             figures.medianMs = times[times.size() / 2];
             figures.p95Ms = times[std::min(times.size() - 1, times.size() * 95 / 100)];
             figures.allocations = allocations;
+            figures.framesAllocating = framesAllocating;
             figures.allocsPerFrame = static_cast<double>(allocations) / static_cast<double>(times.size());
         }
     }
@@ -196,9 +207,9 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
 
 void Print(const char* name, int level, const Figures& f) {
     std::printf("%-14s level %2d  bots %3d  warm %5d  frames %5d  median %.3f ms  p95 %.3f ms  mean %.3f ms  allocs/frame %.3f"
-                " (%lld in all)\n",
+                " (%lld in all, in %d frames)\n",
                 name, level, f.bots, f.framesWarm, f.framesTimed, f.medianMs, f.p95Ms, f.meanMs, f.allocsPerFrame,
-                f.allocations);
+                f.allocations, f.framesAllocating);
     std::fflush(stdout);
 }
 

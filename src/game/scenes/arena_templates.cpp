@@ -330,6 +330,7 @@ void PrewarmArenaPools(World& world, int foodSet, int botCount, int foodAmountBo
     pool.Reserve(arena_paths::kZoom, ArenaPoolBudget::kEachPowerUp);
     pool.Reserve(arena_paths::kX2, ArenaPoolBudget::kEachPowerUp);
     pool.Reserve(arena_paths::kChest, ArenaPoolBudget::kChests);
+    pool.Reserve(WormTemplates::kMass, budget.segments);
 }
 
 }  // namespace game

@@ -52,7 +52,7 @@ struct ArenaPoolBudget {
 };
 
 // Fills the pools to the match's budget when it starts, so a running match builds nothing until
-// it outgrows the budget. Body segments are not reserved: a worm takes them as it grows.
+// it outgrows the budget.
 void PrewarmArenaPools(engine::World& world, int foodSet, int botCount, int foodAmountBound);
 
 }  // namespace game
