@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 #if defined(__SSE2__)
@@ -187,9 +188,145 @@ void PullChains(ChainLane* lanes, int laneCount, int longest) {
     }
 }
 
+#if defined(WRIGGLE_WIDE_PASSES)
+// The pull of many chains, sixteen at a time in vector lanes: the same maths as PullBehind in the
+// same order, so the same results to the bit. Each lane's predecessor stays in a register from
+// one segment to the next, and a lane whose chain is done takes the next chain at once, so
+// chains of any lengths keep all the lanes busy. The points are read and written as x–y pairs
+// (Vec3 keeps z after them) and turned into a column of eight x and one of eight y.
+class WidePull {
+public:
+    __attribute__((target("avx2"))) void Run(std::span<MassManager* const> chains) {
+        chains_ = chains;
+        next_ = 0;
+        int busy = 0;
+        for (int j = 0; j < kLanes; ++j) busy += Refill(j) ? 1 : 0;
+        while (busy > 0) {
+            int steps = std::numeric_limits<int>::max();
+            for (int j = 0; j < kLanes; ++j)
+                if (left_[j] > 0) steps = std::min(steps, left_[j]);
+            Steps(steps);
+            for (int j = 0; j < kLanes; ++j) {
+                if (left_[j] <= 0) continue;
+                left_[j] -= steps;
+                if (left_[j] == 0 && !Refill(j)) --busy;
+            }
+        }
+    }
+
+private:
+    // Two groups of eight: the second group's pull fills the wait of the first one's. A third
+    // measured slower (its registers spill, and equal chains leave more lanes idle at the end).
+    static constexpr int kGroups = 2;
+    static constexpr int kLanes = 8 * kGroups;
+
+    // Puts the next chain with a body into lane j; an idle lane points at a spare point that
+    // stays where it is.
+    bool Refill(int j) {
+        while (next_ < chains_.size()) {
+            MassManager* m = chains_[next_++];
+            if (!m || m->massPoses.empty()) continue;
+            const int n = std::min(m->massCount, MassManager::kCapacity);
+            if (n < 2) continue;
+            at_[j] = &m->massPoses[1].x;
+            stride_[j] = 3;
+            left_[j] = n - 1;
+            spacing_[j] = m->Spacing();
+            spacing2_[j] = spacing_[j] * spacing_[j];
+            prevX_[j] = m->massPoses[0].x;
+            prevY_[j] = m->massPoses[0].y;
+            return true;
+        }
+        at_[j] = idle_[j];
+        stride_[j] = 0;
+        left_[j] = 0;
+        spacing_[j] = spacing2_[j] = prevX_[j] = prevY_[j] = 0;
+        idle_[j][0] = idle_[j][1] = 0;
+        return false;
+    }
+
+    // One segment of eight lanes from `lane` on: reads, pulls and writes their points and
+    // advances their cursors; px and py hold the lanes' predecessors.
+    __attribute__((target("avx2"), always_inline)) inline void Step(float** at, int lane, __m256 s, __m256 s2,
+                                                                     __m256& px, __m256& py) {
+        auto pair = [](const float* p) { return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p))); };
+        float** a = at + lane;
+        // [x0 y0 x1 y1] … → [x0 x1 x2 x3], [y0 y1 y2 y3]; the same for lanes 4–7.
+        const __m128 a01 = _mm_unpacklo_ps(pair(a[0]), pair(a[1]));
+        const __m128 a23 = _mm_unpacklo_ps(pair(a[2]), pair(a[3]));
+        const __m128 a45 = _mm_unpacklo_ps(pair(a[4]), pair(a[5]));
+        const __m128 a67 = _mm_unpacklo_ps(pair(a[6]), pair(a[7]));
+        const __m256 cx = _mm256_set_m128(_mm_movelh_ps(a45, a67), _mm_movelh_ps(a01, a23));
+        const __m256 cy = _mm256_set_m128(_mm_movehl_ps(a67, a45), _mm_movehl_ps(a23, a01));
+        const __m256 dx = _mm256_sub_ps(cx, px);
+        const __m256 dy = _mm256_sub_ps(cy, py);
+        const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+        const __m256 e = _mm256_rsqrt_ps(d2);
+        const __m256 refined = _mm256_mul_ps(
+            e, _mm256_sub_ps(_mm256_set1_ps(1.5f),
+                             _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), d2), e), e)));
+        const __m256 t = _mm256_mul_ps(s, refined);
+        const __m256 pulled = _mm256_cmp_ps(d2, s2, _CMP_GT_OQ);
+        px = _mm256_blendv_ps(cx, _mm256_add_ps(px, _mm256_mul_ps(dx, t)), pulled);
+        py = _mm256_blendv_ps(cy, _mm256_add_ps(py, _mm256_mul_ps(dy, t)), pulled);
+        const __m128 xl = _mm256_castps256_ps128(px), xh = _mm256_extractf128_ps(px, 1);
+        const __m128 yl = _mm256_castps256_ps128(py), yh = _mm256_extractf128_ps(py, 1);
+        const __m128 l01 = _mm_unpacklo_ps(xl, yl), l23 = _mm_unpackhi_ps(xl, yl);  // x0 y0 x1 y1 …
+        const __m128 h01 = _mm_unpacklo_ps(xh, yh), h23 = _mm_unpackhi_ps(xh, yh);
+        _mm_storel_pi(reinterpret_cast<__m64*>(a[0]), l01);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(a[1]), l01);
+        _mm_storel_pi(reinterpret_cast<__m64*>(a[2]), l23);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(a[3]), l23);
+        _mm_storel_pi(reinterpret_cast<__m64*>(a[4]), h01);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(a[5]), h01);
+        _mm_storel_pi(reinterpret_cast<__m64*>(a[6]), h23);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(a[7]), h23);
+        for (int j = 0; j < 8; ++j) a[j] += stride_[lane + j];
+    }
+
+    // `steps` segments of every lane: groups of eight whose dependent pulls interleave.
+    __attribute__((target("avx2"))) void Steps(int steps) {
+        __m256 px[kGroups], py[kGroups];
+        for (int g = 0; g < kGroups; ++g) {
+            px[g] = _mm256_load_ps(prevX_ + 8 * g);
+            py[g] = _mm256_load_ps(prevY_ + 8 * g);
+        }
+        float* at[kLanes];
+        for (int j = 0; j < kLanes; ++j) at[j] = at_[j];
+        for (int k = 0; k < steps; ++k)
+            for (int g = 0; g < kGroups; ++g)
+                Step(at, 8 * g, _mm256_load_ps(spacing_ + 8 * g), _mm256_load_ps(spacing2_ + 8 * g), px[g], py[g]);
+        for (int j = 0; j < kLanes; ++j) at_[j] = at[j];
+        for (int g = 0; g < kGroups; ++g) {
+            _mm256_store_ps(prevX_ + 8 * g, px[g]);
+            _mm256_store_ps(prevY_ + 8 * g, py[g]);
+        }
+    }
+
+    std::span<MassManager* const> chains_;
+    std::size_t next_ = 0;
+    float* at_[kLanes] = {};
+    int stride_[kLanes] = {};
+    int left_[kLanes] = {};
+    alignas(32) float spacing_[kLanes] = {};
+    alignas(32) float spacing2_[kLanes] = {};
+    alignas(32) float prevX_[kLanes] = {};
+    alignas(32) float prevY_[kLanes] = {};
+    float idle_[kLanes][2] = {};
+};
+#endif
+
 }  // namespace
 
 void MassManager::FollowHeads(std::span<MassManager* const> chains) {
+#if defined(WRIGGLE_WIDE_PASSES)
+    if (WidePassesUsable()) {
+        WidePull().Run(chains);
+        for (MassManager* m : chains)
+            if (m) m->PlaceSegments(false);
+        return;
+    }
+#endif
     constexpr int kLanes = 8;
     std::size_t first = 0;
     while (first < chains.size()) {
