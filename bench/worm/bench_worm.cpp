@@ -1,11 +1,12 @@
 // Movement and follow of a crowded arena: 30 worms of 500 segments, each frame turning the head,
 // moving it and pulling the body after it (positions, rotations, scales and the body line).
 // Reports nanoseconds per segment per frame and heap allocations per frame once warm.
-// The game follows each worm on its own right after its head moved (MassManager::FollowHead, the
-// first case); the batched follow of all worms in one call comes second. Each runs with the
-// bodies as SetSize leaves them (heaped at the tail, unrolling while the heads swim; `unrolled:0`)
-// and with every body already unrolled behind its head (`unrolled:1`), where every segment is
-// pulled every frame.
+// The game moves every head in its steering and then follows all the bodies at once, right after
+// the frame's Update pass (FollowBatch, which hands them to MassManager::FollowHeads): the first
+// case. A worm followed on its own right after its head moved (MassManager::FollowHead: the
+// lobby's worm, or a world without a batch) comes second. Each runs with the bodies as SetSize
+// leaves them (heaped at the tail, unrolling while the heads swim; `unrolled:0`) and with every
+// body already unrolled behind its head (`unrolled:1`), where every segment is pulled every frame.
 
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
 #include "common/alloc_counter.h"
@@ -96,15 +97,8 @@ void MoveAndFollow(benchmark::State& state, bool oneByOne) {
     state.counters["segments"] = kWorms * segments;
 }
 
-// Each body followed on its own right after its head (FollowHead): the path the game takes.
-void BM_MoveAndFollowOneByOne(benchmark::State& state) { MoveAndFollow(state, true); }
-BENCHMARK(BM_MoveAndFollowOneByOne)
-    ->ArgNames({"segments", "unrolled"})
-    ->Args({kSegments, 0})
-    ->Args({kSegments, 1})
-    ->Unit(benchmark::kMicrosecond);
-
-// All heads moved first, then every body followed in one batch (FollowHeads).
+// The game's path: all heads moved first, then every body followed in one batch (FollowHeads,
+// as the frame's FollowBatch runs it).
 void BM_MoveAndFollow(benchmark::State& state) { MoveAndFollow(state, false); }
 BENCHMARK(BM_MoveAndFollow)
     ->ArgNames({"segments", "unrolled"})
@@ -112,6 +106,14 @@ BENCHMARK(BM_MoveAndFollow)
     ->Args({kSegments, 1})
     ->Args({100, 0})
     ->Args({100, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// Each body followed on its own right after its head (FollowHead).
+void BM_MoveAndFollowOneByOne(benchmark::State& state) { MoveAndFollow(state, true); }
+BENCHMARK(BM_MoveAndFollowOneByOne)
+    ->ArgNames({"segments", "unrolled"})
+    ->Args({kSegments, 0})
+    ->Args({kSegments, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // The same frame with the trigger physics stepping every collider of the 30 bodies (every third

@@ -247,6 +247,7 @@ void World::Frame(double realDeltaSeconds) {
 
     RunStarts();
     Dispatch(kUpdateList, [](Component* c) { c->Update(); });
+    OnUpdatePassDone.Invoke();
     scheduler_.Tick(k.frameCount, k.gameTime, k.realTime);
     tweens_.Update(k.deltaTime, k.unscaledDeltaTime);
     timers_.Tick(k.gameTime, k.realTime);

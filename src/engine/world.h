@@ -105,6 +105,10 @@ public:
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
 
+    // Raised right after every component's Update of the frame, before routines, tweens, timers
+    // and LateUpdate run: work that waits for all the updates of a frame and that they hand
+    // over (the worms' body step, done for every worm at once).
+    Event<> OnUpdatePassDone;
     // Raised at the end of every frame, after the deferred work (reports, screenshots).
     Event<> OnFrameEnd;
 

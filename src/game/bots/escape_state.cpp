@@ -4,6 +4,7 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/bots/patrol_state.h"
+#include "game/worm/follow_batch.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void EscapeState::Update() {
     }
     headWorm->SetZAngle(headWorm->ZAngle() + angularVel * dt);
     chain->Move();
-    chain->FollowHead();
+    FollowBatch::Follow(*chain);
 }
 
 bool EscapeState::AvoidingSteer() {

@@ -8,6 +8,7 @@
 #include "game/arena/food_spawner.h"
 #include "game/bots/escape_state.h"
 #include "game/bots/far_state.h"
+#include "game/worm/follow_batch.h"
 
 namespace game {
 
@@ -60,7 +61,7 @@ void PatrolState::Update() {
     }
     ProcessCommand();
     chain->Move();
-    chain->FollowHead();
+    FollowBatch::Follow(*chain);
 
     Feeler::Side side{};
     engine::RaycastHit2D hit;

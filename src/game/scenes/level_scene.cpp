@@ -21,6 +21,7 @@
 #include "game/scenes/arena_templates.h"
 #include "game/scenes/mode_templates.h"
 #include "game/scenes/worm_template.h"
+#include "game/worm/follow_batch.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
 
@@ -274,6 +275,8 @@ LevelManager* BuildLevelScene(engine::World& world, const LevelConfig& config, c
     BuildBound(world, &root->transform(), config.mapSize, table.boundThickness);
     // The spawners stay off in the lobby; the match switches them on.
     BuildArenaSpawners(world, &root->transform());
+    // The worms' body step, once a frame for all of them.
+    world.CreateGameObject("WormFollowBatch", &root->transform())->AddComponent<FollowBatch>();
     // The lobby decoration: shown behind the lobby screens, hidden while a match runs.
     engine::GameObject* lobby = world.CreateGameObject("LobbyManager");
     auto* decoration = lobby->AddComponent<LobbyManager>();

@@ -84,8 +84,10 @@ public:
     // segments already pulled, so the two overlap instead of running one after the other.
     void FollowHead();
     // FollowHead for several worms at once, with the same result as calling it on each in turn:
-    // the chains' pulls are stepped side by side, eight chains at a time, which hides most of a
-    // long unrolled chain's waiting. Each chain at most once per call; null entries are skipped.
+    // the chains' pulls are stepped side by side (sixteen chains in vector lanes with AVX2, else
+    // eight scalar ones), which hides a long unrolled chain's waiting. The game's steering hands
+    // its chains to the level's FollowBatch, which calls this once a frame. Each chain at most
+    // once per call; null entries are skipped.
     static void FollowHeads(std::span<MassManager* const> chains);
     // One meal: adds a segment with probability lengthenRate (then lengthenRate × 0.984) and
     // thickens by 0.0032 either way. Returns the last segment.

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
+#include "game/worm/follow_batch.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
 
@@ -164,7 +165,7 @@ void PlayerController::Update() {
     }
 
     mass->Move();
-    mass->FollowHead();
+    FollowBatch::Follow(*mass);
 }
 
 }  // namespace game

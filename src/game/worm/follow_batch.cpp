@@ -1,0 +1,55 @@
+#include "game/worm/follow_batch.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game/worm/mass_manager.h"
+
+namespace game {
+
+namespace {
+// Room for a crowded arena's worms, so a match never grows the lists.
+constexpr std::size_t kReserved = 256;
+}  // namespace
+
+void FollowBatch::Follow(MassManager& chain) {
+    FollowBatch* batch = Active();
+    if (!batch || &batch->world() != &chain.world() || batch->ranFrame_ == batch->world().clock().frameCount) {
+        chain.FollowHead();
+        return;
+    }
+    batch->queued_.emplace_back(&chain);
+}
+
+void FollowBatch::Run() {
+    ranFrame_ = world().clock().frameCount;
+    chains_.clear();
+    for (const engine::Handle<MassManager>& handle : queued_)
+        if (MassManager* chain = handle.Get(); chain && chain->gameObject()->activeInHierarchy()) chains_.push_back(chain);
+    queued_.clear();
+    // Longest first, so the lanes that finish last are the short chains; each chain once.
+    std::sort(chains_.begin(), chains_.end(), [](const MassManager* a, const MassManager* b) {
+        return a->massCount != b->massCount ? a->massCount > b->massCount : a < b;
+    });
+    chains_.erase(std::unique(chains_.begin(), chains_.end()), chains_.end());
+    MassManager::FollowHeads(chains_);
+}
+
+void FollowBatch::OnEnable() {
+    if (FollowBatch* other = Active(); other && other != this)
+        engine::Log::Warning("A second worm follow batch was enabled; the newest one runs");
+    active_ = this;
+    queued_.reserve(kReserved);
+    chains_.reserve(kReserved);
+    world().OnUpdatePassDone.Subscribe([this] { Run(); }, this);
+}
+
+void FollowBatch::OnDisable() {
+    world().OnUpdatePassDone.Unsubscribe(this);
+    // Chains handed over before the batch went away still follow this frame.
+    if (!queued_.empty()) Run();
+    if (Active() == this) active_ = {};
+}
+
+}  // namespace game
