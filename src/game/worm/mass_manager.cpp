@@ -209,6 +209,7 @@ public:
             for (int j = 0; j < kLanes; ++j) {
                 if (left_[j] <= 0) continue;
                 left_[j] -= steps;
+                at_[j] += 3 * static_cast<std::ptrdiff_t>(steps);
                 if (left_[j] == 0 && !Refill(j)) --busy;
             }
         }
@@ -220,8 +221,9 @@ private:
     static constexpr int kGroups = 2;
     static constexpr int kLanes = 8 * kGroups;
 
-    // Puts the next chain with a body into lane j; an idle lane points at a spare point that
-    // stays where it is.
+    // Puts the next chain with a body into lane j. An idle lane runs over a row of spare points
+    // at the origin, which stay where they are (nothing to pull them), so every lane steps on
+    // by the same offset.
     bool Refill(int j) {
         while (next_ < chains_.size()) {
             MassManager* m = chains_[next_++];
@@ -229,7 +231,6 @@ private:
             const int n = std::min(m->massCount, MassManager::kCapacity);
             if (n < 2) continue;
             at_[j] = &m->massPoses[1].x;
-            stride_[j] = 3;
             left_[j] = n - 1;
             spacing_[j] = m->Spacing();
             spacing2_[j] = spacing_[j] * spacing_[j];
@@ -237,25 +238,28 @@ private:
             prevY_[j] = m->massPoses[0].y;
             return true;
         }
-        at_[j] = idle_[j];
-        stride_[j] = 0;
+        at_[j] = &idle_[0].x;
         left_[j] = 0;
         spacing_[j] = spacing2_[j] = prevX_[j] = prevY_[j] = 0;
-        idle_[j][0] = idle_[j][1] = 0;
         return false;
     }
 
-    // One segment of eight lanes from `lane` on: reads, pulls and writes their points and
-    // advances their cursors; px and py hold the lanes' predecessors.
-    __attribute__((target("avx2"), always_inline)) inline void Step(float** at, int lane, __m256 s, __m256 s2,
-                                                                     __m256& px, __m256& py) {
-        auto pair = [](const float* p) { return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p))); };
-        float** a = at + lane;
+    // One segment of eight lanes from `lane` on, `offset` floats past each lane's start: reads,
+    // pulls and writes their points; px and py hold the lanes' predecessors.
+    __attribute__((target("avx2"), always_inline)) inline void Step(float* const* at, std::ptrdiff_t offset, __m256 s,
+                                                                     __m256 s2, __m256& px, __m256& py) {
+        auto pair = [offset](const float* p) {
+            return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p + offset)));
+        };
+        auto put = [offset](float* p, __m128 lo, bool high) {
+            if (high) _mm_storeh_pi(reinterpret_cast<__m64*>(p + offset), lo);
+            else _mm_storel_pi(reinterpret_cast<__m64*>(p + offset), lo);
+        };
         // [x0 y0 x1 y1] … → [x0 x1 x2 x3], [y0 y1 y2 y3]; the same for lanes 4–7.
-        const __m128 a01 = _mm_unpacklo_ps(pair(a[0]), pair(a[1]));
-        const __m128 a23 = _mm_unpacklo_ps(pair(a[2]), pair(a[3]));
-        const __m128 a45 = _mm_unpacklo_ps(pair(a[4]), pair(a[5]));
-        const __m128 a67 = _mm_unpacklo_ps(pair(a[6]), pair(a[7]));
+        const __m128 a01 = _mm_unpacklo_ps(pair(at[0]), pair(at[1]));
+        const __m128 a23 = _mm_unpacklo_ps(pair(at[2]), pair(at[3]));
+        const __m128 a45 = _mm_unpacklo_ps(pair(at[4]), pair(at[5]));
+        const __m128 a67 = _mm_unpacklo_ps(pair(at[6]), pair(at[7]));
         const __m256 cx = _mm256_set_m128(_mm_movelh_ps(a45, a67), _mm_movelh_ps(a01, a23));
         const __m256 cy = _mm256_set_m128(_mm_movehl_ps(a67, a45), _mm_movehl_ps(a23, a01));
         const __m256 dx = _mm256_sub_ps(cx, px);
@@ -273,15 +277,14 @@ private:
         const __m128 yl = _mm256_castps256_ps128(py), yh = _mm256_extractf128_ps(py, 1);
         const __m128 l01 = _mm_unpacklo_ps(xl, yl), l23 = _mm_unpackhi_ps(xl, yl);  // x0 y0 x1 y1 …
         const __m128 h01 = _mm_unpacklo_ps(xh, yh), h23 = _mm_unpackhi_ps(xh, yh);
-        _mm_storel_pi(reinterpret_cast<__m64*>(a[0]), l01);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(a[1]), l01);
-        _mm_storel_pi(reinterpret_cast<__m64*>(a[2]), l23);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(a[3]), l23);
-        _mm_storel_pi(reinterpret_cast<__m64*>(a[4]), h01);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(a[5]), h01);
-        _mm_storel_pi(reinterpret_cast<__m64*>(a[6]), h23);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(a[7]), h23);
-        for (int j = 0; j < 8; ++j) a[j] += stride_[lane + j];
+        put(at[0], l01, false);
+        put(at[1], l01, true);
+        put(at[2], l23, false);
+        put(at[3], l23, true);
+        put(at[4], h01, false);
+        put(at[5], h01, true);
+        put(at[6], h23, false);
+        put(at[7], h23, true);
     }
 
     // `steps` segments of every lane: groups of eight whose dependent pulls interleave.
@@ -291,12 +294,11 @@ private:
             px[g] = _mm256_load_ps(prevX_ + 8 * g);
             py[g] = _mm256_load_ps(prevY_ + 8 * g);
         }
-        float* at[kLanes];
-        for (int j = 0; j < kLanes; ++j) at[j] = at_[j];
-        for (int k = 0; k < steps; ++k)
+        const std::ptrdiff_t end = 3 * static_cast<std::ptrdiff_t>(steps);
+        for (std::ptrdiff_t offset = 0; offset < end; offset += 3)
             for (int g = 0; g < kGroups; ++g)
-                Step(at, 8 * g, _mm256_load_ps(spacing_ + 8 * g), _mm256_load_ps(spacing2_ + 8 * g), px[g], py[g]);
-        for (int j = 0; j < kLanes; ++j) at_[j] = at[j];
+                Step(at_ + 8 * g, offset, _mm256_load_ps(spacing_ + 8 * g), _mm256_load_ps(spacing2_ + 8 * g), px[g],
+                     py[g]);
         for (int g = 0; g < kGroups; ++g) {
             _mm256_store_ps(prevX_ + 8 * g, px[g]);
             _mm256_store_ps(prevY_ + 8 * g, py[g]);
@@ -306,13 +308,13 @@ private:
     std::span<MassManager* const> chains_;
     std::size_t next_ = 0;
     float* at_[kLanes] = {};
-    int stride_[kLanes] = {};
     int left_[kLanes] = {};
     alignas(32) float spacing_[kLanes] = {};
     alignas(32) float spacing2_[kLanes] = {};
     alignas(32) float prevX_[kLanes] = {};
     alignas(32) float prevY_[kLanes] = {};
-    float idle_[kLanes][2] = {};
+    // Spare points for idle lanes: as many as the longest chain has segments to pull.
+    engine::Vec3 idle_[MassManager::kCapacity] = {};
 };
 #endif
 
@@ -678,79 +680,95 @@ __attribute__((target("avx2"))) int TurnWholeOctets(TurnPass& pass, int k) {
     __m128 carryX = pass.carryX;
     __m128 carryY = pass.carryY;
     const engine::Vec3* poses = pass.poses;
-    for (; k + 8 <= pass.n; k += 8) {
-        pass.PullAhead(k + 8 + kPullLead);
-        __m128 x0, y0, z0, x1, y1, z1;
-        SplitCentres(&poses[k].x, x0, y0, z0);
-        SplitCentres(&poses[k + 4].x, x1, y1, z1);
-        const __m256 x = _mm256_set_m128(x1, x0);
-        const __m256 y = _mm256_set_m128(y1, y0);
-        _mm256_storeu_ps(pass.pxs + k, x);
-        _mm256_storeu_ps(pass.pys + k, y);
-        _mm256_storeu_ps(pass.pzs + k, _mm256_set_m128(z1, z0));
-        const __m256 prevX = _mm256_set_m128(Predecessors(x1, _mm_shuffle_ps(x0, x0, _MM_SHUFFLE(3, 3, 3, 3))),
-                                             Predecessors(x0, carryX));
-        const __m256 prevY = _mm256_set_m128(Predecessors(y1, _mm_shuffle_ps(y0, y0, _MM_SHUFFLE(3, 3, 3, 3))),
-                                             Predecessors(y0, carryY));
-        carryX = _mm_shuffle_ps(x1, x1, _MM_SHUFFLE(3, 3, 3, 3));
-        carryY = _mm_shuffle_ps(y1, y1, _MM_SHUFFLE(3, 3, 3, 3));
-        const __m256 dx = _mm256_sub_ps(x, prevX);
-        const __m256 dy = _mm256_sub_ps(y, prevY);
-        const __m256 qx = _mm256_loadu_ps(pass.qxs + k);
-        const __m256 qy = _mm256_loadu_ps(pass.qys + k);
-        const __m256 qz = _mm256_loadu_ps(pass.qzs + k);
-        const __m256 qw = _mm256_loadu_ps(pass.qws + k);
-        const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-        const __m256 d = _mm256_mul_ps(d2, InverseSqrt8(d2));
-        __m256 tz = dx;
-        __m256 tw = _mm256_sub_ps(d, dy);
-        const __m256 tn2 = _mm256_add_ps(_mm256_mul_ps(tz, tz), _mm256_mul_ps(tw, tw));
-        const __m256 aimed = _mm256_cmp_ps(tn2, _mm256_mul_ps(_mm256_set1_ps(1e-12f), d2), _CMP_GT_OQ);
-        const __m256 inv = _mm256_rsqrt_ps(tn2);  // see InverseSqrtEstimate
-        tz = Select8(aimed, _mm256_mul_ps(tz, inv), one);
-        tw = Select8(aimed, _mm256_mul_ps(tw, inv), zero);
-        const __m256 dot = _mm256_add_ps(_mm256_mul_ps(qz, tz), _mm256_mul_ps(qw, tw));
-        const __m256 flip = _mm256_and_ps(_mm256_cmp_ps(dot, zero, _CMP_LT_OQ), _mm256_set1_ps(-0.0f));
-        tz = _mm256_xor_ps(tz, flip);
-        tw = _mm256_xor_ps(tw, flip);
-        const __m256 rz = _mm256_add_ps(qz, _mm256_mul_ps(_mm256_sub_ps(tz, qz), slerp));
-        const __m256 rw = _mm256_add_ps(qw, _mm256_mul_ps(_mm256_sub_ps(tw, qw), slerp));
-        const __m256 qn2 = _mm256_add_ps(_mm256_mul_ps(rz, rz), _mm256_mul_ps(rw, rw));
-        const __m256 turned =
-            _mm256_and_ps(_mm256_cmp_ps(d2, zero, _CMP_GT_OQ), _mm256_cmp_ps(qn2, zero, _CMP_GT_OQ));
-        const __m256 inv2 = InverseSqrt8(qn2);
-        _mm256_storeu_ps(pass.qxs + k, Select8(turned, zero, qx));
-        _mm256_storeu_ps(pass.qys + k, Select8(turned, zero, qy));
-        _mm256_storeu_ps(pass.qzs + k, Select8(turned, _mm256_mul_ps(rz, inv2), qz));
-        _mm256_storeu_ps(pass.qws + k, Select8(turned, _mm256_mul_ps(rw, inv2), qw));
-
-        const __m256 f = _mm256_add_ps(one, _mm256_mul_ps(strength, waveSin));
-        // Both halves step on by two groups: two steps of one group each, as the four-wide pass.
-        for (int step = 0; step < 2; ++step) {
-            const __m256 nextSin = _mm256_sub_ps(_mm256_mul_ps(waveSin, cStep), _mm256_mul_ps(waveCos, sStep));
-            waveCos = _mm256_add_ps(_mm256_mul_ps(waveCos, cStep), _mm256_mul_ps(waveSin, sStep));
-            waveSin = nextSin;
+    // A run of octets is done in two loops: the first aims every segment at its predecessor, the
+    // second turns, breathes and writes them. Each loop's dependent maths is half as long as the
+    // whole pass's, so the processor keeps more octets under way at once.
+    constexpr int kRun = 8;
+    struct Aim {
+        __m256 tz, tw, moved;
+    };
+    Aim aims[kRun];
+    while (k + 8 <= pass.n) {
+        const int first = k;
+        int octets = 0;
+        for (; octets < kRun && k + 8 <= pass.n; ++octets, k += 8) {
+            pass.PullAhead(k + 8 + kPullLead);
+            __m128 x0, y0, z0, x1, y1, z1;
+            SplitCentres(&poses[k].x, x0, y0, z0);
+            SplitCentres(&poses[k + 4].x, x1, y1, z1);
+            const __m256 x = _mm256_set_m128(x1, x0);
+            const __m256 y = _mm256_set_m128(y1, y0);
+            _mm256_storeu_ps(pass.pxs + k, x);
+            _mm256_storeu_ps(pass.pys + k, y);
+            _mm256_storeu_ps(pass.pzs + k, _mm256_set_m128(z1, z0));
+            const __m256 prevX = _mm256_set_m128(Predecessors(x1, _mm_shuffle_ps(x0, x0, _MM_SHUFFLE(3, 3, 3, 3))),
+                                                 Predecessors(x0, carryX));
+            const __m256 prevY = _mm256_set_m128(Predecessors(y1, _mm_shuffle_ps(y0, y0, _MM_SHUFFLE(3, 3, 3, 3))),
+                                                 Predecessors(y0, carryY));
+            carryX = _mm_shuffle_ps(x1, x1, _MM_SHUFFLE(3, 3, 3, 3));
+            carryY = _mm_shuffle_ps(y1, y1, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m256 dx = _mm256_sub_ps(x, prevX);
+            const __m256 dy = _mm256_sub_ps(y, prevY);
+            const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+            const __m256 d = _mm256_mul_ps(d2, InverseSqrt8(d2));
+            __m256 tz = dx;
+            __m256 tw = _mm256_sub_ps(d, dy);
+            const __m256 tn2 = _mm256_add_ps(_mm256_mul_ps(tz, tz), _mm256_mul_ps(tw, tw));
+            const __m256 aimed = _mm256_cmp_ps(tn2, _mm256_mul_ps(_mm256_set1_ps(1e-12f), d2), _CMP_GT_OQ);
+            const __m256 inv = _mm256_rsqrt_ps(tn2);  // see InverseSqrtEstimate
+            aims[octets] = {Select8(aimed, _mm256_mul_ps(tz, inv), one), Select8(aimed, _mm256_mul_ps(tw, inv), zero),
+                            _mm256_cmp_ps(d2, zero, _CMP_GT_OQ)};
         }
-        const __m256 s = _mm256_mul_ps(f, size);
-        _mm256_storeu_ps(pass.sxs + k, s);
-        _mm256_storeu_ps(pass.sys + k, s);
-        _mm256_storeu_ps(pass.szs + k, one);
-        __m256 width = _mm256_mul_ps(f, widthScale);
-        width = _mm256_and_ps(width, _mm256_cmp_ps(_mm256_sub_ps(width, width), zero, _CMP_EQ_OQ));
-        const __m256 times = _mm256_mul_ps(
-            _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(k), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0))),
-            timeStep);
-        // (time, width) pairs: the unpacks interleave within each half, the permutes put the
-        // halves back in segment order.
-        const __m256 lo = _mm256_unpacklo_ps(times, width);  // k, k+1 | k+4, k+5
-        const __m256 hi = _mm256_unpackhi_ps(times, width);  // k+2, k+3 | k+6, k+7
-        float* key = &pass.keys[k].time;
-        _mm256_storeu_ps(key, _mm256_permute2f128_ps(lo, hi, 0x20));
-        _mm256_storeu_ps(key + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
-        if (k + 8 >= pass.n) {
-            alignas(32) float ff[8];
-            _mm256_store_ps(ff, f);
-            pass.lastBreath = ff[pass.n - 1 - k];
+        for (int o = 0; o < octets; ++o) {
+            const int at = first + 8 * o;
+            __m256 tz = aims[o].tz;
+            __m256 tw = aims[o].tw;
+            const __m256 qx = _mm256_loadu_ps(pass.qxs + at);
+            const __m256 qy = _mm256_loadu_ps(pass.qys + at);
+            const __m256 qz = _mm256_loadu_ps(pass.qzs + at);
+            const __m256 qw = _mm256_loadu_ps(pass.qws + at);
+            const __m256 dot = _mm256_add_ps(_mm256_mul_ps(qz, tz), _mm256_mul_ps(qw, tw));
+            const __m256 flip = _mm256_and_ps(_mm256_cmp_ps(dot, zero, _CMP_LT_OQ), _mm256_set1_ps(-0.0f));
+            tz = _mm256_xor_ps(tz, flip);
+            tw = _mm256_xor_ps(tw, flip);
+            const __m256 rz = _mm256_add_ps(qz, _mm256_mul_ps(_mm256_sub_ps(tz, qz), slerp));
+            const __m256 rw = _mm256_add_ps(qw, _mm256_mul_ps(_mm256_sub_ps(tw, qw), slerp));
+            const __m256 qn2 = _mm256_add_ps(_mm256_mul_ps(rz, rz), _mm256_mul_ps(rw, rw));
+            const __m256 turned = _mm256_and_ps(aims[o].moved, _mm256_cmp_ps(qn2, zero, _CMP_GT_OQ));
+            const __m256 inv2 = InverseSqrt8(qn2);
+            _mm256_storeu_ps(pass.qxs + at, Select8(turned, zero, qx));
+            _mm256_storeu_ps(pass.qys + at, Select8(turned, zero, qy));
+            _mm256_storeu_ps(pass.qzs + at, Select8(turned, _mm256_mul_ps(rz, inv2), qz));
+            _mm256_storeu_ps(pass.qws + at, Select8(turned, _mm256_mul_ps(rw, inv2), qw));
+
+            const __m256 f = _mm256_add_ps(one, _mm256_mul_ps(strength, waveSin));
+            // Both halves step on by two groups: two steps of one group each, as the four-wide pass.
+            for (int step = 0; step < 2; ++step) {
+                const __m256 nextSin = _mm256_sub_ps(_mm256_mul_ps(waveSin, cStep), _mm256_mul_ps(waveCos, sStep));
+                waveCos = _mm256_add_ps(_mm256_mul_ps(waveCos, cStep), _mm256_mul_ps(waveSin, sStep));
+                waveSin = nextSin;
+            }
+            const __m256 sc = _mm256_mul_ps(f, size);
+            _mm256_storeu_ps(pass.sxs + at, sc);
+            _mm256_storeu_ps(pass.sys + at, sc);
+            _mm256_storeu_ps(pass.szs + at, one);
+            __m256 width = _mm256_mul_ps(f, widthScale);
+            width = _mm256_and_ps(width, _mm256_cmp_ps(_mm256_sub_ps(width, width), zero, _CMP_EQ_OQ));
+            const __m256 times = _mm256_mul_ps(
+                _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(at), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0))),
+                timeStep);
+            // (time, width) pairs: the unpacks interleave within each half, the permutes put the
+            // halves back in segment order.
+            const __m256 lo = _mm256_unpacklo_ps(times, width);  // k, k+1 | k+4, k+5
+            const __m256 hi = _mm256_unpackhi_ps(times, width);  // k+2, k+3 | k+6, k+7
+            float* key = &pass.keys[at].time;
+            _mm256_storeu_ps(key, _mm256_permute2f128_ps(lo, hi, 0x20));
+            _mm256_storeu_ps(key + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
+            if (at + 8 >= pass.n) {
+                alignas(32) float ff[8];
+                _mm256_store_ps(ff, f);
+                pass.lastBreath = ff[pass.n - 1 - at];
+            }
         }
     }
     pass.waveSin = _mm256_castps256_ps128(waveSin);
