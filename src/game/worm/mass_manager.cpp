@@ -248,8 +248,9 @@ private:
     // pulls and writes their points; px and py hold the lanes' predecessors.
     __attribute__((target("avx2"), always_inline)) inline void Step(float* const* at, std::ptrdiff_t offset, __m256 s,
                                                                      __m256 s2, __m256& px, __m256& py) {
+        // A point's x and y need not be 8-byte aligned (a Vec3 is 12 bytes): loaded as two floats.
         auto pair = [offset](const float* p) {
-            return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p + offset)));
+            return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p + offset));
         };
         auto put = [offset](float* p, __m128 lo, bool high) {
             if (high) _mm_storeh_pi(reinterpret_cast<__m64*>(p + offset), lo);
