@@ -1,6 +1,7 @@
 #include "game/worm/follow_batch.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/log.h"
 #include "engine/world.h"
@@ -30,7 +31,7 @@ void FollowBatch::Run() {
     queued_.clear();
     // Longest first, so the lanes that finish last are the short chains; each chain once.
     std::sort(chains_.begin(), chains_.end(), [](const MassManager* a, const MassManager* b) {
-        return a->massCount != b->massCount ? a->massCount > b->massCount : a < b;
+        return a->massCount != b->massCount ? a->massCount > b->massCount : std::less<const MassManager*>{}(a, b);
     });
     chains_.erase(std::unique(chains_.begin(), chains_.end()), chains_.end());
     MassManager::FollowHeads(chains_);
