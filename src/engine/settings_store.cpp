@@ -27,6 +27,12 @@ public:
         if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
         return std::string(defaultValue);
     }
+    void CopyString(std::string_view key, std::string& out, std::string_view defaultValue) const override {
+        auto it = values_.find(key);
+        const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+        if (v) out.assign(*v);
+        else out.assign(defaultValue);
+    }
     void SetInt(std::string_view key, int value) override { Slot(key) = value; }
     void SetFloat(std::string_view key, float value) override { Slot(key) = value; }
     void SetString(std::string_view key, std::string_view value) override {

@@ -20,6 +20,11 @@ public:
     virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
     virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
     virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    // The same as GetString, written into `out` (which keeps its capacity): a value read often,
+    // such as in the middle of a match, costs no allocation in a store that keeps its values.
+    virtual void CopyString(std::string_view key, std::string& out, std::string_view defaultValue = {}) const {
+        out = GetString(key, defaultValue);
+    }
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
@@ -45,6 +50,9 @@ public:
     static float GetFloat(std::string_view key, float defaultValue = 0.0f) { return Store().GetFloat(key, defaultValue); }
     static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
         return Store().GetString(key, defaultValue);
+    }
+    static void CopyString(std::string_view key, std::string& out, std::string_view defaultValue = {}) {
+        Store().CopyString(key, out, defaultValue);
     }
     static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
     static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }

@@ -180,20 +180,34 @@ bool EnsureViews() {
     return true;
 }
 
+bool IsRewardedKind(AdKind kind) { return kind == AdKind::Rewarded || kind == AdKind::RewardedInterstitial; }
+
+// The title names the kind of ad and its network; written in place, so the label keeps its
+// text's capacity from one show to the next.
+void WriteTitle(AdKind kind, const std::string& networkName) {
+    ui::Text* t = views.title.Get();
+    if (!t) return;
+    const char* what = kind == AdKind::AppOpen ? "Welcome back - sponsored"
+                       : IsRewardedKind(kind)  ? "Rewarded video"
+                                               : "Advertisement";
+    t->text.assign(what).append("  (").append(networkName).append(")");
+}
+
 }  // namespace
+
+void PrepareFullScreen(AdKind kind, const std::string& networkName) {
+    if (!EnsureViews()) return;
+    AdPicture(kind);
+    // The hidden overlay's title gets its room for this kind's text now; a show writes it again.
+    if (!IsFullScreenShown()) WriteTitle(kind, networkName);
+}
 
 void ShowFullScreen(const ShownAd& ad, FullScreenOwner owner) {
     if (!EnsureViews()) return;
-    const bool rewardedKind = ad.kind == AdKind::Rewarded || ad.kind == AdKind::RewardedInterstitial;
     views.fullView->owner = owner;
-    views.fullView->rewardedKind = rewardedKind;
+    views.fullView->rewardedKind = IsRewardedKind(ad.kind);
     if (ui::Image* p = views.picture.Get()) p->sprite = AdPicture(ad.kind);
-    if (ui::Text* t = views.title.Get()) {
-        const char* what = ad.kind == AdKind::AppOpen ? "Welcome back - sponsored"
-                           : rewardedKind            ? "Rewarded video"
-                                                     : "Advertisement";
-        t->text = std::string(what) + "  (" + ad.info.networkName + ")";
-    }
+    WriteTitle(ad.kind, ad.info.networkName);
     views.fullView->Update();
     views.fullScreen->SetActive(true);
 }

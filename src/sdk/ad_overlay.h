@@ -17,6 +17,9 @@ inline constexpr int kOverlaySortingOrder = 32000;
 // The close button calls back into the SDK that showed the ad.
 enum class FullScreenOwner { Mediation, AppOpen };
 
+// Builds the full-screen overlay and the kind's picture ahead of the ad's show (a loaded ad
+// calls it), hidden until shown, so that an ad shown in the middle of a match creates nothing.
+void PrepareFullScreen(AdKind kind, const std::string& networkName);
 void ShowFullScreen(const ShownAd& ad, FullScreenOwner owner = FullScreenOwner::Mediation);
 void HideFullScreen();
 bool IsFullScreenShown();

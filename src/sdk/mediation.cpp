@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/log.h"
 #include "sdk/ad_overlay.h"
@@ -12,6 +13,9 @@ namespace sdk {
 namespace {
 // The SDK refreshes a shown banner (one more paid impression) this often.
 constexpr float kBannerRefreshSeconds = 30;
+// Room kept for a placement's name in the show's records (the game's are short, such as
+// "video_reward_revive"); a longer one still fits, it just allocates.
+constexpr std::size_t kPlacementRoom = 32;
 }  // namespace
 
 Mediation& Mediation::Get() {
@@ -113,6 +117,10 @@ void Mediation::LoadAd(AdKind kind, const std::string& adUnitId) {
         info.adUnitIdentifier = adUnitId;
         info.networkName = Config().networkName;
         loaded_[key] = info;
+        // The ad's look and the records of its show get made now, so that the show creates
+        // nothing in the middle of a match.
+        if (Config().overlays) overlay::PrepareFullScreen(kind, info.networkName);
+        ReserveShowRecords(info);
         EventsOf(kind).OnAdLoaded.Invoke(adUnitId, info);
     });
 }
@@ -135,24 +143,56 @@ void Mediation::ShowAd(AdKind kind, const std::string& adUnitId, const std::stri
     }
     loaded_.erase(it);
     const ServicesConfig& c = Config();
-    ShownAd& shown = showing_.emplace();
-    shown.kind = kind;
-    FillInfo(shown.info, adUnitId, placement);
-    shown.shownAt = detail::Now();
-    shown.closeAfter = kind == AdKind::Interstitial ? c.interstitialCloseDelay : c.rewardedSeconds;
+    ShownAd& next = spareShown_;
+    next.kind = kind;
+    FillInfo(next.info, adUnitId, placement);
+    next.shownAt = detail::Now();
+    next.closeAfter = kind == AdKind::Interstitial ? c.interstitialCloseDelay : c.rewardedSeconds;
+    const ShownAd& shown = showing_.emplace(std::move(next));
     const std::uint64_t serial = ++showSerial_;
     if (c.overlays) overlay::ShowFullScreen(shown);
-    const AdInfo info = shown.info;
-    detail::After(0, [&events, adUnitId, info] {
-        events.OnAdDisplayed.Invoke(adUnitId, info);
-        events.OnAdRevenuePaid.Invoke(adUnitId, info);
-    });
+    DisplayNotice& notice = FreeDisplayNotice();
+    notice.serial = serial;
+    notice.generation = detail::Generation();
+    notice.kind = kind;
+    notice.info = shown.info;
+    detail::After(0, [serial] { Get().DeliverDisplayNotice(serial); });
     if (c.autoFinish) {
         autoFinishToEnd_ = c.watchToEnd || kind == AdKind::Interstitial;
         const float after =
             autoFinishToEnd_ ? std::max(c.autoFinishSeconds, shown.closeAfter) : c.autoFinishSeconds;
         detail::After(after, [serial] { Get().AutoFinish(serial); });
     }
+}
+
+void Mediation::ReserveShowRecords(const AdInfo& loaded) {
+    const auto reserve = [&loaded](AdInfo& info) {
+        info.adUnitIdentifier.reserve(loaded.adUnitIdentifier.size());
+        info.networkName.reserve(loaded.networkName.size());
+        info.placement.reserve(kPlacementRoom);
+    };
+    reserve(spareShown_.info);
+    reserve(FreeDisplayNotice().info);
+}
+
+Mediation::DisplayNotice& Mediation::FreeDisplayNotice() {
+    // A slot is free once delivered, or when a reset of the services dropped its delivery.
+    for (DisplayNotice& n : displayNotices_)
+        if (!n.delivering && (n.serial == 0 || n.generation != detail::Generation())) return n;
+    return displayNotices_.emplace_back();
+}
+
+void Mediation::DeliverDisplayNotice(std::uint64_t serial) {
+    auto it = std::find_if(displayNotices_.begin(), displayNotices_.end(),
+                           [serial](const DisplayNotice& n) { return n.serial == serial; });
+    if (it == displayNotices_.end()) return;
+    DisplayNotice& notice = *it;
+    notice.delivering = true;
+    AdUnitEvents& events = EventsOf(notice.kind);
+    events.OnAdDisplayed.Invoke(notice.info.adUnitIdentifier, notice.info);
+    events.OnAdRevenuePaid.Invoke(notice.info.adUnitIdentifier, notice.info);
+    notice.delivering = false;
+    notice.serial = 0;
 }
 
 void Mediation::AutoFinish(std::uint64_t serial) {
@@ -191,12 +231,15 @@ void Mediation::AbandonShownAd() {
 }
 
 void Mediation::FinishShownAd(bool rewardEarned) {
-    const ShownAd shown = *showing_;
+    // Moved, not copied: the record's texts go back to the spare slot afterwards. It is held here
+    // meanwhile, since a listener may show the next ad (which takes the spare slot).
+    ShownAd shown = std::move(*showing_);
     showing_.reset();
     overlay::HideFullScreen();
     AdUnitEvents& events = EventsOf(shown.kind);
     if (rewardEarned) events.OnAdReceivedReward.Invoke(shown.info.adUnitIdentifier, shown.info);
     events.OnAdHidden.Invoke(shown.info.adUnitIdentifier, shown.info);
+    spareShown_ = std::move(shown);
 }
 
 void Mediation::LoadBanner(AdKind kind) {

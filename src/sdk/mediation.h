@@ -178,10 +178,33 @@ private:
     }
     void AutoFinish(std::uint64_t serial);
 
+    // A shown ad's "displayed" and "revenue paid" notifications reach the game at the next frame,
+    // when the ad may already be closed or followed by another one: each show keeps what they
+    // report in a slot of its own, and the delayed call only carries the show's serial. Slots
+    // (and their texts' capacity) are reused, so an interstitial in the middle of a match
+    // allocates nothing.
+    struct DisplayNotice {
+        std::uint64_t serial = 0;  // the show it reports; 0 once delivered
+        std::uint64_t generation = 0;  // the services' generation it was made in
+        bool delivering = false;  // its notifications are running (a nested show must not take it)
+        AdKind kind = AdKind::Interstitial;
+        AdInfo info;
+    };
+    DisplayNotice& FreeDisplayNotice();
+    // Gives the spare record and the next free notice room for a loaded ad's texts, so that its
+    // show only copies into room that exists.
+    void ReserveShowRecords(const AdInfo& loaded);
+    void DeliverDisplayNotice(std::uint64_t serial);
+
     // Loaded ads by kind and unit.
     std::map<std::pair<int, std::string>, AdInfo, UnitLess> loaded_;
     std::map<std::pair<int, std::string>, bool> loading_;
     std::optional<ShownAd> showing_;
+    // The last closed ad's record: the next show fills it (keeping its texts' capacity) and moves
+    // it on screen, and closing moves it back.
+    ShownAd spareShown_;
+    // A deque, so that a slot stays where it is while a notification run adds another.
+    std::deque<DisplayNotice> displayNotices_;
     std::uint64_t showSerial_ = 0;
     bool autoFinishToEnd_ = false;  // how the shown ad closes itself with auto_finish
     std::deque<bool> scripted_[kAdKindCount];

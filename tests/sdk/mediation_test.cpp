@@ -163,6 +163,100 @@ TEST_F(MediationTest, OverlayDrawsAboveTheGameAndTheBannerAlongTheBottom) {
     EXPECT_FALSE(sdk::overlay::IsBannerShown());
 }
 
+// Interstitials shown one after the other before the next frame: each one's "displayed" and
+// "revenue paid" notifications still carry that show's own unit, placement and revenue.
+TEST_F(MediationTest, EachShowReportsItsOwnAdInfoAtTheNextFrame) {
+    struct Case {
+        const char* name;
+        bool replaceFromDisplayed;  // else the first ad is left and the second shown at once
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"replaced before its notices ran", false,
+         {"hidden i1 first", "displayed i1 first", "paid i1 first", "displayed i2 second", "paid i2 second"}},
+        {"replaced while its notices run", true,
+         {"displayed i1 first", "hidden i1 first", "paid i1 first", "displayed i2 second", "paid i2 second"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sdk::ResetServices(config);
+        std::vector<std::string> seen;
+        std::vector<double> paid;
+        const auto note = [&seen](const char* what, const std::string& unit, const sdk::AdInfo& ad) {
+            seen.push_back(std::string(what) + " " + unit + " " + ad.placement);
+            EXPECT_EQ(unit, ad.adUnitIdentifier);
+        };
+        max.interstitial.OnAdHidden.Subscribe(
+            [&](const std::string& u, const sdk::AdInfo& ad) { note("hidden", u, ad); });
+        max.interstitial.OnAdRevenuePaid.Subscribe([&](const std::string& u, const sdk::AdInfo& ad) {
+            note("paid", u, ad);
+            paid.push_back(ad.revenue);
+        });
+        max.interstitial.OnAdDisplayed.Subscribe([&](const std::string& u, const sdk::AdInfo& ad) {
+            note("displayed", u, ad);
+            if (c.replaceFromDisplayed && u == "i1") {
+                max.AbandonShownAd();
+                max.ShowAd(AdKind::Interstitial, "i2", "second");
+            }
+        });
+        Initialise();
+        max.LoadAd(AdKind::Interstitial, "i1");
+        max.LoadAd(AdKind::Interstitial, "i2");
+        Run(0.6);
+        ASSERT_TRUE(max.IsAdReady(AdKind::Interstitial, "i2"));
+
+        std::vector<double> shownRevenue;
+        max.ShowAd(AdKind::Interstitial, "i1", "first");
+        ASSERT_TRUE(max.Showing().has_value());
+        shownRevenue.push_back(max.Showing()->info.revenue);
+        if (!c.replaceFromDisplayed) {
+            max.AbandonShownAd();
+            max.ShowAd(AdKind::Interstitial, "i2", "second");
+        } else {
+            Run(0.05);
+        }
+        ASSERT_TRUE(max.Showing().has_value());
+        EXPECT_EQ(max.Showing()->info.placement, "second");
+        shownRevenue.push_back(max.Showing()->info.revenue);
+        Run(0.1);
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(paid, shownRevenue);
+    }
+}
+
+// A reset of the services drops the notices still on their way; the next show reports its own.
+TEST_F(MediationTest, AResetDropsTheNoticesOfTheAdShownBeforeIt) {
+    Listen(max.interstitial, "inter");
+    Initialise();
+    max.LoadAd(AdKind::Interstitial, "i");
+    Run(0.6);
+    max.ShowAd(AdKind::Interstitial, "i", "before_reset");
+    sdk::ResetServices(config);
+    notes.clear();
+    Listen(max.interstitial, "inter");
+    Initialise();
+    max.LoadAd(AdKind::Interstitial, "i");
+    Run(0.6);
+    max.ShowAd(AdKind::Interstitial, "i", "after_reset");
+    Run(0.1);
+    EXPECT_EQ(notes, (std::vector<std::string>{"inter loaded", "inter displayed", "inter paid after_reset"}));
+}
+
+// A loaded ad's overlay is made ahead of its show, hidden, so that the show creates nothing.
+TEST_F(MediationTest, ALoadedAdsOverlayIsReadyAndHiddenBeforeItsShow) {
+    Initialise();
+    EXPECT_EQ(world_->Find("SdkAdOverlay"), nullptr);
+    max.LoadAd(AdKind::Interstitial, "i");
+    Run(0.6);
+    ASSERT_TRUE(max.IsAdReady(AdKind::Interstitial, "i"));
+    EXPECT_NE(world_->Find("SdkAdOverlay"), nullptr);
+    EXPECT_FALSE(sdk::overlay::IsFullScreenShown());
+    const std::size_t objects = world_->ObjectCount();
+    max.ShowAd(AdKind::Interstitial, "i", "ingame_inter");
+    EXPECT_TRUE(sdk::overlay::IsFullScreenShown());
+    EXPECT_EQ(world_->ObjectCount(), objects);
+}
+
 TEST_F(MediationTest, TheSameSeedGivesTheSameFillsAndRevenues) {
     const auto outcomes = [this] {
         sdk::ServicesConfig c = config;

@@ -27,23 +27,36 @@ std::array<sdk::ParameterView, 8> Parameters(const ImpressionData& data, double 
     }};
 }
 
-// One key a format: `prefix` then the format's name.
-const std::string& KeyOf(AdFormat type, std::string_view prefix, std::string (&keys)[3]) {
-    std::string& key = keys[static_cast<int>(type)];
-    if (key.empty()) key = std::string(prefix) + std::string(ToString(type));
-    return key;
+// The remote settings every paid impression reads, as the texts the remote config takes (made
+// once, before the first impression).
+const std::string kMaxDaysSetting = "config_max_day_send_revenue";
+const std::string kThresholdSetting = "min_value_revenue";
+
+// Whether `maxDays` days have begun since the start of the stored day.
+bool DaysHaveBegun(LocalTime stored, int maxDays) {
+    const auto midnight = std::chrono::floor<std::chrono::days>(stored);
+    const std::chrono::duration<double, std::ratio<86400>> elapsed = Helper::Now() - midnight;
+    return elapsed.count() >= maxDays;
 }
 
 }  // namespace
 
-const std::string& AnalyticsRevenueAds::RevenueKey(AdFormat type) {
-    static std::string keys[3];
-    return KeyOf(type, "revenueAd", keys);
+std::string_view AnalyticsRevenueAds::RevenueKey(AdFormat type) {
+    switch (type) {
+        case AdFormat::interstitial: return "revenueAdinterstitial";
+        case AdFormat::video_rewarded: return "revenueAdvideo_rewarded";
+        case AdFormat::banner: return "revenueAdbanner";
+    }
+    return {};
 }
 
-const std::string& AnalyticsRevenueAds::TimeKey(AdFormat type) {
-    static std::string keys[3];
-    return KeyOf(type, "time_login_check_rev", keys);
+std::string_view AnalyticsRevenueAds::TimeKey(AdFormat type) {
+    switch (type) {
+        case AdFormat::interstitial: return "time_login_check_revinterstitial";
+        case AdFormat::video_rewarded: return "time_login_check_revvideo_rewarded";
+        case AdFormat::banner: return "time_login_check_revbanner";
+    }
+    return {};
 }
 
 void AnalyticsRevenueAds::SendEvent(const ImpressionData& data, AdFormat type) {
@@ -57,9 +70,8 @@ void AnalyticsRevenueAds::SendEventRealtime(const ImpressionData& data, AdFormat
 
 void AnalyticsRevenueAds::SendEventThreshold(const ImpressionData& data, AdFormat type) {
     const double total = GetRevenueCache(type) + data.Revenue;
-    const bool dayDue =
-        CheckConditionDay(GetTimeLogin(type), TorvexRemoteConfig::GetIntConfig("config_max_day_send_revenue", 1));
-    const float threshold = TorvexRemoteConfig::GetFloatConfig("min_value_revenue", 1.0f);
+    const bool dayDue = IsBatchDayDue(type, TorvexRemoteConfig::GetIntConfig(kMaxDaysSetting, 1));
+    const float threshold = TorvexRemoteConfig::GetFloatConfig(kThresholdSetting, 1.0f);
     if (!dayDue && total < threshold) {
         SetRevenueCache(type, total);
         return;
@@ -76,7 +88,7 @@ void AnalyticsRevenueAds::SetRevenueCache(AdFormat type, double rev) {
 }
 
 std::string AnalyticsRevenueAds::GetTimeLogin(AdFormat type) {
-    const std::string& key = TimeKey(type);
+    const std::string_view key = TimeKey(type);
     if (!engine::Prefs::HasKey(key)) return Helper::FormatDateTime(Helper::Now());
     return engine::Prefs::GetString(key, "");
 }
@@ -89,9 +101,18 @@ bool AnalyticsRevenueAds::CheckConditionDay(std::string_view stringTimeCheck, in
     if (stringTimeCheck.empty()) return false;
     std::optional<LocalTime> stored = Helper::ParseDateTime(stringTimeCheck);
     if (!stored) return true;
-    const auto midnight = std::chrono::floor<std::chrono::days>(*stored);
-    const std::chrono::duration<double, std::ratio<86400>> elapsed = Helper::Now() - midnight;
-    return elapsed.count() >= maxDays;
+    return DaysHaveBegun(*stored, maxDays);
+}
+
+bool AnalyticsRevenueAds::IsBatchDayDue(AdFormat type, int maxDays) {
+    // The same answer as CheckConditionDay(GetTimeLogin(type), maxDays), without making texts: a
+    // format without a stored time counts its days from now, and a stored time is read into a
+    // kept buffer (every paid impression asks).
+    const std::string_view key = TimeKey(type);
+    if (!engine::Prefs::HasKey(key)) return DaysHaveBegun(Helper::Now(), maxDays);
+    static std::string stored;
+    engine::Prefs::CopyString(key, stored);
+    return CheckConditionDay(stored, maxDays);
 }
 
 }  // namespace game

@@ -27,10 +27,13 @@ public:
     // Empty: false. Unreadable: true. Else whether maxDays days have passed since the start of
     // the stored date.
     static bool CheckConditionDay(std::string_view stringTimeCheck, int maxDays);
+    // CheckConditionDay of the format's stored time (now when nothing is stored); allocates nothing.
+    static bool IsBatchDayDue(AdFormat type, int maxDays);
 
-    // The settings keys of a format, made once (every paid impression reads and writes them).
-    static const std::string& RevenueKey(AdFormat type);
-    static const std::string& TimeKey(AdFormat type);
+    // The settings keys of a format: "revenueAd" and "time_login_check_rev" followed by the
+    // format's name.
+    static std::string_view RevenueKey(AdFormat type);
+    static std::string_view TimeKey(AdFormat type);
 };
 
 }  // namespace game

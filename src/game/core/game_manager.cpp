@@ -144,7 +144,9 @@ void GameManager::Revive() {
 }
 
 void GameManager::ShowInterAds(const std::string& placement) {
-    if (!TorvexRemoteConfig::GetBoolConfig("config_show_inter_ads", true)) return;
+    // Offered in the middle of a match: the key is made once, not on every offer.
+    static const std::string kShowInterAds = "config_show_inter_ads";
+    if (!TorvexRemoteConfig::GetBoolConfig(kShowInterAds, true)) return;
     if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial(placement, AdManager::kInterstitial);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,33 @@ TEST_F(RevenueTest, DayTest) {
                    Case{"2026-03-03 12:00:00", 3, false}, Case{"2026-03-02 12:00:00", 3, true}}) {
         EXPECT_EQ(AnalyticsRevenueAds::CheckConditionDay(c.stored, c.maxDays), c.due) << c.stored << " " << c.maxDays;
     }
+    // The impression's own check reads the stored time as CheckConditionDay does, and counts a
+    // format without one from now.
+    struct Stored {
+        const char* name;
+        std::function<void()> store;
+        int maxDays;
+        bool due;
+    };
+    const std::string key(AnalyticsRevenueAds::TimeKey(AdFormat::interstitial));
+    const std::vector<Stored> stored = {
+        {"nothing, 1 day", [] {}, 1, false},
+        {"nothing, 0 days", [] {}, 0, true},
+        {"empty", [&] { engine::Prefs::SetString(key, ""); }, 0, false},
+        {"unreadable", [&] { engine::Prefs::SetString(key, "not a time"); }, 1, true},
+        {"a float", [&] { engine::Prefs::SetFloat(key, 2.0f); }, 0, false},
+        {"earlier today", [&] { engine::Prefs::SetString(key, "2026-03-05 08:00:00"); }, 1, false},
+        {"yesterday", [&] { engine::Prefs::SetString(key, "2026-03-04 23:00:00"); }, 1, true},
+    };
+    for (const Stored& c : stored) {
+        engine::Prefs::DeleteKey(key);
+        c.store();
+        EXPECT_EQ(AnalyticsRevenueAds::IsBatchDayDue(AdFormat::interstitial, c.maxDays), c.due) << c.name;
+        const std::string time = AnalyticsRevenueAds::GetTimeLogin(AdFormat::interstitial);
+        EXPECT_EQ(AnalyticsRevenueAds::CheckConditionDay(time, c.maxDays), c.due) << c.name;
+    }
+    engine::Prefs::DeleteKey(key);
+
     // An unreadable stored time makes the next impression send its batch.
     engine::Prefs::SetString("time_login_check_revinterstitial", "not a time");
     AnalyticsRevenueAds::SendEvent(Impression(0.05, "interstitial"), AdFormat::interstitial);
