@@ -366,6 +366,23 @@ void MassManager::FollowHeads(std::span<MassManager* const> chains) {
     }
 }
 
+const MassManager::WaveSteps& MassManager::Wave() {
+    if (wave_.breatheStep == breatheStep) return wave_;
+    wave_.breatheStep = breatheStep;
+    const float c = breatheStep * engine::kPi / 15.0f;
+    wave_.stepSin = std::sin(c);
+    wave_.stepCos = std::cos(c);
+    // The lanes' steps from the step as the sine and cosine give it back.
+    const float step = std::atan2(wave_.stepSin, wave_.stepCos);
+    for (int j = 0; j < 4; ++j) {
+        wave_.laneSin[j] = std::sin(step * static_cast<float>(j));
+        wave_.laneCos[j] = std::cos(step * static_cast<float>(j));
+    }
+    wave_.groupSin = std::sin(4.0f * step);
+    wave_.groupCos = std::cos(4.0f * step);
+    return wave_;
+}
+
 void MassManager::PlaceSegments(bool pullAlong) {
     engine::StripRenderer* line = lineRenderer.Get();
     engine::AnimationCurve& curve = line ? line->widthCurve : widthCurve_;
@@ -378,8 +395,9 @@ void MassManager::PlaceSegments(bool pullAlong) {
     // Breathing wave sin(timeAngle − step·π·k/15), advanced from one segment to the next by a
     // rotation instead of a sine per segment.
     const float c = breatheStep * engine::kPi / 15.0f;
-    const float sc = std::sin(c);
-    const float cc = std::cos(c);
+    const WaveSteps& wave = Wave();
+    const float sc = wave.stepSin;
+    const float cc = wave.stepCos;
     float sinA = std::sin(timeAngle - c);
     float cosA = std::cos(timeAngle - c);
     const float invLast = n > 1 ? 1.0f / static_cast<float>(n - 1) : 0.0f;
@@ -391,7 +409,7 @@ void MassManager::PlaceSegments(bool pullAlong) {
     const int pullCount = !pullAlong || massPoses.empty() ? 0 : std::min(massCount, kCapacity);
 #if defined(__SSE2__)
     if (local && n > 1 && placements_) {
-        PlaceSegmentsLocal(keys, sinA, cosA, sc, cc, invLast, pullCount);
+        PlaceSegmentsLocal(keys, sinA, cosA, invLast, pullCount);
     } else
 #endif
     {
@@ -783,8 +801,7 @@ __attribute__((target("avx2"))) int TurnWholeOctets(TurnPass& pass, int k) {
 
 }  // namespace
 
-void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float sc, float cc,
-                                     float invLast, int pullCount) {
+void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float invLast, int pullCount) {
     using Column = engine::PlacementBlock::Column;
     const int n = massCount;
     // The body segments' local placements, one column per coordinate: every segment's transform
@@ -818,19 +835,19 @@ void MassManager::PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float c
 
     // The breathing wave sin(timeAngle − c·k) in four lanes, lane j starting at segment 1 + j
     // and each stepping on by 4c per group.
-    const float c = std::atan2(sc, cc);
+    const WaveSteps& wave = wave_;
     alignas(16) float laneSin[4];
     alignas(16) float laneCos[4];
     for (int j = 0; j < 4; ++j) {
-        const float sj = std::sin(c * static_cast<float>(j));
-        const float cj = std::cos(c * static_cast<float>(j));
+        const float sj = wave.laneSin[j];
+        const float cj = wave.laneCos[j];
         laneSin[j] = sinA * cj - cosA * sj;
         laneCos[j] = cosA * cj + sinA * sj;
     }
     pass.waveSin = _mm_load_ps(laneSin);
     pass.waveCos = _mm_load_ps(laneCos);
-    pass.stepSin = std::sin(4.0f * c);
-    pass.stepCos = std::cos(4.0f * c);
+    pass.stepSin = wave.groupSin;
+    pass.stepCos = wave.groupCos;
     // The predecessor of the neck is the head.
     pass.carryX = _mm_set1_ps(pass.poses[0].x);
     pass.carryY = _mm_set1_ps(pass.poses[0].y);

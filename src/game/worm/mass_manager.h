@@ -15,6 +15,7 @@
 // collider enabled, all others have it disabled; this holds for segments added later too.
 // Body segments are pooled instances of the template at `massPfbs`.
 
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -137,8 +138,7 @@ private:
     // PlaceSegments for a worm root at the origin, unturned and unscaled (segments placed in
     // root space directly), four or eight segments' turns at a time (see WidePassesSupported).
     // The first `pullCount` points are pulled along the way (0: already pulled).
-    void PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float sc, float cc, float invLast,
-                            int pullCount);
+    void PlaceSegmentsLocal(engine::Keyframe* keys, float sinA, float cosA, float invLast, int pullCount);
     void PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float sinA, float cosA, float sc, float cc,
                               float invLast);
     engine::Transform* AddSegment(engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale);
@@ -150,6 +150,17 @@ private:
     engine::PlacementBlockPtr placements_;
     engine::AnimationCurve widthCurve_;
     std::vector<CorpsePiece> corpseScratch_;
+
+    // The breathing wave's fixed steps for one breatheStep: worked out again only when it
+    // changes, since every worm asks every frame and they take a dozen sines.
+    struct WaveSteps {
+        float breatheStep = std::numeric_limits<float>::quiet_NaN();
+        float stepSin = 0, stepCos = 1;          // one segment's step c
+        float laneSin[4] = {}, laneCos[4] = {};  // c·j for the lanes j = 0…3 of a group
+        float groupSin = 0, groupCos = 1;        // one group's step, 4c
+    };
+    const WaveSteps& Wave();
+    WaveSteps wave_;
 };
 
 }  // namespace game
