@@ -43,6 +43,14 @@ protected:
         Run(0.2);
         ASSERT_TRUE(max.IsInitialized());
     }
+
+    // The services started and the interstitial unit "i" loaded, its events noted as "inter …".
+    void LoadInterstitial() {
+        Listen(max.interstitial, "inter");
+        Initialise();
+        max.LoadAd(AdKind::Interstitial, "i");
+        Run(0.6);
+    }
 };
 
 TEST_F(MediationTest, LoadAnswersAfterTheLatencyWithFillOrFailure) {
@@ -100,10 +108,7 @@ TEST_F(MediationTest, RewardedVideoGrantsOnlyAfterItsCountdown) {
 }
 
 TEST_F(MediationTest, InterstitialClosesOnlyAfterItsWaitAndCountsClicks) {
-    Listen(max.interstitial, "inter");
-    Initialise();
-    max.LoadAd(AdKind::Interstitial, "i");
-    Run(0.6);
+    LoadInterstitial();
     max.ShowAd(AdKind::Interstitial, "i", "ingame_inter");
     Run(1);
     EXPECT_FALSE(max.CloseShownAd());
@@ -226,17 +231,11 @@ TEST_F(MediationTest, EachShowReportsItsOwnAdInfoAtTheNextFrame) {
 
 // A reset of the services drops the notices still on their way; the next show reports its own.
 TEST_F(MediationTest, AResetDropsTheNoticesOfTheAdShownBeforeIt) {
-    Listen(max.interstitial, "inter");
-    Initialise();
-    max.LoadAd(AdKind::Interstitial, "i");
-    Run(0.6);
+    LoadInterstitial();
     max.ShowAd(AdKind::Interstitial, "i", "before_reset");
     sdk::ResetServices(config);
     notes.clear();
-    Listen(max.interstitial, "inter");
-    Initialise();
-    max.LoadAd(AdKind::Interstitial, "i");
-    Run(0.6);
+    LoadInterstitial();
     max.ShowAd(AdKind::Interstitial, "i", "after_reset");
     Run(0.1);
     EXPECT_EQ(notes, (std::vector<std::string>{"inter loaded", "inter displayed", "inter paid after_reset"}));

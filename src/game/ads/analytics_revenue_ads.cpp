@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <string>
 
 #include "engine/settings_store.h"
 #include "game/data/helper.h"
@@ -32,6 +33,18 @@ std::array<sdk::ParameterView, 8> Parameters(const ImpressionData& data, double 
 const std::string kMaxDaysSetting = "config_max_day_send_revenue";
 const std::string kThresholdSetting = "min_value_revenue";
 
+// One family of settings keys: `prefix` then each format's name, by format.
+std::array<std::string, 3> KeysOf(std::string_view prefix) {
+    std::array<std::string, 3> keys;
+    for (AdFormat f : {AdFormat::interstitial, AdFormat::video_rewarded, AdFormat::banner})
+        keys[static_cast<int>(f)] = std::string(prefix) + std::string(ToString(f));
+    return keys;
+}
+
+// Made before the game starts, so a paid impression in the middle of a match makes no text.
+const std::array<std::string, 3> kRevenueKeys = KeysOf("revenueAd");
+const std::array<std::string, 3> kTimeKeys = KeysOf("time_login_check_rev");
+
 // Whether `maxDays` days have begun since the start of the stored day.
 bool DaysHaveBegun(LocalTime stored, int maxDays) {
     const auto midnight = std::chrono::floor<std::chrono::days>(stored);
@@ -41,23 +54,9 @@ bool DaysHaveBegun(LocalTime stored, int maxDays) {
 
 }  // namespace
 
-std::string_view AnalyticsRevenueAds::RevenueKey(AdFormat type) {
-    switch (type) {
-        case AdFormat::interstitial: return "revenueAdinterstitial";
-        case AdFormat::video_rewarded: return "revenueAdvideo_rewarded";
-        case AdFormat::banner: return "revenueAdbanner";
-    }
-    return {};
-}
+std::string_view AnalyticsRevenueAds::RevenueKey(AdFormat type) { return kRevenueKeys[static_cast<int>(type)]; }
 
-std::string_view AnalyticsRevenueAds::TimeKey(AdFormat type) {
-    switch (type) {
-        case AdFormat::interstitial: return "time_login_check_revinterstitial";
-        case AdFormat::video_rewarded: return "time_login_check_revvideo_rewarded";
-        case AdFormat::banner: return "time_login_check_revbanner";
-    }
-    return {};
-}
+std::string_view AnalyticsRevenueAds::TimeKey(AdFormat type) { return kTimeKeys[static_cast<int>(type)]; }
 
 void AnalyticsRevenueAds::SendEvent(const ImpressionData& data, AdFormat type) {
     SendEventRealtime(data, type);
