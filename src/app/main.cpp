@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/install_layout.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/render/render_world.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
 #include "game/core/data_level.h"
+#include "game/data/asset_path.h"
 #include "game/data/helper.h"
 #include "game/scenes/game_setup.h"
 #include "game/scripting/autoplay.h"
@@ -134,7 +136,17 @@ int main(int argc, char** argv) {
         std::fputs(platform::CommandLineHelp().c_str(), stdout);
         return 0;
     }
+    if (commandLine.version) {
+        std::printf("wriggle (Wriggle Arena) %s\n", WRIGGLE_VERSION);
+        return 0;
+    }
     platform::AppOptions options = commandLine.options;
+    // An installed game reads the data tables and fonts installed beside it.
+    if (std::optional<std::filesystem::path> installed = app::InstalledDataFolder(app::RunningExecutable())) {
+        game::SetInstalledAssetRoot(*installed);
+        options.gameFontFolder = *installed / "fonts";
+    }
+    engine::Log::Info("data tables from " + game::AssetRoot().string());
     // Nobody is there to close an ad in a headless or screenshot run.
     if (options.mode != platform::AppMode::Window && !autoFinishGiven) services.autoFinish = true;
     sdk::Configure(services);

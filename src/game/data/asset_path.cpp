@@ -13,11 +13,22 @@
 #endif
 
 namespace game {
+namespace {
+
+std::filesystem::path& InstalledRoot() {
+    static std::filesystem::path root;
+    return root;
+}
+
+}  // namespace
 
 std::filesystem::path AssetRoot() {
     if (const char* env = std::getenv("WRIGGLE_ASSETS"); env && *env) return std::filesystem::path(env);
+    if (!InstalledRoot().empty()) return InstalledRoot();
     return std::filesystem::path(WRIGGLE_ASSET_DIR);
 }
+
+void SetInstalledAssetRoot(const std::filesystem::path& folder) { InstalledRoot() = folder; }
 
 std::filesystem::path AssetPath(std::string_view name) { return AssetRoot() / std::filesystem::path(name); }
 

@@ -88,6 +88,7 @@ bool App::Start() {
 
     FontSearch fonts;
     fonts.configured = options_.font;
+    fonts.gameFolder = options_.gameFontFolder;
     text_ = TtfTextRasterizer::Create(fonts);
     if (text_) engine::SetTextRasterizer(text_.get());
 

@@ -65,6 +65,8 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
 
         if (arg == "--help" || arg == "-h") {
             if (noValue()) out.help = true;
+        } else if (arg == "--version") {
+            if (noValue()) out.version = true;
         } else if (arg == "--headless") {
             if (noValue()) headless = true;
         } else if (arg == "--fullscreen") {
@@ -173,6 +175,7 @@ std::string CommandLineHelp() {
            "                     no_network=true, remote=FILE.json, auto_finish=false)\n"
            "  --analytics        print the local analytics event log of the data folder and quit\n"
            "  --help             show this text\n"
+           "  --version          print the game's version\n"
            "\n"
            "Headless and screenshot runs keep settings in memory unless --data-dir is given; their shown\n"
            "ads close by themselves unless --sdk auto_finish=false.\n";

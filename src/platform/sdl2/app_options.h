@@ -4,7 +4,7 @@
 //
 //   wriggle [--headless | --screenshot FILE] [--frames N] [--size WxH] [--fullscreen]
 //           [--seed N] [--font FILE] [--data-dir DIR] [--script FILE] [--report FILE] [--help]
-//           [--autoplay] [--mode MODE] [--level N]
+//           [--version] [--autoplay] [--mode MODE] [--level N]
 //           [--sdk-config FILE] [--sdk KEY=VALUE]... [--analytics]
 //
 // The three services flags belong to the phone services (src/sdk): the app takes them off the
@@ -40,6 +40,8 @@ struct AppOptions {
     int width = 540;  // initial window size in points
     int height = 960;
     bool fullscreen = false;
+    // Not on the command line: the fonts installed with the game, used when the system has none.
+    std::filesystem::path gameFontFolder;
     // Not on the command line: tests switch these.
     bool vsync = true;
     bool audio = true;           // open a sound device in Window mode
@@ -52,6 +54,7 @@ struct AppOptions {
 struct CommandLine {
     AppOptions options;
     bool help = false;
+    bool version = false;
     std::string error;  // empty when the command line made sense
     bool ok() const { return error.empty(); }
 };

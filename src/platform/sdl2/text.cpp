@@ -54,12 +54,15 @@ std::optional<FontFiles> FindFontFiles(const FontSearch& search) {
                                  "); looking elsewhere");
         }
     }
-    if (!search.systemFolder.empty()) {
-        std::filesystem::path regular = search.systemFolder / "DejaVuSans.ttf";
-        std::filesystem::path bold = search.systemFolder / "DejaVuSans-Bold.ttf";
+    // The system's DejaVu Sans, else the copy installed with the game.
+    for (const auto& [folder, source] : {std::pair{search.systemFolder, std::string("DejaVu Sans")},
+                                         std::pair{search.gameFolder, std::string("the game's DejaVu Sans")}}) {
+        if (folder.empty()) continue;
+        std::filesystem::path regular = folder / "DejaVuSans.ttf";
+        std::filesystem::path bold = folder / "DejaVuSans-Bold.ttf";
         bool hasRegular = IsReadableFile(regular), hasBold = IsReadableFile(bold);
-        if (hasRegular && hasBold) return FontFiles{regular, bold, false, "DejaVu Sans"};
-        if (hasRegular || hasBold) return single(hasRegular ? regular : bold, "DejaVu Sans");
+        if (hasRegular && hasBold) return FontFiles{regular, bold, false, source};
+        if (hasRegular || hasBold) return single(hasRegular ? regular : bold, source);
     }
     if (search.askFontconfig) {
         std::filesystem::path file = AskFontconfig();

@@ -26,6 +26,7 @@ struct FontSearch {
     std::filesystem::path configured;  // --font FILE or a setting; empty: none given
     bool useEnvironment = true;        // look at $WRIGGLE_FONT
     std::filesystem::path systemFolder = "/usr/share/fonts/truetype/dejavu";
+    std::filesystem::path gameFolder;  // DejaVu Sans installed with the game; empty: none
     bool askFontconfig = true;         // run fc-match as a last resort
 };
 

@@ -116,6 +116,22 @@ TEST(DataAssets, MissingOrMalformedFilesGiveEmptyTablesAndOneErrorEach) {
     EXPECT_TRUE(log.Contains("shop_skin.json: not a JSON object"));
 }
 
+// An installed game's data folder is used when WRIGGLE_ASSETS is not set; the variable still wins.
+TEST(DataAssets, InstalledFolderComesAfterTheVariableAndBeforeTheBuildsFolder) {
+    const std::filesystem::path built = game::AssetRoot();
+    const std::filesystem::path installed = "/opt/wriggle/share/wriggle-arena";
+    {
+        ScopedAssetFolder folder;
+        game::SetInstalledAssetRoot(installed);
+        EXPECT_EQ(game::AssetRoot(), folder.root());
+    }
+    if (std::getenv("WRIGGLE_ASSETS") == nullptr) {
+        EXPECT_EQ(game::AssetPath("data/levels.json"), installed / "data" / "levels.json");
+    }
+    game::SetInstalledAssetRoot({});
+    EXPECT_EQ(game::AssetRoot(), built);
+}
+
 TEST(DataAssets, DamagedEntriesAreSkippedOneLineEach) {
     const auto j = nlohmann::json::parse(R"({
         "NumberSpinDaily": 4,

@@ -318,6 +318,23 @@ TEST(FontSearchTest, FallsBackInOrderAndWarnsOnce) {
     EXPECT_EQ(configured->regular, found->bold);
     EXPECT_TRUE(configured->synthesiseBold);
 
+    // No system DejaVu: the copy installed with the game, both weights when both are there.
+    const std::filesystem::path gameFonts = folder / "game-fonts";
+    std::filesystem::create_directories(gameFonts);
+    std::filesystem::copy_file(found->bold, gameFonts / "DejaVuSans-Bold.ttf");
+    FontSearch installed = SystemFontsOnly();
+    installed.systemFolder = folder / "no-fonts-here";
+    installed.gameFolder = gameFonts;
+    std::optional<FontFiles> fromGame = FindFontFiles(installed);
+    ASSERT_TRUE(fromGame.has_value());
+    EXPECT_EQ(fromGame->regular, gameFonts / "DejaVuSans-Bold.ttf");
+    EXPECT_TRUE(fromGame->synthesiseBold);
+    std::filesystem::copy_file(found->regular, gameFonts / "DejaVuSans.ttf");
+    fromGame = FindFontFiles(installed);
+    ASSERT_TRUE(fromGame.has_value());
+    EXPECT_EQ(fromGame->regular, gameFonts / "DejaVuSans.ttf");
+    EXPECT_FALSE(fromGame->synthesiseBold);
+
     // Nothing anywhere: no font, one warning, and no rasterizer (the engine estimate stays).
     log.Clear();
     FontSearch nothing;
