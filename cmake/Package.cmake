@@ -26,12 +26,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://wrigglestudio.example/wriggle-arena")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Added to what dpkg-shlibdeps finds: the font all text is drawn with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
-    " Wriggle Arena is a portrait arena game: steer a worm with a floating joystick\n"
-    " across an arena full of bot worms, eat glowing food to grow longer and\n"
-    " thicker, and boost at the cost of length. Four modes (Endless, Time,\n"
-    " Treasure, Coop), ten levels, a wardrobe, rewards and quests. It plays with\n"
-    " a mouse, touch, the keyboard or a game controller.")
+# The extended description under the summary line (CPack indents it as dpkg wants).
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Wriggle Arena is a portrait arena game: steer a worm with a floating joystick\n"
+  "across an arena full of bot worms, eat glowing food to grow longer and\n"
+  "thicker, and boost at the cost of length. Four modes (Endless, Time,\n"
+  "Treasure, Coop), ten levels, a wardrobe, rewards and quests. It plays with\n"
+  "a mouse, touch, the keyboard or a game controller.")
 
 include(CPack)

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libchipmunk-dev
   fonts-dejavu-core
+  desktop-file-utils appstream
 )
 if [[ "${1:-}" == "--with-window-tools" ]]; then
   packages+=(xvfb imagemagick)
