@@ -17,6 +17,11 @@ expect_file() { [[ -f $prefix/$1 ]] || fail "not installed: $1"; }
 expect_file bin/wriggle
 [[ -x $prefix/bin/wriggle ]] || fail "bin/wriggle is not executable"
 for table in levels lucky_wheel reward_end_game shop_skin; do expect_file "share/wriggle-arena/data/$table.json"; done
+# The fallback font, when the build machine had DejaVu Sans to copy.
+if [[ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ]]; then
+  expect_file share/wriggle-arena/fonts/DejaVuSans.ttf
+  expect_file share/wriggle-arena/fonts/DejaVuSans-Bold.ttf
+fi
 expect_file "share/applications/$app_id.desktop"
 expect_file "share/metainfo/$app_id.metainfo.xml"
 expect_file share/man/man6/wriggle.6.gz
