@@ -66,8 +66,9 @@ void BuildLoadingStart(engine::World& world) {
     canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = kLoadingStartSortingOrder;
 
     engine::ui::RectTransform* screen = Fill(world, &canvasObject->transform(), "LoadingStart");
+    // The cover catches every pointer while it shows: nothing beneath it (Play, the lobby's
+    // buttons) can be pressed through it.
     auto* group = screen->gameObject()->AddComponent<engine::ui::CanvasGroup>();
-    group->blocksRaycasts = false;
     AddImage(screen, {}, engine::Color::FromRGBA8(0x14, 0x16, 0x38));
     AddText(Element(world, &screen->transform(), "Title", {0.5f, 0.38f}, {0, 0}, {1000, 180}), "WRIGGLE", 150,
             engine::Color::FromRGBA8(0xFF, 0xC8, 0x3D));
