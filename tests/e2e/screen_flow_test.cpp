@@ -48,6 +48,8 @@ const std::string kReviveGold = kOffer + "/Panel/ReviveCoin";
 const std::string kSkip = kOffer + "/Skip";
 const std::string kLose = kScreens + "UiLose";
 const std::string kWin = kScreens + "UiWin";
+// The start-up loading screen covers the lobby, and takes its taps, for its first five seconds.
+const std::string kLoadingGone = "waithidden LoadingStartCanvas/LoadingStart 8\n";
 
 // A tap as a player gives it: a full-screen ad in the way (an interstitial after a match) is
 // waited out first; the phone services close shown ads by themselves in these runs.
@@ -57,7 +59,7 @@ std::string ModeCard(GameplayMode mode) { return kScreens + "UISelectMode/Panel/
 
 // Lobby -> Play -> the mode's card (-> a Coop role) -> IN_GAME.
 std::string ToMatch(GameplayMode mode, const std::string& role = "TeamA/Role0") {
-    std::string s = "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n" + Tap(kPlay) +  //
+    std::string s = "waitstate LOBBY 5\n" + kLoadingGone + "waitshown " + kPlay + " 2\n" + Tap(kPlay) +  //
                     "waitshown " + ModeCard(mode) + " 2\nwait 0.3\n" +                // the panel pops in
                     Tap(ModeCard(mode));
     if (mode == GameplayMode::Coop) {

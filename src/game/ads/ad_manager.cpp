@@ -54,7 +54,7 @@ RewardAdStatus AdManager::ShowAdsReward(RewardCallback OnRewarded, const std::st
             Analytics::LogEventByName(_placement);
             OnRewarded(number);
         };
-        fallbackRewardPending_ = false;
+        fallback_ = FallbackStage::None;
         ShowInterstitial(_placement, kRewardedVideo, nullptr, nullptr, nullptr, std::move(videoReward));
         return RewardAdStatus::ShowVideoReward;
     }
@@ -67,13 +67,14 @@ RewardAdStatus AdManager::ShowAdsReward(RewardCallback OnRewarded, const std::st
     if (mediation) {
         if (HasFlag(mediation->TypeAdsUse, TypeAdsMax::Inter_Reward)) {
             if (mediation->IsRewardedInterstitialAdReady()) {
-                fallbackRewardPending_ = false;
+                fallback_ = FallbackStage::None;
                 ShowInterstitial(_placement, kRewardedInterstitial, nullptr, nullptr, nullptr, std::move(fallbackReward));
                 return RewardAdStatus::ShowInterstitialReward;
             }
         } else if (mediation->IsLoadInterstitial()) {
+            fallback_ = FallbackStage::Requested;
+            fallbackPlacement_ = _placement;
             ShowInterstitial(_placement, kInterstitial, nullptr, nullptr, nullptr, std::move(fallbackReward));
-            fallbackRewardPending_ = true;
             return RewardAdStatus::ShowInterstitialReward;
         }
     }
@@ -178,12 +179,19 @@ float AdManager::GetBannerHeight() {
     return 0;
 }
 
-void AdManager::OnFallbackInterstitialClosed() {
-    if (!fallbackRewardPending_) return;
-    fallbackRewardPending_ = false;
-    if (RewardCallback reward = onGetReward) reward(1);
+void AdManager::OnInterstitialDisplayed(const std::string& placement) {
+    if (fallback_ == FallbackStage::Requested && IsFallback(placement)) fallback_ = FallbackStage::OnScreen;
 }
 
-void AdManager::OnFallbackInterstitialFailed() { fallbackRewardPending_ = false; }
+void AdManager::OnInterstitialDisplayFailed(const std::string& placement) {
+    // Once the fallback is on screen, a refusal can only be some other interstitial's.
+    if (fallback_ == FallbackStage::Requested && IsFallback(placement)) fallback_ = FallbackStage::None;
+}
+
+void AdManager::OnInterstitialHidden(const std::string& placement) {
+    if (!IsFallback(placement)) return;
+    fallback_ = FallbackStage::None;
+    if (RewardCallback reward = onGetReward) reward(1);
+}
 
 }  // namespace game

@@ -72,17 +72,29 @@ public:
     float GetBannerWidth() override;
     float GetBannerHeight() override;
 
-    // The adapter's word that the interstitial shown as a rewarded fallback was closed (the
-    // pending fallback handler runs) or could not be shown (it is dropped).
-    void OnFallbackInterstitialClosed();
-    void OnFallbackInterstitialFailed();
-    bool FallbackRewardPending() const { return fallbackRewardPending_; }
+    // The adapter's word on an interstitial of the given placement: it reached the screen, it
+    // could not be shown, or it was closed. The interstitial shown as a rewarded fallback carries
+    // the pending reward: its own close runs the pending handler and its own failure drops it;
+    // another interstitial's outcome (the in-match one refused while the fallback is up) leaves
+    // the reward alone.
+    void OnInterstitialDisplayed(const std::string& placement);
+    void OnInterstitialDisplayFailed(const std::string& placement);
+    void OnInterstitialHidden(const std::string& placement);
+    bool FallbackRewardPending() const { return fallback_ != FallbackStage::None; }
 
 private:
+    // Where the fallback interstitial that carries a pending reward stands: asked for (its
+    // display or failure is still to come), or on screen (only its close is to come).
+    enum class FallbackStage { None, Requested, OnScreen };
+
     MaxMediationController* Mediation() const;
+    bool IsFallback(const std::string& placement) const {
+        return fallback_ != FallbackStage::None && placement == fallbackPlacement_;
+    }
 
     static inline engine::Handle<AdManager> instance_;
-    bool fallbackRewardPending_ = false;
+    FallbackStage fallback_ = FallbackStage::None;
+    std::string fallbackPlacement_;
 };
 
 }  // namespace game

@@ -56,18 +56,19 @@ void BuildAds(engine::World& world) {
 }
 
 // The start-up loading screen over everything of the game (the shown ads draw above it): it
-// asks for the first app-open ad, fills its bar, fades out and switches itself off. It only
-// covers the lobby coming up behind it and catches no pointer: a touch that lands on it reaches
-// the lobby (or steers), as it would once the screen is gone.
+// asks for the first app-open ad, fills its bar, fades out and switches its cover off. The
+// canvas object, with the LoadingStartManager, stays on for the whole run: it is the one that
+// hears the game come back from the background and shows an app-open ad then.
 void BuildLoadingStart(engine::World& world) {
     using namespace ui_art;
     engine::GameObject* canvasObject = world.CreateGameObject("LoadingStartCanvas");
     engine::ui::RectTransform::Ensure(canvasObject);
     canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = kLoadingStartSortingOrder;
-    auto* group = canvasObject->AddComponent<engine::ui::CanvasGroup>();
-    group->blocksRaycasts = false;
 
     engine::ui::RectTransform* screen = Fill(world, &canvasObject->transform(), "LoadingStart");
+    // The cover catches every pointer while it shows: nothing beneath it (Play, the lobby's
+    // buttons) can be pressed through it.
+    auto* group = screen->gameObject()->AddComponent<engine::ui::CanvasGroup>();
     AddImage(screen, {}, engine::Color::FromRGBA8(0x14, 0x16, 0x38));
     AddText(Element(world, &screen->transform(), "Title", {0.5f, 0.38f}, {0, 0}, {1000, 180}), "WRIGGLE", 150,
             engine::Color::FromRGBA8(0xFF, 0xC8, 0x3D));

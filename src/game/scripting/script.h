@@ -23,6 +23,9 @@
 //   openchest               a Treasure chest appears just ahead of the player's head and opens, as a
 //                           head touching it would (for screenshots of the coin burst)
 //
+// The start-up loading screen covers the lobby, and takes every pointer, for its first five
+// seconds: a script that taps the lobby first waits with `waithidden LoadingStartCanvas/LoadingStart`.
+//
 // A malformed line is logged (one line each) and skipped; the rest of the script still runs.
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "game/services/loading_start_manager.h"
 
+#include "engine/log.h"
 #include "engine/tween.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/ads/app_open_ad_manager.h"
@@ -11,6 +12,11 @@ constexpr float kFadeSeconds = 0.2f;
 }
 
 void LoadingStartManager::Start() {
+    // The fade switches the group's object off; were that this object (or one above it), the
+    // returns from the background would go unheard for the rest of the run.
+    if (engine::ui::CanvasGroup* g = group.Get())
+        WR_ASSERT(!transform().IsChildOf(&g->transform()),
+                  "the loading screen's canvas group must sit below the LoadingStartManager's object");
     AppOpenAdManager::Instance().LoadAd();
     engine::ui::Image* bar = imgLoading.Get();
     if (!bar) return;

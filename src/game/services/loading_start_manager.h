@@ -1,8 +1,9 @@
 #pragma once
 // LoadingStartManager: the start-up loading screen. When it starts it asks for the first app-open
 // ad, fills its loading bar over timeLoading seconds, then fades out in 0.2 s and switches its
-// screen off. Each time the game comes back from the background it shows an app-open ad, unless
-// the game is just returning from a rewarded video or an interstitial.
+// screen (the group's object) off. Each time the game comes back from the background, for the
+// whole run, it shows an app-open ad, unless the game is just returning from a rewarded video or
+// an interstitial; so the group sits on an object below this component's, never on its own.
 
 #include "engine/game_object.h"
 #include "engine/object.h"

@@ -70,6 +70,15 @@ bool HeadColliderController::IsPlayerHead() const {
     return parent && parent->gameObject()->CompareTag(Helper::TagPlayer);
 }
 
+void HeadColliderController::GainScore(int amount) {
+    // The player's score is counted before anyone hears of it: a score quest or board reads the
+    // total with this meal in it, whatever order the handlers were subscribed in (the worm's own
+    // come back after a quest's when it is revived). A bot's meals never raise its score.
+    if (IsPlayerHead())
+        if (WormManager* worm = wormManager.Get()) worm->AddScore(amount);
+    OnGetScore.Invoke(amount);
+}
+
 void HeadColliderController::OnTriggerEnter2D(engine::Collider2D* other) {
     if (other) HandleContact(other->gameObject());
 }
@@ -104,7 +113,7 @@ void HeadColliderController::HandleContact(engine::GameObject* other) {
         if (!live) return;
         const int price = PriceOf(other);
         RemoveItem(FoodSpawner::SharedInstance(), other);
-        OnGetScore.Invoke(modeMultiple * price);
+        GainScore(modeMultiple * price);
         OnHitFood.Invoke();
         return;
     }
@@ -115,7 +124,7 @@ void HeadColliderController::HandleContact(engine::GameObject* other) {
         if (!live) return;
         const int price = PriceOf(other);
         RemoveItem(UtilSpawner::SharedInstance(), other);
-        OnGetScore.Invoke(price);
+        GainScore(price);
         OnHitUtil.Invoke(bt);
         return;
     }

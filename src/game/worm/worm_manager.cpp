@@ -86,7 +86,6 @@ void WormManager::OnEnable() {
         hc->OnHitBound.Subscribe([this] { PlayHitSound(); }, this);
         hc->OnHitFood.Subscribe([this] { PlayFoodSound(); }, this);
         hc->OnHitUtil.Subscribe([this](BoosterType) { PlayItemSound(); }, this);
-        hc->OnGetScore.Subscribe([this](int score) { AddScore(score); }, this);
     } else {
         hc->OnHitPlayer.Subscribe([this] { PlayHitSound(); }, this);
         hc->OnHitPlayer.Subscribe([this] { AddKills(); }, this);

@@ -10,6 +10,7 @@
 #include "../scenes/game_world.h"
 #include "engine/settings_store.h"
 #include "game/core/gameplay_manager.h"
+#include "game/arena/item_manager.h"
 #include "game/quests/popup_quest.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_line.h"
@@ -71,16 +72,18 @@ struct QuestMatch {
     void Step(Kind kind) {
         switch (kind) {
             case kKill: BotHead()->OnHitPlayer.Invoke(); break;
-            case kScore:
-                Player()->WormStatistic.AddScore(10000);
-                Head()->OnGetScore.Invoke(10000);
-                break;
-            case kCoin:
-                Player()->WormStatistic.AddCoin(5);
-                Head()->OnGetCoin.Invoke(5);
-                break;
+            case kScore: Take("Food", 10000); break;
+            case kCoin: Take("Coin"); break;
             case kItem: Head()->OnHitUtil.Invoke(game::BoosterType::Speed); break;
         }
+    }
+    // The player's head runs into an arena item tagged `tag`, worth `price`.
+    void Take(const char* tag, int price = 0) {
+        engine::GameObject* item = g.world.CreateGameObject(tag);
+        item->tag = tag;
+        item->AddComponent<game::ItemManager>()->scorePrice = price;
+        Head()->HandleContact(item);
+        g.world.Destroy(item);
     }
     void Complete(game::Quest* quest, Kind kind) {
         for (int i = 0; i < 100 && !quest->IsCompleted; ++i) Step(kind);
@@ -241,6 +244,27 @@ TEST_F(QuestMatchTest, ANewQuestOwedWhenThePlayerDiedComesAfterTheRevive) {
     Freeze();
     g.RunSeconds(3.1);
     EXPECT_NE(Spawner()->currentQuest.Get(), quest) << "the owed quest comes once the match goes on";
+}
+
+TEST_F(QuestMatchTest, AScoreQuestCountsTheMealThatReachesItsTargetAfterARevive) {
+    StartMatch(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ClearLine();
+    game::Quest* quest = Give(kScore);
+    // The player dies on the bound, then comes back: its worm subscribes to the head again.
+    Player()->IsShield = false;
+    engine::GameObject* bound = g.world.CreateGameObject("Bound");
+    bound->tag = "Bound";
+    Head()->HandleContact(bound);
+    ASSERT_TRUE(g.RunUntil([&] { return g.State() == game::GameState::END_GAME; }, 2));
+    g.Gm()->Revive();
+    Freeze();
+    g.Run(2);
+    const int before = Player()->WormStatistic.Score();
+    Step(kScore);
+    EXPECT_EQ(Player()->WormStatistic.Score(), before + 10000);
+    EXPECT_FLOAT_EQ(quest->Progress(), 1.0f) << "10000 of 10000 scores";
+    EXPECT_TRUE(quest->IsCompleted);
 }
 
 // The reward popup, with the real ads steered to have a video, or none.

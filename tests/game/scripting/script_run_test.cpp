@@ -11,6 +11,7 @@
 #include "engine/ui/floating_joystick.h"
 #include "game/ui/ui_controller.h"
 #include "game/scenes/game_world.h"
+#include "sdk/services_config.h"
 
 using game::GameState;
 using game::GameplayMode;
@@ -138,8 +139,16 @@ TEST(ScriptedRun, OpenChestOpensAChestAheadOfThePlayerOnlyInTreasure) {
 }
 
 TEST(ScriptedRun, PointersAndKeysReachTheJoystick) {
+    // No app-open ad over the lobby; the start-up loading screen takes the pointers while it shows.
+    sdk::ServicesConfig config;
+    config.fillRate[static_cast<int>(sdk::AdKind::AppOpen)] = 0;
+    sdk::ResetServices(config);
+    struct Restore {
+        ~Restore() { sdk::ResetServices(); }
+    } restore;
     game_test::GameWorld g;
     game::scripting::ScriptRunner runner(g.world, game::scripting::ParseScript("waitstate LOBBY 5\n"
+                                                                               "waithidden LoadingStartCanvas/LoadingStart 8\n"
                                                                                "down 540 1200\n"
                                                                                "wait 0.1\n"
                                                                                "move 740 1200\n"

@@ -108,7 +108,8 @@ void UiLose::LoadRankAndButton() {
             break;
         }
         case GameplayMode::Coop:
-            // The team panel ranks no player: the place keeps its text.
+            // The team panel ranks no player: no place, and never an earlier match's.
+            SetText(rankText, "-");
             SetShown(CoinSection, true);
             SetShown(ScoreSection, false);
             SetButtonShown(btnHome, true);

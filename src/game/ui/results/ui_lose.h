@@ -1,7 +1,8 @@
 #pragma once
 // UiLose: the lose screen, shown after a Timeout, and after a Lose once the revive offer was
 // declined. Each show plays the result sound, shows the player's score (Endless, Time) or coins
-// (Treasure, Coop), kills, time alive and place on the match's board, picks the buttons by mode
+// (Treasure, Coop), kills, time alive and place on the match's board ("-" in Coop, whose team
+// panel ranks no player, and whenever the board cannot rank the player), picks the buttons by mode
 // (Retry only in Endless and Time, which also sets GameManager::retry), may show an interstitial
 // (Treasure below player level 8, Coop always), refreshes the booster-upgrade strip, schedules
 // the rate popup once, and folds the match into the lifetime statistics, the player level and

@@ -90,6 +90,21 @@ struct LobbyGame {
         Press(Lobby()->btnHide);
         game->Run(1);
     }
+    // A real tap on the lobby's Play button, through the pointer events; the script's failed steps.
+    int TapPlay() const {
+        game::scripting::ScriptRunner runner(game->world,
+                                             game::scripting::ParseScript("click Canvas/Screens/UiMainLobby/Play\n"));
+        game->beforeFrame = [&] { runner.BeforeFrame(); };
+        game->Run(4);
+        game->beforeFrame = nullptr;
+        return runner.FailedSteps();
+    }
+    bool LoadingScreenShown() const {
+        const engine::GameObject* cover = game::scripting::FindByPath(game->world, "LoadingStartCanvas/LoadingStart");
+        return cover && cover->activeInHierarchy();
+    }
+    // The start-up loading screen fills, fades and goes.
+    bool WaitForTheLoadingScreen() const { return game->RunUntil([&] { return !LoadingScreenShown(); }, 8); }
     // The rewarded video on screen is watched to its end.
     bool WatchShownVideo() const {
         if (!sdk::Mediation::Get().Showing()) return false;
@@ -109,13 +124,8 @@ TEST(LobbyScreens, PlayHidesTheLobbyTopBarAndCoinsAndBackBringsThemAgain) {
     EXPECT_TRUE(g.CoinFrontShown());
     EXPECT_FALSE(g.Mode()->IsShow());
 
-    // A real tap on the Play button, through the pointer events.
-    game::scripting::ScriptRunner runner(g.game->world,
-                                         game::scripting::ParseScript("click Canvas/Screens/UiMainLobby/Play\n"));
-    g.game->beforeFrame = [&] { runner.BeforeFrame(); };
-    g.game->Run(4);
-    g.game->beforeFrame = nullptr;
-    EXPECT_EQ(runner.FailedSteps(), 0);
+    ASSERT_TRUE(g.WaitForTheLoadingScreen());
+    EXPECT_EQ(g.TapPlay(), 0);
     EXPECT_FALSE(g.Lobby()->IsShow());
     EXPECT_FALSE(g.Lobby()->gameObject()->activeSelf());
     EXPECT_TRUE(g.Mode()->IsShow());
@@ -147,6 +157,17 @@ TEST(LobbyScreens, PlayHidesTheLobbyTopBarAndCoinsAndBackBringsThemAgain) {
     // A retried match hides the lobby at once.
     g.Lobby()->ShowAniHide();
     EXPECT_FALSE(g.Lobby()->gameObject()->activeSelf());
+}
+
+TEST(LobbyScreens, TheStartUpLoadingScreenTakesTheTapsUntilItHasGone) {
+    LobbyGame g;
+    ASSERT_TRUE(g.LoadingScreenShown());
+    EXPECT_EQ(g.TapPlay(), 0);
+    EXPECT_TRUE(g.Lobby()->IsShow()) << "Play lies under the loading screen";
+    EXPECT_FALSE(g.Mode()->IsShow());
+    ASSERT_TRUE(g.WaitForTheLoadingScreen());
+    EXPECT_EQ(g.TapPlay(), 0);
+    EXPECT_TRUE(g.Mode()->IsShow());
 }
 
 TEST(LobbyScreens, PlayDoesNothingWhileTheLevelLoads) {

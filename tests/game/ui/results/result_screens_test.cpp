@@ -50,20 +50,27 @@ TEST_F(ResultScreens, LoseScreenShowsSectionsButtonsAndPlacePerMode) {
     struct Case {
         GameplayMode mode;
         bool scoreShown, coinShown, retryShown, retryFlag;
-        const char* rank;  // Coop keeps whatever the place showed before
+        const char* rank;  // Coop ranks no player
     };
     const Case cases[] = {
         {GameplayMode::Endless, true, false, true, true, "3"},
         {GameplayMode::Time, true, false, true, true, "3"},
         {GameplayMode::Treasure, false, true, false, false, "3"},
-        {GameplayMode::Coop, false, true, false, false, "kept"},
+        {GameplayMode::Coop, false, true, false, false, "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         Start();
         game::UiLose* lose = Ui().UiLose.Get();
         ASSERT_NE(lose, nullptr);
-        lose->rankText.Get()->text = "kept";
+        if (c.mode == GameplayMode::Coop) {
+            // An Endless match lost at place 5 first: the Coop screen must not show that place.
+            PlayToEnd(GameplayMode::Endless, game::LevelResult::Timeout,
+                      [&](game::GameplayManager* gp) { PutPlayerAt(gp, 5); });
+            ASSERT_EQ(TextOf(lose->rankText), "5");
+            lose->OnClickBtnHome();
+            ASSERT_TRUE(game_->RunUntil([&] { return game_->InLobby(); }, 5));
+        }
         game::GameplayManager* gameplay = PlayToEnd(c.mode, game::LevelResult::Timeout, [&](game::GameplayManager* gp) {
             SetMatch(gp, 12345, 35, 3, 125);
             if (c.mode != GameplayMode::Coop) PutPlayerAt(gp, 3);
