@@ -14,8 +14,8 @@
 // The platform reads input before calling Frame and draws after it.
 //
 // Game code reaches the world through World::Current() (set by the constructor) or through a
-// component's world(). The objects that exist once in a world (the game's managers and players)
-// are filed in its services(), where game code looks them up by type instead of searching.
+// component's world(). The objects that exist once in a world are filed in its services(), where
+// code looks them up by type instead of searching the scene.
 
 #include <functional>
 #include <memory>

@@ -43,6 +43,8 @@ TEST(LobbyScreens, PlayOpensTheModeSelectionOnlyWhileALevelIsLoaded) {
     ASSERT_NE(g.Mode(), nullptr);
     game::UiTop* top = g.Ui()->UiTop.Get();
     ASSERT_NE(top, nullptr);
+    top->Show(true);  // as the level does when it comes up
+    ASSERT_TRUE(top->IsShown());
     ASSERT_TRUE(g.CoinFrontShown());
 
     // No level manager filed: no level is loaded and Play does nothing.
