@@ -9,13 +9,12 @@
 namespace game {
 
 void AdManager::Awake() {
-    if (!instance_) {
-        SdkManager::Instance().RegisterService(ServiceType::ADVERTISEMENT, this);
-        instance_ = this;
-        world().DontDestroyOnLoad(transform().root()->gameObject());
+    if (!world().services().Register(this)) {
+        world().Destroy(gameObject());
         return;
     }
-    if (instance_.Get() != this) world().Destroy(gameObject());
+    SdkManager::Instance().RegisterService(ServiceType::ADVERTISEMENT, this);
+    world().DontDestroyOnLoad(transform().root()->gameObject());
 }
 
 AdManager::~AdManager() {
@@ -26,7 +25,7 @@ AdManager::~AdManager() {
 void AdManager::OnDestroy() {
     SdkManager& registry = SdkManager::Instance();
     if (registry.AdsManager == static_cast<IAdsManager*>(this)) registry.AdsManager = nullptr;
-    if (instance_.Get() == this) instance_.Reset();
+    world().services().Unregister(this);
 }
 
 MaxMediationController* AdManager::Mediation() const {

@@ -22,6 +22,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "game/ads/sdk_manager.h"
 #include "game/core/types.h"
 
@@ -36,7 +37,7 @@ public:
     static constexpr int kRewardedVideo = 2;
     static constexpr int kRewardedInterstitial = 4;
 
-    static AdManager* Instance() { return instance_.Get(); }
+    static AdManager* Instance() { return engine::CurrentService<AdManager>(); }
 
     engine::Handle<MaxMediationController> MaxMediation;
 
@@ -92,7 +93,6 @@ private:
         return fallback_ != FallbackStage::None && placement == fallbackPlacement_;
     }
 
-    static inline engine::Handle<AdManager> instance_;
     FallbackStage fallback_ = FallbackStage::None;
     std::string fallbackPlacement_;
 };

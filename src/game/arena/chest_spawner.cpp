@@ -9,12 +9,11 @@
 namespace game {
 
 void ChestSpawner::Awake() {
-    if (ChestSpawner* other = sharedInstance_.Get(); other && other != this) {
+    if (!world().services().Register(this)) {
         engine::Log::Warning("A second ChestSpawner was created; it removes itself");
         world().Destroy(gameObject());
         return;
     }
-    sharedInstance_ = this;
     isShared_ = true;
 }
 
@@ -47,6 +46,7 @@ void ChestSpawner::Despawn(engine::GameObject* chest) {
 }
 
 void ChestSpawner::OnDestroy() {
+    world().services().Unregister(this);
     if (!isShared_) return;
     // The chests are the spawner's children and go with it.
     ChestCount = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "game/arena/arena_paths.h"
 #include "game/arena/item_spawner.h"
 
@@ -22,7 +23,7 @@ public:
     // almost never place a chest; this many place one on most ticks and still bound the search.
     static constexpr int kTries = 256;
 
-    static ChestSpawner* SharedInstance() { return sharedInstance_.Get(); }
+    static ChestSpawner* SharedInstance() { return engine::CurrentService<ChestSpawner>(); }
 
     std::string ChestPfbs{arena_paths::kChest};
     int ChestCountBound = 4;
@@ -41,7 +42,6 @@ public:
     engine::Transform* PlayerHead() override;
 
 private:
-    static inline engine::Handle<ChestSpawner> sharedInstance_;
     bool isShared_ = false;  // a duplicate that removes itself leaves the items alone
 };
 

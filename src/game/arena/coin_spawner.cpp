@@ -10,12 +10,11 @@
 namespace game {
 
 void CoinSpawner::Awake() {
-    if (CoinSpawner* other = sharedInstance_.Get(); other && other != this) {
+    if (!world().services().Register(this)) {
         engine::Log::Warning("A second CoinSpawner was created; it removes itself");
         world().Destroy(gameObject());
         return;
     }
-    sharedInstance_ = this;
     isShared_ = true;
 }
 
@@ -78,6 +77,7 @@ void CoinSpawner::Despawn(engine::GameObject* util) {
 }
 
 void CoinSpawner::OnDestroy() {
+    world().services().Unregister(this);
     if (!isShared_) return;
     world().pool().DespawnAll(coinPfbs);
     utilCount = 0;

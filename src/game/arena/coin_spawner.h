@@ -8,6 +8,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "game/arena/arena_paths.h"
 #include "game/arena/item_spawner.h"
 
@@ -20,7 +21,7 @@ public:
     static constexpr int kTries = 8;
     static constexpr float kGrowSeconds = 0.3f;
 
-    static CoinSpawner* SharedInstance() { return sharedInstance_.Get(); }
+    static CoinSpawner* SharedInstance() { return engine::CurrentService<CoinSpawner>(); }
 
     std::string coinPfbs{arena_paths::kCoin};
     int utilCountBound = 3;
@@ -43,7 +44,6 @@ public:
     engine::GameObject* SpawnAndScale(engine::Vec3 pos, int scorePrice, int sortLayer);
 
 private:
-    static inline engine::Handle<CoinSpawner> sharedInstance_;
     bool isShared_ = false;  // a duplicate that removes itself leaves the items alone
 };
 

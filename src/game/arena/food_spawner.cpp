@@ -19,12 +19,11 @@ FoodSpawner::FoodSpawner() {
 }
 
 void FoodSpawner::Awake() {
-    if (FoodSpawner* other = sharedInstance_.Get(); other && other != this) {
+    if (!world().services().Register(this)) {
         engine::Log::Warning("A second FoodSpawner was created; it removes itself");
         world().Destroy(gameObject());
         return;
     }
-    sharedInstance_ = this;
     isShared_ = true;
 }
 
@@ -137,6 +136,7 @@ void FoodSpawner::SpawnAtStart() {
 }
 
 void FoodSpawner::OnDestroy() {
+    world().services().Unregister(this);
     if (!isShared_) return;
     // The level goes: every piece goes back to the pool, hidden, ready for the next level.
     for (const std::string& path : foodPfbs) world().pool().DespawnAll(path);

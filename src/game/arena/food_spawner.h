@@ -12,6 +12,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "game/arena/item_spawner.h"
 
 namespace game {
@@ -25,7 +26,7 @@ public:
     // Top-up: draws per piece while candidates overlap something.
     static constexpr int kTopUpTries = 8;
 
-    static FoodSpawner* SharedInstance() { return sharedInstance_.Get(); }
+    static FoodSpawner* SharedInstance() { return engine::CurrentService<FoodSpawner>(); }
 
     // Food templates, 9 per set, sets in order (set t uses entries 9t … 9t+8).
     std::vector<std::string> foodPfbs;
@@ -61,7 +62,6 @@ public:
     static int ChooseFoodSet(int storedChoice, int playTimes);
 
 private:
-    static inline engine::Handle<FoodSpawner> sharedInstance_;
     bool isShared_ = false;  // a duplicate that removes itself leaves the items alone
 };
 

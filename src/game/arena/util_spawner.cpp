@@ -15,12 +15,11 @@ UtilSpawner::UtilSpawner()
                std::string(arena_paths::kZoom)} {}
 
 void UtilSpawner::Awake() {
-    if (UtilSpawner* other = sharedInstance_.Get(); other && other != this) {
+    if (!world().services().Register(this)) {
         engine::Log::Warning("A second UtilSpawner was created; it removes itself");
         world().Destroy(gameObject());
         return;
     }
-    sharedInstance_ = this;
     isShared_ = true;
 }
 
@@ -58,6 +57,7 @@ void UtilSpawner::Despawn(engine::GameObject* util) {
 }
 
 void UtilSpawner::OnDestroy() {
+    world().services().Unregister(this);
     if (!isShared_) return;
     for (const std::string& path : utilPfbs) world().pool().DespawnAll(path);
     utilCount = 0;

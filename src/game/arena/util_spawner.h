@@ -7,6 +7,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "game/arena/item_spawner.h"
 
 namespace game {
@@ -17,7 +18,7 @@ public:
     static constexpr float kClearRadius = 0.8f;
     static constexpr int kTries = 8;
 
-    static UtilSpawner* SharedInstance() { return sharedInstance_.Get(); }
+    static UtilSpawner* SharedInstance() { return engine::CurrentService<UtilSpawner>(); }
 
     // One template per kind; a spawn picks one uniformly.
     std::vector<std::string> utilPfbs;
@@ -39,7 +40,6 @@ public:
     engine::Transform* PlayerHead() override;
 
 private:
-    static inline engine::Handle<UtilSpawner> sharedInstance_;
     bool isShared_ = false;  // a duplicate that removes itself leaves the items alone
 };
 

@@ -38,13 +38,12 @@ GameManager::GameManager()
 GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
-    if (GameManager* other = instance_.Get(); other && other != this) {
+    // Filed first: what is built below may reach the game manager through Instance().
+    if (!world().services().Register(this)) {
         engine::Log::Warning("A second GameManager was created; it destroys itself");
         world().Destroy(gameObject());
         return;
     }
-    // Instance first: what is built below may reach the game manager through it.
-    instance_ = this;
     // The game is laid out for a phone held upright.
     engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
     gameStateController_ = std::make_unique<GameFSM>(this);
@@ -62,7 +61,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    world().services().Unregister(this);
 }
 
 void GameManager::Update() {

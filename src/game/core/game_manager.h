@@ -17,6 +17,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/services.h"
 #include "game/core/data_level.h"
 #include "game/core/game_fsm.h"
 #include "game/core/level_progression.h"
@@ -33,7 +34,8 @@ class LevelManager;
 
 class GameManager : public engine::Component {
 public:
-    static GameManager* Instance() { return instance_.Get(); }
+    // The game manager of the current world (filed in its services while it lives).
+    static GameManager* Instance() { return engine::CurrentService<GameManager>(); }
 
     GameManager();
     ~GameManager() override;
@@ -97,8 +99,6 @@ public:
 
 private:
     engine::Routine DelayedEndgameRoutine(LevelResult result);
-
-    static inline engine::Handle<GameManager> instance_;
 
     std::unique_ptr<::game::PlayerDataManager> playerDataManager_;
     std::unique_ptr<::game::Profile> profile_;

@@ -25,13 +25,13 @@ void ShowTopBar(bool shown) {
 
 void LevelManager::Awake() {
     // A level manager destroyed with its scene counts as not set.
-    if (LevelManager* other = sharedInstance_.Get(); other && other != this) {
+    if (!world().services().Register(this)) {
         engine::Log::Warning("A second LevelManager was created; it destroys itself");
         world().Destroy(gameObject());
-        return;
     }
-    sharedInstance_ = this;
 }
+
+void LevelManager::OnDestroy() { world().services().Unregister(this); }
 
 void LevelManager::Start() {
     result_ = LevelResult::NotDecided;

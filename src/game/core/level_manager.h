@@ -15,6 +15,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/types.h"
 
@@ -22,10 +23,11 @@ namespace game {
 
 class LevelManager : public engine::Component {
 public:
-    static LevelManager* SharedInstance() { return sharedInstance_.Get(); }
+    static LevelManager* SharedInstance() { return engine::CurrentService<LevelManager>(); }
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     // Builds the mode controller of `mode` (a GameplayMode value) from PlayModes under this
     // object and hands it the start-of-match boosters.
@@ -52,7 +54,6 @@ public:
     bool enableVibration = true;
 
 private:
-    static inline engine::Handle<LevelManager> sharedInstance_;
     engine::Handle<GameplayManager> gameplayManager_;
     LevelResult result_ = LevelResult::NotDecided;
 };

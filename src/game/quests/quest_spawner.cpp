@@ -12,12 +12,10 @@
 namespace game {
 
 void QuestSpawner::Awake() {
-    if (QuestSpawner* kept = sharedInstance_.Get(); kept && kept != this) {
-        world().Destroy(gameObject());
-        return;
-    }
-    sharedInstance_ = this;
+    if (!world().services().Register(this)) world().Destroy(gameObject());
 }
+
+void QuestSpawner::OnDestroy() { world().services().Unregister(this); }
 
 void QuestSpawner::Start() {
     completedQuest.clear();

@@ -8,7 +8,8 @@
 namespace game {
 
 void CameraController::Awake() {
-    if (CameraController* other = instance_.Get(); !other || other == this) instance_ = this;
+    // A later camera leaves the slot to the first one but works on.
+    world().services().Register(this);
     if (!camera) camera = GetComponent<engine::Camera>();
     if (!camera) engine::Log::Error("CameraController '" + std::string(name()) + "' has no camera beside it");
     if (!FollowPlayer) {
@@ -21,7 +22,7 @@ void CameraController::Awake() {
 }
 
 void CameraController::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    world().services().Unregister(this);
 }
 
 float CameraController::Size() const {

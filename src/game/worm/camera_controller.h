@@ -18,6 +18,7 @@
 #include "engine/object.h"
 #include "engine/render/camera.h"
 #include "engine/routine.h"
+#include "engine/services.h"
 #include "game/worm/follow_player.h"
 
 namespace game {
@@ -43,7 +44,7 @@ public:
     CameraOrientation CurrentOrientation = CameraOrientation::Portrait;
 
     // The live camera controller (the first created; the game manager's main camera).
-    static CameraController* Instance() { return instance_.Get(); }
+    static CameraController* Instance() { return engine::CurrentService<CameraController>(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -71,8 +72,6 @@ private:
     engine::Routine IEZoom(float target, float duration);
     void SetSize(float size);
     float Size() const;
-
-    static inline engine::Handle<CameraController> instance_;
 };
 
 }  // namespace game

@@ -360,6 +360,29 @@ TEST(Singleton, BuildsItsTemplateWhenNoneExistsAndKeepsItAcrossScenes) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+TEST(Singleton, EachWorldHasItsOwnAndATemplateBuiltInactiveIsBuiltOnce) {
+    engine::World outer;
+    auto* outerDialog = outer.CreateGameObject("A")->AddComponent<DialogService>();
+    {
+        engine::World inner;
+        inner.templates().Register("Popup/Dialog", [](engine::World& w, engine::Transform* parent) {
+            engine::GameObject* o = w.CreateGameObject("DialogTemplate", parent);
+            o->AddComponent<DialogService>();
+            o->SetActive(false);
+            return o;
+        });
+        DialogService* made = DialogService::Instance();
+        ASSERT_NE(made, nullptr);
+        EXPECT_NE(made, outerDialog) << "the current world's own instance, built from its template";
+        EXPECT_EQ(made->awakes, 0) << "built inactive: not woken yet";
+        EXPECT_EQ(DialogService::Instance(), made) << "and still the one instance, not a second build";
+        made->gameObject()->SetActive(true);
+        EXPECT_FALSE(made->IsDestroy()) << "waking, it finds the slot its own";
+        EXPECT_EQ(DialogService::Instance(), made);
+    }
+    EXPECT_EQ(DialogService::Instance(), outerDialog);
+}
+
 TEST(CharacterAnimatorHashedKey, KeysAreTheNameHashesComputedOnce) {
     using game::CharacterAction;
     using game::CharacterAnimatorHashedKey;
