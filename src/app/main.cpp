@@ -83,7 +83,7 @@ public:
         std::filesystem::path folder = base / ("wriggle-run-" + std::to_string(FreshSeed()));
         if (!std::filesystem::create_directories(folder, ec) || ec) return;
         folder_ = folder;
-        platform::SetDataFolderOverride(folder_);
+        platform::SetDataFolderOverride(folder_, "this run's own folder, removed at its end");
     }
     ~RunDataFolder() {
         if (folder_.empty()) return;
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     // A windowed game keeps the player's progress in the data folder. Headless runs and
     // screenshots start from defaults in memory unless given a folder, so they never touch a
     // player's files and always come out the same.
-    if (!options.dataDir.empty()) platform::SetDataFolderOverride(options.dataDir);
+    if (!options.dataDir.empty()) platform::SetDataFolderOverride(options.dataDir, "--data-dir");
     if (printAnalytics) {
         sdk::PrintAnalyticsLog(std::cout);
         return 0;
