@@ -26,12 +26,22 @@ using app_test::GameProcess;
 using namespace std::chrono_literals;
 
 constexpr int kKills = 50;
+#ifdef WRIGGLE_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 constexpr int kMatchesPerRun = 30;
 constexpr int kGoldPerMatch = 10000;
 
-// A session from the lobby: each match sets a higher gold than anything before, then ends.
+// A session: gold earned in small steps from the first frame (while the start-up screen still
+// shows), then match after match from the lobby, each one setting a higher gold than anything
+// before and then ending.
 std::string EarningScript(int goldBefore) {
-    std::string script = "waitstate LOBBY\n";
+    std::string script;
+    for (int step = 1; step <= 50; ++step)
+        script += "setgold " + std::to_string(goldBefore + step * 100) + "\nwait 0.02\n";
+    script += "waitstate LOBBY\n";
     for (int match = 1; match <= kMatchesPerRun; ++match) {
         script += "setgold " + std::to_string(goldBefore + match * kGoldPerMatch) + "\n";
         script += "mode Endless\nendgame Lose\nwaitstate END_GAME\nloadlevel\nwaitstate LOBBY\n";
@@ -100,15 +110,18 @@ TEST(GameKill, FiftyKillsDuringPlayAndBackupsLeaveASoundStoreWhoseGoldNeverGoesB
                           script.string()});
         ASSERT_TRUE(game.Started());
         if (kill % 2 == 1) {
-            // Aimed at a backup: the one at the start, or one at a match end.
-            const int skip = std::uniform_int_distribution<int>(0, 3)(random);
+            // Aimed at a backup: the one at the start, or one at a match end (the sanitizer
+            // build takes seconds to reach a match: there only the one at the start).
+            const int skip = std::uniform_int_distribution<int>(0, kSanitized ? 0 : 3)(random);
             bool seen = true;
             for (int i = 0; i <= skip && seen; ++i) seen = watch.Wait(game, 20s);
             ASSERT_TRUE(seen) << game.Output();
             ++aimedAtBackup;
             std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
         } else {
-            game.Pump(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 500)(random)));
+            // Anywhere from the start-up to a few matches in (the sanitizer build starts slower).
+            game.Pump(std::chrono::milliseconds(
+                std::uniform_int_distribution<int>(kSanitized ? 200 : 5, kSanitized ? 1500 : 500)(random)));
         }
         game.Kill();
         ASSERT_EQ(game.Wait(), 128 + SIGKILL) << "the session ended before its kill\n" << game.Output();
