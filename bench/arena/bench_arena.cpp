@@ -17,6 +17,7 @@
 // frames then play on in the same match: growth past that point is counted as allocations.
 
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
+#include "common/temp_data_folder.h"
 #include "common/alloc_counter.h"
 #include "common/offscreen.h"
 
@@ -222,6 +223,7 @@ int ArgInt(int argc, char** argv, const char* name, int fallback) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bench::TempDataFolder dataFolder;  // never the player's folder
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     const int frames = ArgInt(argc, argv, "--frames", 1800);
     const int warm = ArgInt(argc, argv, "--warm", 600);

@@ -9,6 +9,7 @@
 // body already unrolled behind its head (`unrolled:1`), where every segment is pulled every frame.
 
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
+#include "common/temp_data_folder.h"
 #include "common/alloc_counter.h"
 
 #include <benchmark/benchmark.h>
@@ -154,4 +155,10 @@ BENCHMARK(BM_FrameWithPhysics)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const bench::TempDataFolder dataFolder;  // never the player's folder
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -25,6 +25,10 @@ enum class AppMode {
     Screenshot,  // SDL's offscreen video driver: renders normally, writes a PNG, quits
 };
 
+// The sides --size accepts. A window is also held to the display it opens on.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 8192;
+
 struct AppOptions {
     AppMode mode = AppMode::Window;
     std::optional<std::uint64_t> frames;  // unset: unlimited in a window, 60 otherwise

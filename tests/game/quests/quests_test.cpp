@@ -33,7 +33,8 @@ enum Kind { kKill = 0, kScore = 1, kCoin = 2, kItem = 3 };
 struct QuestMatch {
     void StartMatch(int questLevel = 0) {
         ASSERT_TRUE(g.RunUntil([&] { return g.InLobby(); }, 3));
-        g.Gm()->PlayerDataManager().SetQuestLevel(questLevel);
+        // Written to the store as it is, the way a damaged or edited store holds it.
+        engine::Prefs::SetInt("QuestLevel", questLevel);
         g.Gm()->currentGameMode = game::GameplayMode::Endless;
         game::LevelManager::SharedInstance()->SetupGameplay(0, false, false);
         gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
@@ -124,7 +125,12 @@ struct LevelCase {
 };
 
 TEST(Quests, TargetsDescriptionsAndRewardsGrowWithTheQuestLevel) {
-    for (const LevelCase& c : {LevelCase{0, 3, 10000, 50, 3, 100}, LevelCase{7, 5, 20000, 60, 5, 170}}) {
+    // A stored level outside 0..kMaxQuestLevel (an edited or damaged store) is taken at the nearer
+    // end: a level in the millions would overflow the score target and the reward.
+    static_assert(game::PlayerDataManager::kMaxQuestLevel == 100000);
+    for (const LevelCase& c : {LevelCase{0, 3, 10000, 50, 3, 100}, LevelCase{7, 5, 20000, 60, 5, 170},
+                               LevelCase{-7, 3, 10000, 50, 3, 100},
+                               LevelCase{2'000'000, 33336, 250'010'000, 250'050, 33336, 1'000'100}}) {
         SCOPED_TRACE("quest level " + std::to_string(c.questLevel));
         QuestMatch m;  // a new game per level: the stored level is read when each quest starts
         m.StartMatch(c.questLevel);
