@@ -116,14 +116,12 @@ TEST_F(WormWidePasses, EightAtATimeGivesTheSamePlacementsAsFourAtATime) {
 }
 
 // A worm whose root is away from the origin is placed by the scalar pass, segment by segment
-// through the transforms. Lifted off the arena plane (and not moved along it or turned), its
-// segments' x, y and turns are the same in world and local terms, so each vector width must place
-// a twin at the origin as the scalar pass does: the same points and turns to the bit, and the
-// same breathing but for rounding (the scalar pass steps the breathing wave segment by segment,
-// the vector passes a group of four at a time).
+// through the transforms. With its root lifted off the arena plane (not moved along it, not
+// turned), its segments' x, y and turns are the same in world and local terms, so each vector
+// width must place a twin at the origin as the scalar pass does: the same points and turns to the
+// bit, and the same breathing within 10⁻⁵ of the size (the scalar pass steps the breathing wave
+// segment by segment, the vector passes a group of four at a time).
 TEST_F(WormWidePasses, EachWidthPlacesTheBodyAsTheScalarPassDoes) {
-    engine::GameObject* lift = world.CreateGameObject("Lift");
-    lift->transform().SetPosition({0, 0, 1});
     for (const bool wide : {false, true}) {
         if (wide && !game::MassManager::WidePassesSupported()) continue;
         std::optional<NarrowPassesOnly> narrow;
@@ -131,7 +129,8 @@ TEST_F(WormWidePasses, EachWidthPlacesTheBodyAsTheScalarPassDoes) {
         for (int length : {2, 5, 9, 12, 17, 31, 100, 500}) {
             SCOPED_TRACE(testing::Message() << (wide ? "eight lanes" : "four lanes") << ", length " << length);
             game::MassManager& vector = *MakeWorm(false)->massManager;
-            game::MassManager& scalar = *MakeWorm(false, {}, 0, &lift->transform())->massManager;
+            game::MassManager& scalar = *MakeWorm(false)->massManager;
+            scalar.transform().SetPosition({0, 0, 1});
             for (game::MassManager* m : {&vector, &scalar}) {
                 m->SetSize(length);
                 m->breatheStrength = 0.3f;
@@ -152,7 +151,7 @@ TEST_F(WormWidePasses, EachWidthPlacesTheBodyAsTheScalarPassDoes) {
                     const engine::Transform& ts = *scalar.massList[i];
                     const Quat qv = tv.localRotation(), qs = ts.localRotation();
                     ASSERT_TRUE(qv.z == qs.z && qv.w == qs.w) << "frame " << frame << " segment " << k;
-                    ASSERT_NEAR(tv.localScale().x, ts.localScale().x, 1e-5f) << "frame " << frame << " segment " << k;
+                    ASSERT_NEAR(tv.localScale().x, ts.localScale().x, 1e-5f * ts.localScale().x) << "frame " << frame << " segment " << k;
                     ASSERT_EQ(tv.localScale().x, tv.localScale().y);
                 }
                 const auto& kv = vector.lineRenderer->widthCurve.keys();
@@ -160,9 +159,9 @@ TEST_F(WormWidePasses, EachWidthPlacesTheBodyAsTheScalarPassDoes) {
                 ASSERT_EQ(kv.size(), ks.size());
                 for (std::size_t i = 0; i < kv.size(); ++i) {
                     ASSERT_EQ(kv[i].time, ks[i].time) << "frame " << frame << " key " << i;
-                    ASSERT_NEAR(kv[i].value, ks[i].value, 1e-5f) << "frame " << frame << " key " << i;
+                    ASSERT_NEAR(kv[i].value, ks[i].value, 1e-5f * ks[i].value) << "frame " << frame << " key " << i;
                 }
-                EXPECT_NEAR(vector.timeSine, scalar.timeSine, 1e-5f) << "frame " << frame;
+                EXPECT_NEAR(vector.timeSine, scalar.timeSine, 1e-5f * scalar.timeSine) << "frame " << frame;
             }
             world.Destroy(vector.gameObject());
             world.Destroy(scalar.gameObject());
