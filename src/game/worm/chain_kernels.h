@@ -173,7 +173,7 @@ struct PassConstants {
 // Segments k … k + W − 1 aimed at their predecessors: the z rotation whose up axis points at the
 // predecessor as a half-angle pair (z, w) ∝ (dx, d − dy), normalised by the estimate alone (see
 // Lanes1::InverseSqrtEstimate); a segment straight below its predecessor (the pair degenerates)
-// aims at (1, 0), one on top of it does not move.
+// aims at (1, 0), and one on top of it keeps its rotation.
 template <class L>
 struct Aim {
     typename L::V tz, tw, moved;

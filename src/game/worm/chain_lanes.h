@@ -9,9 +9,10 @@
 // - `Lanes8`: eight lanes in an AVX register, defined only in the file compiled for AVX2
 //   (chain_pass_avx2.cpp defines WRIGGLE_CHAIN_AVX2 before including this).
 //
-// Included only by the files that build the kernels and by mass_manager.cpp. Everything below the
-// target switch has internal linkage (an unnamed namespace) and every header it uses is included
-// above the switch, so no AVX2 code can stand in for a function the rest of the game calls.
+// Included only by the files that build the kernels and by mass_manager.cpp. In the AVX2 file,
+// everything below the target switch but that file's own entry points has internal linkage (an
+// unnamed namespace), and every header it uses is included above the switch, so no AVX2 code can
+// stand in for a function the rest of the game calls on a processor without it.
 
 #include <cmath>
 #include <cstddef>
