@@ -307,26 +307,60 @@ ContactEvent PhysicsWorld::MakeEvent(ContactType type, uint32_t lo, uint32_t hi)
     return e;
 }
 
+// Ending a collider's contacts costs as much as it has contacts: the first ending after a
+// step lists every contact under both of its colliders (one counting pass over the contacts),
+// and an ended contact stays in the sorted list, marked, until the next step drops it.
 void PhysicsWorld::EndContactsOf(uint32_t slot) {
     if (contactCount_[slot] == 0) return;
-    size_t kept = 0;
-    for (const uint64_t key : contacts_) {
-        const auto lo = static_cast<uint32_t>(key >> 32);
-        const auto hi = static_cast<uint32_t>(key);
-        if (lo == slot || hi == slot) {
-            pendingEvents_.push_back(MakeEvent(ContactType::Exit, lo, hi));
-            --contactCount_[lo];
-            --contactCount_[hi];
-        } else {
-            contacts_[kept++] = key;
-        }
+    if (!contactIndexBuilt_) BuildContactIndex();
+    const uint64_t* contacts = contacts_.data();
+    uint8_t* ended = contactEnded_.data();
+    // A slot's list holds its contacts in the order of the sorted contact list, so the exits
+    // come out as a scan of that list would give them: by the other collider's slot.
+    for (uint32_t k = contactStart_[slot], end = contactStart_[slot + 1]; k < end; ++k) {
+        const uint32_t index = contactOf_[k];
+        if (ended[index]) continue;
+        ended[index] = 1;
+        ++endedContacts_;
+        const auto lo = static_cast<uint32_t>(contacts[index] >> 32);
+        const auto hi = static_cast<uint32_t>(contacts[index]);
+        pendingEvents_.push_back(MakeEvent(ContactType::Exit, lo, hi));
+        --contactCount_[lo];
+        --contactCount_[hi];
     }
-    contacts_.resize(kept);
+}
+
+void PhysicsWorld::BuildContactIndex() {
+    const size_t n = contacts_.size();
+    const size_t slots = generation_.size();
+    contactStart_.assign(slots + 1, 0u);
+    contactEnded_.assign(n, 0u);
+    contactOf_.resize(2 * n);
+    uint32_t* start = contactStart_.data();
+    for (const uint64_t key : contacts_) {
+        ++start[(key >> 32) + 1];
+        ++start[static_cast<uint32_t>(key) + 1];
+    }
+    for (size_t s = 0; s < slots; ++s) start[s + 1] += start[s];
+    // Filled in contact order, each list ends up sorted by the other collider's slot: a
+    // slot's contacts with lower slots come first in the sorted list, then its own row.
+    for (size_t index = 0; index < n; ++index) {
+        const uint64_t key = contacts_[index];
+        contactOf_[start[key >> 32]++] = static_cast<uint32_t>(index);
+        contactOf_[start[static_cast<uint32_t>(key)]++] = static_cast<uint32_t>(index);
+    }
+    // The fill moved every start to the next slot's: shift them back.
+    for (size_t s = slots; s > 0; --s) start[s] = start[s - 1];
+    start[0] = 0;
+    endedContacts_ = 0;
+    contactIndexBuilt_ = true;
 }
 
 bool PhysicsWorld::IsTouching(ColliderId a, ColliderId b) const {
     if (!IsValid(a) || !IsValid(b) || a.index == b.index) return false;
-    return std::binary_search(contacts_.begin(), contacts_.end(), PairKey(a.index, b.index));
+    const auto it = std::lower_bound(contacts_.begin(), contacts_.end(), PairKey(a.index, b.index));
+    if (it == contacts_.end() || *it != PairKey(a.index, b.index)) return false;
+    return endedContacts_ == 0 || contactEnded_[static_cast<size_t>(it - contacts_.begin())] == 0;
 }
 
 void PhysicsWorld::SetCellSize(float size) {
@@ -350,6 +384,11 @@ void PhysicsWorld::Step() {
     if (pairs_.capacity() < room) pairs_.reserve(room);
     if (contacts_.capacity() < room) contacts_.reserve(room);
     if (events_.capacity() < room) events_.reserve(room);
+    // The contact index too: this step's pairs become the contacts it lists.
+    const size_t contactRoom = std::max(pairs_.capacity(), contacts_.capacity());
+    if (contactEnded_.capacity() < contactRoom) contactEnded_.reserve(contactRoom);
+    if (contactOf_.capacity() < 2 * contactRoom) contactOf_.reserve(2 * contactRoom);
+    if (contactStart_.capacity() < generation_.size() + 1) contactStart_.reserve(generation_.capacity() + 1);
     fine_.Sort(active_.data(), activeCell_.data(), activeCount_, fineBound_, fineLayers_, minX_, minY_, maxX_, maxY_);
     BuildCoarse();
     PlanNextLayout();
@@ -736,9 +775,12 @@ void PhysicsWorld::FindPairs() {
 void PhysicsWorld::PublishEvents() {
     const size_t oldCount = contacts_.size();
     const size_t newCount = pairs_.size();
+    const uint8_t* ended = endedContacts_ > 0 ? contactEnded_.data() : nullptr;
     size_t i = 0, j = 0;
     while (i < oldCount || j < newCount) {
-        if (j == newCount || (i < oldCount && contacts_[i] < pairs_[j])) {
+        if (ended && i < oldCount && ended[i]) {
+            ++i;   // ended since the last step: its exit is out already, and a pair found again enters anew
+        } else if (j == newCount || (i < oldCount && contacts_[i] < pairs_[j])) {
             const auto lo = static_cast<uint32_t>(contacts_[i] >> 32);
             const auto hi = static_cast<uint32_t>(contacts_[i]);
             events_.push_back(MakeEvent(ContactType::Exit, lo, hi));
@@ -758,6 +800,8 @@ void PhysicsWorld::PublishEvents() {
         }
     }
     contacts_.swap(pairs_);
+    contactIndexBuilt_ = false;
+    endedContacts_ = 0;
 }
 
 // ---------------------------------------------------------------------------------------
