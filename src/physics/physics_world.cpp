@@ -1,6 +1,7 @@
 #include "physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -409,9 +410,10 @@ void PhysicsWorld::ChooseSearchers() {
         searchMask_[a] = 0;
     }
     searcherLayers_ = 0;
+    // Only the touching pairs are visited (a few of the 528 a full scan would look at).
     for (int a = 0; a < LayerRegistry::kMaxLayers; ++a) {
-        for (int b = a; b < LayerRegistry::kMaxLayers; ++b) {
-            if ((touchMask_[a] & (1u << b)) == 0) continue;
+        for (uint32_t rest = touchMask_[a] & ~((1u << a) - 1u); rest != 0; rest &= rest - 1u) {
+            const int b = std::countr_zero(rest);
             if (a == b || layerCount_[a] <= layerCount_[b]) {
                 searchMask_[a] |= 1u << b;
                 searcherLayers_ |= 1u << a;
@@ -538,7 +540,6 @@ void PhysicsWorld::PlaceAndCount() {
     GridEntry* out = active_.data();
     uint32_t* cellOf = activeCell_.data();
     uint32_t* counts = fine_.BeginCounting();
-    const uint32_t counterShift = fine_.CounterShift();
     // scratch_ holds the deferred slots from the front and the noted entries from the back
     // (each at most one per slot).
     uint32_t* deferred = scratch_.data();
@@ -565,7 +566,7 @@ void PhysicsWorld::PlaceAndCount() {
         if (r <= fineLimit) [[likely]] {
             const uint32_t c = map(x, y);
             cellOf[count] = detail::CellTag(c, layer);
-            ++counts[detail::CellGrid::CounterOf(c, count, counterShift)];
+            ++counts[c];
             fineBound = std::max(fineBound, r);
             fineLayers |= 1u << layer;
             if ((searcherLayers >> layer) & 1u) [[unlikely]] *--noted = static_cast<uint32_t>(count);
@@ -583,7 +584,7 @@ void PhysicsWorld::PlaceAndCount() {
     // Cells of every slot first, in a loop simple enough for the compiler to vectorise.
     if (slotCell_.size() < slots) slotCell_.resize(slots);
     uint32_t* slotCell = slotCell_.data();
-    for (uint32_t slot = 0; slot < slots; ++slot) slotCell[slot] = map(posX[slot], posY[slot]);
+    for (size_t slot = 0; slot < slots; ++slot) slotCell[slot] = map(posX[slot], posY[slot]);
 
     // The plain circles, written out here rather than through admit(): the compiler keeps
     // this loop's state in registers only when nothing is called.
@@ -605,7 +606,7 @@ void PhysicsWorld::PlaceAndCount() {
         if (r <= fineLimit) [[likely]] {
             const uint32_t c = slotCell[slot];
             cellOf[count] = detail::CellTag(c, layer);
-            ++counts[detail::CellGrid::CounterOf(c, count, counterShift)];
+            ++counts[c];
             fineBound = std::max(fineBound, r);
             fineLayers |= 1u << layer;
             if ((searcherLayers >> layer) & 1u) [[unlikely]] *--noted = static_cast<uint32_t>(count);
