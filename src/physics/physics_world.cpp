@@ -12,6 +12,8 @@ namespace physics {
 namespace {
 
 constexpr uint32_t kNoSlot = std::numeric_limits<uint32_t>::max();
+// A slot the step places after the plain circles (cell tags never come near: their top bit is clear).
+constexpr uint32_t kDeferTag = detail::kNoCell - 1u;
 constexpr int kBadInputReportLimit = 20;
 
 bool Sane(float v) { return PhysicsWorld::Usable(v); }
@@ -581,39 +583,38 @@ void PhysicsWorld::PlaceAndCount() {
         maxY = std::max(maxY, y);
     };
 
-    // Cells of every slot first, in a loop simple enough for the compiler to vectorise.
-    if (slotCell_.size() < slots) slotCell_.resize(slots);
-    uint32_t* slotCell = slotCell_.data();
-    for (size_t slot = 0; slot < slots; ++slot) slotCell[slot] = map(posX[slot], posY[slot]);
+    // Every slot's fate first, in a loop simple enough for the compiler to vectorise: off, to be
+    // placed in full (boxes, offsets) or too big for the fine cells (both deferred), or its
+    // fine cell tagged with its layer.
+    if (slotTag_.size() < slots) slotTag_.resize(slots);
+    uint32_t* slotTag = slotTag_.data();
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const uint32_t f = flags[slot];
+        const uint32_t tag = detail::CellTag(map(posX[slot], posY[slot]), (packed[slot] >> detail::kSlotBits) & 31u);
+        const uint32_t plain = baseRadius[slot] <= fineLimit ? tag : kDeferTag;
+        slotTag[slot] = (f & kEnabled) == 0 ? detail::kNoCell : ((f & kComplex) ? kDeferTag : plain);
+    }
 
     // The plain circles, written out here rather than through admit(): the compiler keeps
     // this loop's state in registers only when nothing is called.
-    for (uint32_t slot = 0; slot < slots; ++slot) {
-        const uint8_t f = flags[slot];
-        if ((f & kEnabled) == 0) continue;
-        if (f & kComplex) [[unlikely]] {
-            deferred[deferredCount++] = slot;
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const uint32_t tag = slotTag[slot];
+        if (tag >= kDeferTag) {
+            if (tag == kDeferTag) deferred[deferredCount++] = static_cast<uint32_t>(slot);
             continue;
         }
         const float x = posX[slot], y = posY[slot], r = baseRadius[slot];
-        const uint32_t p = packed[slot];
         GridEntry& e = out[count];
         e.x = x;
         e.y = y;
         e.r = r;
-        e.packed = p;
-        const uint32_t layer = (p >> detail::kSlotBits) & 31u;
-        if (r <= fineLimit) [[likely]] {
-            const uint32_t c = slotCell[slot];
-            cellOf[count] = detail::CellTag(c, layer);
-            ++counts[c];
-            fineBound = std::max(fineBound, r);
-            fineLayers |= 1u << layer;
-            if ((searcherLayers >> layer) & 1u) [[unlikely]] *--noted = static_cast<uint32_t>(count);
-        } else {
-            cellOf[count] = detail::kNoCell;
-            *--noted = static_cast<uint32_t>(count);
-        }
+        e.packed = packed[slot];
+        cellOf[count] = tag;
+        ++counts[tag & detail::kCellMask];
+        fineBound = std::max(fineBound, r);
+        const uint32_t layer = tag >> detail::kCellBits;
+        fineLayers |= 1u << layer;
+        if ((searcherLayers >> layer) & 1u) [[unlikely]] *--noted = static_cast<uint32_t>(count);
         ++count;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
@@ -622,6 +623,10 @@ void PhysicsWorld::PlaceAndCount() {
     }
     for (size_t k = 0; k < deferredCount; ++k) {
         const uint32_t slot = deferred[k];
+        if ((flags[slot] & kComplex) == 0) {   // a plain circle too big for the fine cells
+            admit(posX[slot], posY[slot], baseRadius[slot], packed[slot]);
+            continue;
+        }
         if (flags[slot] & kRotationDirty) {
             CosSinDegrees(rotation_[slot], cos_[slot], sin_[slot]);
             flags[slot] &= static_cast<uint8_t>(~kRotationDirty);

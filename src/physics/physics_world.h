@@ -219,7 +219,7 @@ private:
     std::vector<uint32_t> activeCell_;   // cell tag (cell | layer) of each active entry, or kNoCell
     std::vector<GridEntry> medium_;      // colliders for the coarse grid, in slot order
     std::vector<uint32_t> mediumCell_;
-    std::vector<uint32_t> slotCell_;     // step scratch: fine cell of every slot
+    std::vector<uint32_t> slotTag_;      // step scratch: cell tag (or what else) of every slot
     std::vector<uint32_t> scratch_;      // step scratch: deferred slots and noted entries
     std::vector<uint32_t> searchers_;    // indices into active_ of fine colliders that look around
     std::vector<uint32_t> huge_;         // slots of shapes too big for either grid
