@@ -1,4 +1,4 @@
-// The whole frame of a match, without drawing: the bots' brains, every worm's movement and body,
+// The whole frame of a match, without drawing (but with the draw list every frame builds): the bots' brains, every worm's movement and body,
 // the spawners, the trigger physics, the HUD and the game flow, exactly as `wriggle --headless`
 // runs them, with the player's worm playing by itself (autoplay). Two arenas: the game's busiest
 // level, and a stress arena: the same level topped up to 200 bots (--bots). Prints the median, 95th and
@@ -7,6 +7,9 @@
 //
 //   build/release/bench/bench_arena [--frames N] [--warm N] [--bots N] [--drawn-frames N]
 //                                   [--crowds 25,100,...] [--crowd-frames N] [--crowd-room U] [--only-crowds]
+//                                   [--trace-allocations]
+//
+// --trace-allocations writes the call stack of every allocation made in a timed frame to stderr.
 //
 // The third line draws the busiest level's frames too, at 720x1280 through SDL's offscreen
 // driver (Mesa's software OpenGL on a machine without a GPU).
@@ -71,6 +74,8 @@
 #include "platform/sdl2/window.h"
 
 namespace {
+
+bool traceAllocations = false;   // --trace-allocations
 
 struct Figures {
     double medianMs = 0, p95Ms = 0, p99Ms = 0, maxMs = 0, meanMs = 0, allocsPerFrame = 0;
@@ -187,7 +192,8 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
         engine::World world;
         physics::ScenePhysics physics(world);
         platform::HeadlessLoop loop(world);
-        if (screen) loop.buildFrame = engine::RenderFrame;
+        // Every real frame builds its draw list, drawn or not.
+        loop.buildFrame = engine::RenderFrame;
         if (crowd) {
             game::RegisterGameTemplates(world);
             std::vector<engine::SceneManager::Entry> list = game::MakeBuildList();
@@ -234,6 +240,7 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
             botsAdded = false;
             const bool counted = inMatch();
             const long long allocsBefore = bench::Allocations();
+            if (traceAllocations && counted) bench::TraceAllocations(true);
             const auto start = std::chrono::steady_clock::now();
             loop.Step();
             if (screen) {
@@ -243,6 +250,7 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
                 screen->renderer->WaitForFrame();  // the frame is only done once the driver drew it
             }
             const auto end = std::chrono::steady_clock::now();
+            bench::TraceAllocations(false);
             // Frames around a death (results, reload, the next match's start) are the flow's,
             // not the arena's: only frames that start and end inside a running match count.
             if (counted && inMatch() && !botsAdded) {
@@ -325,6 +333,7 @@ int ArgInt(int argc, char** argv, const char* name, int fallback) {
 
 int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    traceAllocations = ArgFlag(argc, argv, "--trace-allocations");
     const int frames = ArgInt(argc, argv, "--frames", 1800);
     const int warm = ArgInt(argc, argv, "--warm", 600);
     const int bots = ArgInt(argc, argv, "--bots", 200);
@@ -344,6 +353,8 @@ int main(int argc, char** argv) {
     }
     Print("busiest level", level, Measure(level, warm, frames, 0));
     Print("stress arena", level, Measure(level, warm, frames, bots));
+    // Headless like the rows above: the offscreen window below brings the real text rasterizer.
+    runCrowds();
     // The drawn frame of the busiest level: simulation, draw list, drawing and presenting.
     Offscreen screen;
     if (screen.renderer) {
@@ -353,6 +364,5 @@ int main(int argc, char** argv) {
     } else {
         std::printf("drawn 720x1280: no offscreen window could be opened\n");
     }
-    runCrowds();
     return 0;
 }
