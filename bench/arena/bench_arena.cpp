@@ -7,8 +7,9 @@
 //
 //   build/release/bench/bench_arena [--frames N] [--warm N] [--bots N] [--drawn-frames N]
 //                                   [--crowds 25,100,...] [--crowd-frames N] [--crowd-room U] [--only-crowds]
-//                                   [--trace-allocations]
+//                                   [--trace-allocations] [--no-draw-list]
 //
+// --no-draw-list leaves the draw list out of the headless rows (the simulation alone).
 // --trace-allocations writes the call stack of every allocation made in a timed frame to stderr.
 //
 // The third line draws the busiest level's frames too, at 720x1280 through SDL's offscreen
@@ -76,6 +77,7 @@
 namespace {
 
 bool traceAllocations = false;   // --trace-allocations
+bool buildDrawList = true;       // off with --no-draw-list: the simulation alone
 
 struct Figures {
     double medianMs = 0, p95Ms = 0, p99Ms = 0, maxMs = 0, meanMs = 0, allocsPerFrame = 0;
@@ -193,7 +195,7 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
         physics::ScenePhysics physics(world);
         platform::HeadlessLoop loop(world);
         // Every real frame builds its draw list, drawn or not.
-        loop.buildFrame = engine::RenderFrame;
+        if (buildDrawList || screen) loop.buildFrame = engine::RenderFrame;
         if (crowd) {
             game::RegisterGameTemplates(world);
             std::vector<engine::SceneManager::Entry> list = game::MakeBuildList();
@@ -334,6 +336,7 @@ int ArgInt(int argc, char** argv, const char* name, int fallback) {
 int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     traceAllocations = ArgFlag(argc, argv, "--trace-allocations");
+    buildDrawList = !ArgFlag(argc, argv, "--no-draw-list");
     const int frames = ArgInt(argc, argv, "--frames", 1800);
     const int warm = ArgInt(argc, argv, "--warm", 600);
     const int bots = ArgInt(argc, argv, "--bots", 200);
