@@ -21,7 +21,7 @@
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
-#include "game/core/data_level.h"
+#include "game/data/data_level.h"
 #include "game/data/helper.h"
 #include "game/scenes/game_setup.h"
 #include "game/scripting/autoplay.h"

@@ -23,7 +23,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "game/ads/sdk_manager.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

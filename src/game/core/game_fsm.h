@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/core/fsm.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "game/arena/util_spawner.h"
 #include "game/bots/bot_placement.h"
 #include "game/core/game_manager.h"
-#include "game/scenes/arena_templates.h"
+#include "game/arena/arena_templates.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"

@@ -15,7 +15,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
-#include "game/scenes/worm_template.h"
+#include "game/worm/worm_template.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {

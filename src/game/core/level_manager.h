@@ -16,7 +16,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "game/core/gameplay_manager.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

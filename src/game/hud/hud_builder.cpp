@@ -14,7 +14,7 @@
 #include "game/hud/powerup_activator.h"
 #include "game/hud/score_board.h"
 #include "game/hud/team_progress.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "engine/math.h"
 #include "engine/world.h"
 #include "game/core/gameplay_manager.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/object.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

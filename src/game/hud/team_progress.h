@@ -16,7 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/gameplay_modes.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/hud/score_board.h"
 
 namespace game {

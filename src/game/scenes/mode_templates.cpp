@@ -7,10 +7,10 @@
 #include "game/core/match_timer.h"
 #include "game/hud/hud_builder.h"
 #include "game/quests/quest_line.h"
-#include "game/scenes/arena_templates.h"
+#include "game/arena/arena_templates.h"
 #include "game/scenes/level_scene.h"
 #include "game/ui/timer_label.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 
 namespace game {
 

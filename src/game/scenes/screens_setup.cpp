@@ -8,7 +8,7 @@
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/results/ui_win.h"
 #include "game/ui/results/ui_booster_upgrade.h"
-#include "game/quests/popup_quest.h"
+#include "game/ui/popup_quest.h"
 #include "game/ui/revive/popup_last_chance.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/menus/ui_profile.h"

@@ -11,7 +11,7 @@
 #include "game/core/gameplay_manager.h"
 #include "game/bots/bot_ai.h"
 #include "game/core/level_manager.h"
-#include "game/quests/popup_quest.h"
+#include "game/ui/popup_quest.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/ui_lose.h"

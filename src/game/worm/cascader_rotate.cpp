@@ -5,7 +5,7 @@
 
 #include "engine/log.h"
 #include "game/core/game_manager.h"
-#include "game/scenes/worm_template.h"
+#include "game/worm/worm_template.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
 

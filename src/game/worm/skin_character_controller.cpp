@@ -9,7 +9,7 @@
 #include "engine/render/sorting_layer.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
-#include "game/scenes/worm_template.h"
+#include "game/worm/worm_template.h"
 #include "game/worm/cascader_rotate.h"
 #include "game/worm/worm_manager.h"
 

@@ -21,7 +21,7 @@
 #include "game/core/level_manager.h"
 #include "game/data/helper.h"
 #include "game/hud/booster_progress.h"
-#include "game/scenes/worm_template.h"
+#include "game/worm/worm_template.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/flag_manager.h"
 #include "game/worm/head_collider_controller.h"

@@ -23,7 +23,7 @@
 #include "game/arena/map_generator.h"
 #include "game/arena/util_spawner.h"
 #include "game/core/level_manager.h"
-#include "game/scenes/arena_templates.h"
+#include "game/arena/arena_templates.h"
 #include "physics/scene_physics.h"
 
 namespace arena_test {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "flow_test_world.h"
-#include "game/scenes/worm_template.h"
+#include "game/worm/worm_template.h"
 #include "game/worm/player_controller.h"
 #include "game/worm/worm_manager.h"
 

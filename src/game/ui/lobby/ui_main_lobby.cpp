@@ -17,7 +17,7 @@
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/lobby_flow.h"
 #include "game/ui/lobby/ui_select_mode.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
 #include "game/worm/camera_controller.h"

@@ -29,7 +29,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/tween.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/ui/ui_canvas.h"
 
 namespace engine {

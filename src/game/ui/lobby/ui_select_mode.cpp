@@ -14,7 +14,7 @@
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/lobby_flow.h"
 #include "game/ui/lobby/ui_select_role.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -35,13 +35,6 @@ constexpr const char* kCoopPlacement = "video_pvp_gamemode";
 constexpr const char* kBoosterStartPlacement = "video_booster_start";
 
 }  // namespace
-
-void UiController::OpenUISelectMode() {
-    if (game::UISelectMode* screen = UISelectMode.Get())
-        screen->Show(true, true);
-    else
-        engine::Log::Warning("OpenUISelectMode: the mode selection was not built");
-}
 
 void UISelectMode::OnCreate() {
     if (bound_) return;

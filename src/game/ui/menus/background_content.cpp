@@ -8,7 +8,7 @@
 #include "game/audio_fx/background_controller.h"
 #include "game/core/game_manager.h"
 #include "game/ui/menus/menus_art.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 
 namespace game {
 

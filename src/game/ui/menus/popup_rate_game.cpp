@@ -8,7 +8,7 @@
 #include "game/audio_fx/sound_manager.h"
 #include "game/ui/menus/in_app_review.h"
 #include "game/ui/menus/menus_art.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/waiting_canvas.h"
 
 namespace game {

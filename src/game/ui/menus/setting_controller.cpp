@@ -11,7 +11,7 @@
 #include "game/ui/menus/background_content.h"
 #include "game/ui/menus/in_app_review.h"
 #include "game/ui/menus/menus_art.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/data/profile.h"
 #include "game/ui/lobby/ui_main_lobby.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -39,16 +39,6 @@ std::string AvatarKey() {
 }
 
 }  // namespace
-
-void UiController::OpenUIProfile() {
-    game::UiProfile* profile = UiProfile.Get();
-    if (!profile) {
-        engine::Log::Warning("The profile was asked for but it is not built");
-        return;
-    }
-    profile->Show(true, true);
-    profile->Init();
-}
 
 void UiProfile::OnCreate() {
     if (auto* b = btnBack.Get()) b->onClick.Subscribe([this] { OnClickBtnBack(); }, this);

@@ -11,7 +11,7 @@
 #include "game/core/game_manager.h"
 #include "game/ui/menus/menus_art.h"
 #include "game/ui/menus/setting_controller.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/ui_widgets.h"
 

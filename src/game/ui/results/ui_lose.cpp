@@ -12,7 +12,7 @@
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/results_art.h"
 #include "game/ui/results/upgrade_endgame.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -35,13 +35,6 @@ void SetText(const engine::Handle<engine::ui::Text>& label, std::string text) {
 constexpr int kTreasureAdsBelowLevel = 8;
 
 }  // namespace
-
-void UiController::OpenUiLose() {
-    if (game::UiLose* screen = UiLose.Get())
-        screen->Show(true, true);
-    else
-        engine::Log::Warning("UiController: there is no lose screen to open");
-}
 
 std::optional<int> PlaceOnBoard(GameplayManager* gameplay, GameplayMode mode) {
     LeaderBoard* board = gameplay ? gameplay->LeaderBoard.Get() : nullptr;

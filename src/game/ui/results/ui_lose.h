@@ -17,7 +17,7 @@
 #include "engine/routine.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/ui/results/match_results.h"
 #include "game/ui/ui_canvas.h"
 

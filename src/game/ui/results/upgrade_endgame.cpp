@@ -7,7 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/ui/results/booster_purchase.h"
 #include "game/ui/results/results_art.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/settings_store.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/score_board.h"
-#include "game/quests/popup_quest.h"
+#include "game/ui/popup_quest.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_line.h"
 #include "game/quests/quest_spawner.h"

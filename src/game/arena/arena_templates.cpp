@@ -1,4 +1,4 @@
-#include "game/scenes/arena_templates.h"
+#include "game/arena/arena_templates.h"
 
 #include <algorithm>
 #include <map>
@@ -24,7 +24,7 @@
 #include "game/arena/map_generator.h"
 #include "game/arena/util_spawner.h"
 #include "game/data/helper.h"
-#include "game/scenes/worm_template.h"
+#include "game/worm/worm_template.h"
 
 namespace game {
 
