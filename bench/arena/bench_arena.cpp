@@ -43,11 +43,12 @@
 #include "game/bots/arena_bots.h"
 #include "game/data/data_level.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/core/level_manager.h"
 #include "game/worm/worm_manager.h"
 #include "game/data/helper.h"
 #include "game/arena/arena_templates.h"
+#include "game/match/match_pools.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/level_scene.h"
 #include "game/scripting/autoplay.h"
@@ -95,14 +96,14 @@ int BusiestLevel() {
 // death would reload the level and count its warm-up again).
 void KeepPlayerAlive() {
     game::LevelManager* level = game::LevelManager::SharedInstance();
-    game::GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
+    game::MatchController* match = level ? level->GetGameplayManager() : nullptr;
     if (game::WormManager* player = match ? match->playerManager.Get() : nullptr) player->IsShield = true;
 }
 
 // Tops the running match's bots up to `target` (a stress arena); whether any were added.
 bool TopUpBots(engine::World& world, int target) {
     game::LevelManager* level = game::LevelManager::SharedInstance();
-    game::GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
+    game::MatchController* match = level ? level->GetGameplayManager() : nullptr;
     engine::GameObject* bots = match ? match->botParent.Get() : nullptr;
     if (!bots || !bots->activeInHierarchy()) return false;
     const int have = static_cast<int>(bots->transform().childCount());

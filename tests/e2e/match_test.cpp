@@ -11,7 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "game/arena/arena_paths.h"
-#include "game/core/gameplay_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/data/helper.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/player_controller.h"
@@ -67,7 +67,7 @@ TEST(Match, EndlessPlayerEatsBoostsTakesAPowerUpAndDiesOnTheBound) {
     g.Gm()->StartCurrentLevel();
     ASSERT_EQ(g.State(), GameState::IN_GAME);
 
-    game::GameplayManager* gameplay = level->GetGameplayManager();
+    game::MatchController* gameplay = level->GetGameplayManager();
     ASSERT_NE(gameplay, nullptr);
     ASSERT_TRUE(g.RunUntil([&] { return static_cast<bool>(gameplay->playerManager); }, 2))
         << "the player's worm is built when the start cover lifts";

@@ -15,8 +15,8 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_format.h"
-#include "game/core/gameplay_manager.h"
-#include "game/core/gameplay_modes.h"
+#include "game/match/gameplay_manager.h"
+#include "game/match/gameplay_modes.h"
 #include "game/data/profile.h"
 #include "game/hud/team_progress.h"
 #include "game/scripting/script_runner.h"
@@ -86,7 +86,7 @@ struct Observed {
     bool aliveInRevive = false;
 };
 
-game::GameplayManager* Gameplay() { return game::results::CurrentGameplay(); }
+game::GameplayManager* Gameplay() { return dynamic_cast<game::GameplayManager*>(game::results::CurrentGameplay()); }
 
 bool Shown(game_test::GameWorld& g, const std::string& path) {
     engine::GameObject* o = game::scripting::FindByPath(g.world, path);

@@ -5,7 +5,6 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"
@@ -54,7 +53,7 @@ void LevelManager::Start() {
     // A retry of Endless or Time starts the same mode at once, without start boosters.
     if (engine::GameObject* lobby = LobbyManager.Get()) lobby->SetActive(false);
     SetupGameplay(static_cast<int>(mode), false, false);
-    if (GameplayManager* gameplay = GetGameplayManager()) gameplay->RetryGameplay();
+    if (MatchController* gameplay = GetGameplayManager()) gameplay->RetryGameplay();
 }
 
 void LevelManager::SetupGameplay(int mode, bool IsInvicible, bool IsLonger) {
@@ -62,13 +61,13 @@ void LevelManager::SetupGameplay(int mode, bool IsInvicible, bool IsLonger) {
         engine::Log::Error("Level has no mode controller template for mode " + std::to_string(mode));
         return;
     }
-    if (GameplayManager* previous = GetGameplayManager()) {
+    if (MatchController* previous = GetGameplayManager()) {
         engine::Log::Warning("A mode controller was already set up in this level; it is replaced");
         world().Destroy(previous->gameObject());
     }
     const std::string& path = PlayModes[static_cast<std::size_t>(mode)];
     engine::GameObject* object = world().templates().Instantiate(path, &transform());
-    GameplayManager* gameplay = object ? object->GetComponentInChildren<GameplayManager>(true) : nullptr;
+    MatchController* gameplay = object ? object->GetComponentInChildren<MatchController>(true) : nullptr;
     if (!gameplay) {
         if (object) {
             engine::Log::Error("The mode template '" + path + "' has no GameplayManager");
@@ -86,7 +85,7 @@ void LevelManager::StartLevel() {
     GameManager* gm = GameManager::Instance();
     if (gm) enableVibration = gm->PlayerDataManager().GetVibrationSetting();
     if (engine::GameObject* lobby = LobbyManager.Get()) lobby->SetActive(false);
-    if (GameplayManager* gameplay = GetGameplayManager())
+    if (MatchController* gameplay = GetGameplayManager())
         gameplay->StartGameplay();
     else
         engine::Log::Error("A match was started but no mode was set up");
@@ -105,7 +104,7 @@ void LevelManager::EndGame(LevelResult levelResult) {
         return;
     }
     ShowTopBar(true);
-    if (GameplayManager* gameplay = GetGameplayManager()) {
+    if (MatchController* gameplay = GetGameplayManager()) {
         if (levelResult == LevelResult::Lose || levelResult == LevelResult::Timeout)
             gameplay->Lose();
         else
@@ -120,7 +119,7 @@ void LevelManager::EndGame(LevelResult levelResult) {
 
 void LevelManager::Revive() {
     ShowTopBar(false);
-    if (GameplayManager* gameplay = GetGameplayManager()) gameplay->Revive();
+    if (MatchController* gameplay = GetGameplayManager()) gameplay->Revive();
     result_ = LevelResult::NotDecided;
 }
 

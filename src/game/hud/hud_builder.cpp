@@ -7,7 +7,7 @@
 #include "content/art/color.h"
 #include "engine/render/texture.h"
 #include "engine/ui/selectable.h"
-#include "game/core/gameplay_modes.h"
+#include "game/match/gameplay_modes.h"
 #include "game/hud/booster_progress.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/minimap.h"
@@ -196,6 +196,18 @@ void BuildBoosterBars(engine::World& w, engine::Transform* canvas, GameplayManag
         bar->gameObject()->SetActive(false);
     }
     match.BoosterProgressManager = manager;
+    // The player's worm reports its power-ups and its death to the match; the bars follow.
+    MatchController* owner = &match;
+    match.OnPlayerBooster.Subscribe(
+        [owner](BoosterType bt) {
+            if (BoosterProgressManager* bars = owner->BoosterProgressManager.Get()) bars->ActivateBooster(bt);
+        },
+        manager);
+    match.OnPlayerDied.Subscribe(
+        [owner] {
+            if (BoosterProgressManager* bars = owner->BoosterProgressManager.Get()) bars->HideAll();
+        },
+        manager);
 }
 
 void BuildBoosterButtons(engine::World& w, engine::Transform* canvas) {

@@ -13,7 +13,7 @@
 
 #include "engine/math.h"
 #include "engine/world.h"
-#include "game/core/gameplay_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/data/types.h"
 
 namespace game {

@@ -21,7 +21,7 @@
 namespace game {
 
 class LevelManager;
-class GameplayManager;
+class MatchController;
 
 class Minimap : public engine::Component {
 public:
@@ -47,7 +47,7 @@ public:
 protected:
     // Finds the chains left unset and makes the missing dots.
     void CollectChains();
-    GameplayManager* Match() const;
+    MatchController* Match() const;
     float MapSize() const;
     // Called after new bot dots were made.
     virtual void DotsChanged() {}

@@ -8,7 +8,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/player_data_manager.h"
 #include "game/ui/popup_dialog_canvas.h"
@@ -68,7 +68,7 @@ void PowerupActivator::OnClickBtnActivator(int i) {
 
 void PowerupActivator::GrantBooster(int i) {
     const LevelManager* level = LevelManager::SharedInstance();
-    const GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
+    const MatchController* match = level ? level->GetGameplayManager() : nullptr;
     WormManager* worm = match ? match->playerManager.Get() : nullptr;
     if (!worm || !worm->gameObject()->activeInHierarchy()) return;
     worm->GetUtil(static_cast<BoosterType>(i));

@@ -50,7 +50,7 @@ void SetText(const engine::Handle<engine::ui::Text>& text, std::string value) {
 WormManager* Quest::Player() const {
     if (WormManager* p = player.Get()) return p;
     if (LevelManager* level = LevelManager::SharedInstance())
-        if (GameplayManager* gameplay = level->GetGameplayManager()) return gameplay->playerManager.Get();
+        if (MatchController* gameplay = level->GetGameplayManager()) return gameplay->playerManager.Get();
     return nullptr;
 }
 
@@ -137,7 +137,7 @@ void KillQuest::Setup(int q) {
 void KillQuest::SetMissionChecker() {
     // A kill is a bot's head running into the player's body: that bot's head raises OnHitPlayer.
     LevelManager* level = LevelManager::SharedInstance();
-    GameplayManager* gameplay = level ? level->GetGameplayManager() : nullptr;
+    MatchController* gameplay = level ? level->GetGameplayManager() : nullptr;
     engine::GameObject* bots = gameplay ? gameplay->botParent.Get() : nullptr;
     if (!bots) return;
     std::vector<WormManager*> worms;

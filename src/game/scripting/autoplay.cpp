@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/bots/bot_ai.h"
 #include "game/core/level_manager.h"
 #include "game/ui/popup_quest.h"
@@ -25,7 +25,7 @@ namespace game::scripting {
 namespace {
 
 // The bots' worms of the running match (Coop keeps them under the two team objects).
-void CollectBots(const GameplayManager& gameplay, std::vector<WormManager*>& out) {
+void CollectBots(const MatchController& gameplay, std::vector<WormManager*>& out) {
     out.clear();
     engine::GameObject* bots = gameplay.botParent.Get();
     if (!bots || !bots->activeInHierarchy()) return;
@@ -88,7 +88,7 @@ void Autoplay::BeforeFrame() {
 }
 
 void Autoplay::SteerPlayer() {
-    GameplayManager* gameplay = LevelManager::SharedInstance()->GetGameplayManager();
+    MatchController* gameplay = LevelManager::SharedInstance()->GetGameplayManager();
     if (!gameplay) return;
     WormManager* player = gameplay->playerManager.Get();
     if (!player) return;
@@ -101,7 +101,7 @@ void Autoplay::SteerPlayer() {
 }
 
 void Autoplay::WatchBots() {
-    GameplayManager* gameplay = LevelManager::SharedInstance()->GetGameplayManager();
+    MatchController* gameplay = LevelManager::SharedInstance()->GetGameplayManager();
     if (!gameplay) return;
     static thread_local std::vector<WormManager*> bots;
     CollectBots(*gameplay, bots);

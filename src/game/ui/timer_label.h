@@ -6,7 +6,7 @@
 #include "engine/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/match_timer.h"
+#include "game/match/match_timer.h"
 
 namespace game {
 

@@ -20,7 +20,6 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/helper.h"
-#include "game/hud/booster_progress.h"
 #include "game/worm/worm_template.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/flag_manager.h"
@@ -346,8 +345,7 @@ void WormManager::DestroySelf() {
     if (IsPlayer()) {
         // The power-up bars go with the worm's power-ups.
         if (const LevelManager* level = LevelManager::SharedInstance())
-            if (const GameplayManager* match = level->GetGameplayManager())
-                if (BoosterProgressManager* bars = match->BoosterProgressManager.Get()) bars->HideAll();
+            if (MatchController* match = level->GetGameplayManager()) match->OnPlayerDied.Invoke();
         if (CameraController* camera = CameraController::Instance()) camera->ZoomNormal();
         gameObject()->SetActive(false);
         return;

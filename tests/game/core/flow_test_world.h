@@ -14,9 +14,10 @@
 #include "engine/settings_store.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_modes.h"
+#include "game/match/gameplay_modes.h"
 #include "game/core/level_manager.h"
-#include "game/core/match_timer.h"
+#include "game/match/match_timer.h"
+#include "game/worm/worm_manager.h"
 
 namespace flow_test {
 

@@ -9,7 +9,7 @@
 
 #include "../scenes/game_world.h"
 #include "engine/settings_store.h"
-#include "game/core/gameplay_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/ui/popup_quest.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_line.h"
@@ -19,6 +19,7 @@
 #include "game/worm/head_collider_controller.h"
 #include "game/worm/player_controller.h"
 #include "game/ads/ad_manager.h"
+#include "game/worm/worm_manager.h"
 #include "sdk/services_config.h"
 
 namespace {
@@ -35,7 +36,7 @@ struct QuestMatch {
         g.Gm()->PlayerDataManager().SetQuestLevel(questLevel);
         g.Gm()->currentGameMode = game::GameplayMode::Endless;
         game::LevelManager::SharedInstance()->SetupGameplay(0, false, false);
-        gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
+        gameplay = dynamic_cast<game::GameplayManager*>(game::LevelManager::SharedInstance()->GetGameplayManager());
         ASSERT_NE(gameplay, nullptr);
         // A bot of our own, so the kill quest has a head to listen to.
         bot = g.world.templates().Instantiate(game::WormTemplates::kBot, &gameplay->botParent.Get()->transform());

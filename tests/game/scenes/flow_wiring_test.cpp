@@ -8,10 +8,11 @@
 #include "game/arena/map_generator.h"
 #include "game/audio_fx/background_controller.h"
 #include "game/audio_fx/sound_manager.h"
-#include "game/core/gameplay_modes.h"
+#include "game/match/gameplay_modes.h"
 #include "game/scenes/level_scene.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/camera_controller.h"
+#include "game/worm/worm_manager.h"
 #include "game_world.h"
 
 using game::GameState;

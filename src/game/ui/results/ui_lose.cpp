@@ -5,7 +5,7 @@
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/data/profile.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/score_board.h"
@@ -36,7 +36,7 @@ constexpr int kTreasureAdsBelowLevel = 8;
 
 }  // namespace
 
-std::optional<int> PlaceOnBoard(GameplayManager* gameplay, GameplayMode mode) {
+std::optional<int> PlaceOnBoard(const MatchController* gameplay, GameplayMode mode) {
     LeaderBoard* board = gameplay ? gameplay->LeaderBoard.Get() : nullptr;
     int rank = 0;
     if (mode == GameplayMode::Endless || mode == GameplayMode::Time) {

@@ -11,7 +11,7 @@
 
 #include "engine/settings_store.h"
 #include "game/ads/max_mediation_controller.h"
-#include "game/core/gameplay_modes.h"
+#include "game/match/gameplay_modes.h"
 #include "game/data/helper.h"
 #include "game/data/profile.h"
 #include "game/scripting/script_runner.h"
@@ -235,7 +235,7 @@ TEST(ModeSelection, EndlessAndTimeStartAtOnceAndCountAGame) {
         EXPECT_EQ(g.game->Gm()->currentGameMode, mode);
         EXPECT_EQ(game::ProfileHelper::GetGamesPlayed(), played + 1);
         EXPECT_FALSE(g.Mode()->IsShow());
-        game::GameplayManager* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
+        game::MatchController* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
         ASSERT_NE(gameplay, nullptr);
         EXPECT_FALSE(gameplay->IsInvicible);
         EXPECT_FALSE(gameplay->IsLonger);
@@ -364,7 +364,7 @@ TEST(ModeSelection, StartBoostersComeWithAnAdReachTheMatchAndBackClearsThem) {
     g.Press(m->btnLonger);
     ASSERT_TRUE(g.WatchShownVideo());
     g.Press(m->btnEndless);
-    game::GameplayManager* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
+    game::MatchController* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
     ASSERT_NE(gameplay, nullptr);
     EXPECT_TRUE(gameplay->IsLonger);
     EXPECT_FALSE(gameplay->IsInvicible);

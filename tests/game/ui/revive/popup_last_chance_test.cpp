@@ -8,11 +8,12 @@
 
 #include "../../scenes/game_world.h"
 #include "game/ads/ad_manager.h"
-#include "game/core/gameplay_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/ui/popup_dialog_canvas.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/revive/popup_last_chance.h"
 #include "game/worm/player_controller.h"
+#include "game/worm/worm_manager.h"
 #include "sdk/services_config.h"
 
 namespace {
@@ -36,7 +37,7 @@ struct ReviveMatch {
         Die();
     }
     game::WormManager* Player() const {
-        game::GameplayManager* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
+        game::MatchController* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
         return gameplay ? gameplay->playerManager.Get() : nullptr;
     }
     // The worm stays where it is so nothing but the test ends its life.

@@ -1,4 +1,4 @@
-#include "game/core/gameplay_manager.h"
+#include "game/match/gameplay_manager.h"
 
 #include <string>
 #include <vector>
@@ -11,11 +11,14 @@
 #include "game/arena/util_spawner.h"
 #include "game/bots/bot_placement.h"
 #include "game/core/game_manager.h"
-#include "game/arena/arena_templates.h"
+#include "game/match/match_pools.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"
+#include "game/worm/camera_controller.h"
 #include "game/worm/player_controller.h"
+#include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 
 namespace game {
 
@@ -27,6 +30,8 @@ void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
 // bound does not respawn it on the bound again.
 constexpr float kReviveTowardCentre = 0.96f;
 }  // namespace
+
+GameplayManager::GameplayManager() { playerPfb = std::string(WormTemplates::kPlayer); }
 
 engine::Transform* GameplayManager::PlayerParent() { return &transform(); }
 
@@ -116,10 +121,6 @@ void GameplayManager::RetryGameplay() {
     } else {
         engine::Log::Error("A retry was asked for but no GameManager exists");
     }
-}
-
-int GameplayManager::GetTotalTimePlay() const {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(Endtime - StartTime).count());
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/core/gameplay_modes.h"
+#include "game/match/gameplay_modes.h"
 
 #include "engine/log.h"
 #include "engine/random.h"
@@ -7,6 +7,7 @@
 #include "game/audio_fx/background_controller.h"
 #include "game/core/game_manager.h"
 #include "game/ui/ui_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game {
 
