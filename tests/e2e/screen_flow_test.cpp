@@ -113,7 +113,7 @@ void Play(game_test::GameWorld& g, const std::string& script, Observed& observed
         game::GameManager* gm = g.Gm();
         if (gm->GameStateController().HasState() && (observed.states.empty() || observed.states.back() != g.State()))
             observed.states.push_back(g.State());
-        game::UiController* ui = gm->UiController();
+        game::UiController* ui = gm->uiController.Get();
         if (game::PopupLastChance* offer = ui->PopupLastChance.Get(); offer && offer->gameObject()->activeInHierarchy()) {
             if (!offerWasShown) {
                 ++observed.offers;

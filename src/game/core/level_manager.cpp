@@ -5,22 +5,8 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
-#include "game/ui/lobby/ui_main_lobby.h"
-#include "game/ui/menus/ui_top.h"
-#include "game/ui/ui_controller.h"
 
 namespace game {
-
-namespace {
-
-// Shows or hides the top bar with the gold and keys (when the screens have one).
-void ShowTopBar(bool shown) {
-    GameManager* gm = GameManager::Instance();
-    UiController* ui = gm ? gm->UiController() : nullptr;
-    if (UiTop* top = ui ? ui->UiTop.Get() : nullptr) top->Show(shown);
-}
-
-}  // namespace
 
 void LevelManager::Awake() {
     // A level manager destroyed with its scene counts as not set.
@@ -39,13 +25,8 @@ void LevelManager::Start() {
         engine::Log::Error("The level scene is up but there is no GameManager to report to");
         return;
     }
+    // The game enters LOBBY; the screens show the lobby and the camera takes its lobby view.
     gm->OnLevelFinishedLoading(this);
-    if (CameraController* camera = gm->MainCamera.Get()) camera->ResetPostion();
-    if (UiController* ui = gm->UiController()) {
-        if (UiMainLobby* lobby = ui->UiMainLobby.Get())
-            if (engine::ui::Button* play = lobby->BtnPlay()) play->gameObject()->SetActive(true);
-        ui->ShowCoinFront(true);
-    }
 
     if (!gm->retry) return;
     const GameplayMode mode = gm->currentGameMode;
@@ -103,7 +84,8 @@ void LevelManager::EndGame(LevelResult levelResult) {
                           std::string(ToString(levelResult)) + " ignored");
         return;
     }
-    ShowTopBar(true);
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->OnMatchDecided.Invoke(levelResult);
     if (MatchController* gameplay = GetGameplayManager()) {
         if (levelResult == LevelResult::Lose || levelResult == LevelResult::Timeout)
             gameplay->Lose();
@@ -111,14 +93,14 @@ void LevelManager::EndGame(LevelResult levelResult) {
             gameplay->Win();
     }
     result_ = levelResult;
-    if (GameManager* gm = GameManager::Instance())
+    if (gm)
         gm->DelayedEndgame(levelResult);
     else
         engine::Log::Error("The match ended but there is no GameManager");
 }
 
 void LevelManager::Revive() {
-    ShowTopBar(false);
+    if (GameManager* gm = GameManager::Instance()) gm->OnMatchRevived.Invoke();
     if (MatchController* gameplay = GetGameplayManager()) gameplay->Revive();
     result_ = LevelResult::NotDecided;
 }

@@ -12,9 +12,6 @@
 #include "game/bots/bot_placement.h"
 #include "game/core/game_manager.h"
 #include "game/match/match_pools.h"
-#include "game/ui/lobby/ui_main_lobby.h"
-#include "game/ui/menus/ui_top.h"
-#include "game/ui/ui_controller.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/player_controller.h"
 #include "game/worm/worm_manager.h"
@@ -79,8 +76,7 @@ void GameplayManager::StartGameplay() {
         PrewarmArenaPools(world(), food->type, static_cast<int>(bots.size()), food->foodAmountBound);
     }
     StartTime = Clock::now();
-    if (GameManager* gm = GameManager::Instance())
-        if (UiController* ui = gm->UiController()) ui->ShowCoinFront(true);
+    if (GameManager* gm = GameManager::Instance()) gm->OnMatchStarted.Invoke();
 }
 
 void GameplayManager::StopMatch() {
@@ -111,11 +107,8 @@ void GameplayManager::Revive() {
 
 void GameplayManager::RetryGameplay() {
     if (GameManager* gm = GameManager::Instance()) {
-        if (UiController* ui = gm->UiController()) {
-            if (UiMainLobby* lobby = ui->UiMainLobby.Get()) lobby->ShowAniHide();
-            ui->ShowCoinFront(false);
-            if (UiTop* top = ui->UiTop.Get()) top->Show(false);
-        }
+        // The reloaded level's lobby makes way without a tap on Play.
+        gm->OnMatchRetry.Invoke();
         gm->StartCurrentLevel();
         gm->retry = false;
     } else {

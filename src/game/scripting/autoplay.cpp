@@ -140,7 +140,7 @@ Autoplay::BotSample& Autoplay::SampleOf(std::uint64_t key) {
 void Autoplay::LeaveResults(GameManager& gm) {
     // One screen a step, as a player would: the quest reward is claimed, the rate offer and the
     // revive offer are declined, then Home on the result screen reloads the level for the lobby.
-    UiController* ui = gm.UiController();
+    UiController* ui = gm.uiController.Get();
     if (PopupQuest* quest = ui ? ui->PopupQuest.Get() : nullptr; quest && quest->IsShow()) {
         quest->OnClickBtnClose();
     } else if (PopupRateGame* rate = PopupRateGame::Instance(); rate && rate->IsShow()) {

@@ -21,7 +21,7 @@ namespace game::scripting {
 void StartModeFromLobby(GameManager& gm, LevelManager& level, GameplayMode mode) {
     // The screens go the way Play and the mode selection take them: the lobby, the top bar and
     // the coin counter make room for the match.
-    if (UiController* ui = gm.UiController()) {
+    if (UiController* ui = gm.uiController.Get()) {
         if (UiMainLobby* lobby = ui->UiMainLobby.Get()) lobby->Show(false, true);
         if (UiTop* top = ui->UiTop.Get()) top->Show(false);
         ui->ShowCoinFront(false);

@@ -20,6 +20,7 @@
 #include "game/worm/player_controller.h"
 #include "game/ads/ad_manager.h"
 #include "game/worm/worm_manager.h"
+#include "game/ui/ui_controller.h"
 #include "sdk/services_config.h"
 
 namespace {
@@ -247,8 +248,8 @@ TEST_F(QuestMatchTest, ANewQuestOwedWhenThePlayerDiedComesAfterTheRevive) {
 // The reward popup, with the real ads steered to have a video, or none.
 struct QuestPopupTest : QuestMatch, ::testing::Test {
     ~QuestPopupTest() override { sdk::ResetServices(); }
-    game::PopupQuest* Popup() const { return g.Gm()->UiController()->PopupQuest.Get(); }
-    void Open(int reward) { g.Gm()->UiController()->OpenPopupQuest(reward); }
+    game::PopupQuest* Popup() const { return g.Gm()->uiController.Get()->PopupQuest.Get(); }
+    void Open(int reward) { g.Gm()->uiController.Get()->OpenPopupQuest(reward); }
 };
 
 TEST_F(QuestPopupTest, KeepsItsFirstAmountAndClaimPaysIt) {

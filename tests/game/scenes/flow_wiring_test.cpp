@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "game/arena/map_generator.h"
-#include "game/audio_fx/background_controller.h"
+#include "game/arena/background_controller.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/match/gameplay_modes.h"
 #include "game/scenes/level_scene.h"
@@ -34,7 +34,7 @@ TEST(FlowWiring, AMatchStartsBehindTheCoverWithItsMusicAndObstacles) {
     game::SoundManager* sound = game::SoundManager::Instance();
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->bgMusic.Get()->clip, sound->soundData.AudioLobby) << "the lobby music plays in the lobby";
-    game::UiController* ui = g.Gm()->UiController();
+    game::UiController* ui = g.Gm()->uiController.Get();
 
     Play(g, GameplayMode::Time);
     ASSERT_EQ(g.State(), GameState::IN_GAME);

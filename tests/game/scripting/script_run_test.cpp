@@ -51,7 +51,7 @@ TEST_P(ScriptedMatch, PlaysAMatchThroughTheFlowAndReportsIt) {
         if (decidedAt < 0 && level && level->Result() != LevelResult::NotDecided) decidedAt = now;
         if (endedAt < 0 && g.Gm()->GameStateController().HasState() && g.State() == GameState::END_GAME) endedAt = now;
         if (g.Gm()->GameStateController().HasState() && g.State() == GameState::IN_GAME &&
-            g.Gm()->UiController()->Loading.Get()->activeSelf())
+            g.Gm()->uiController.Get()->Loading.Get()->activeSelf())
             sawCover = true;
     };
     ASSERT_TRUE(g.RunUntil([&] { return runner.Done(); }, 30));

@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "game/audio_fx/background_controller.h"
+#include "game/arena/background_controller.h"
 #include "game/core/game_manager.h"
 #include "game/ui/menus/menus_art.h"
 #include "game/hud/ui_art.h"

@@ -26,7 +26,7 @@ void SetText(const engine::Handle<engine::ui::Text>& label, std::string text) {
 // The lobby's player card, on the lobby's profile button.
 ProfileLobby* FindLobbyCard() {
     GameManager* gm = GameManager::Instance();
-    UiController* ui = gm ? gm->UiController() : nullptr;
+    UiController* ui = gm ? gm->uiController.Get() : nullptr;
     UiMainLobby* lobby = ui ? ui->UiMainLobby.Get() : nullptr;
     engine::ui::Button* button = lobby ? lobby->btnProfile.Get() : nullptr;
     return button ? button->gameObject()->GetComponentInChildren<ProfileLobby>(true) : nullptr;

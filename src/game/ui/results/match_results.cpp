@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/ads/game_ads.h"
 #include "game/core/game_manager.h"
 #include "game/match/gameplay_manager.h"
 #include "game/core/level_manager.h"
@@ -79,7 +80,7 @@ void FoldMatch(const MatchStatistic& match) {
 
 void ShowRewardEndGame(int reward) {
     GameManager* gm = GameManager::Instance();
-    if (UiController* ui = gm ? gm->UiController() : nullptr) ui->OpenPopupQuest(reward);
+    if (UiController* ui = gm ? gm->uiController.Get() : nullptr) ui->OpenPopupQuest(reward);
 }
 
 bool ShowRewardOrScheduleRate() {
@@ -98,7 +99,7 @@ bool ShowRewardOrScheduleRate() {
 
 void GoHome() {
     if (GameManager* gm = GameManager::Instance()) {
-        gm->ShowInterAds("end_game_lose");
+        ShowInterAds("end_game_lose");
         gm->LoadLevel();
         gm->retry = false;
     }

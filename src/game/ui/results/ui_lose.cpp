@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/ui/text_format.h"
 #include "engine/world.h"
+#include "game/ads/game_ads.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/match/gameplay_manager.h"
@@ -97,7 +98,7 @@ void UiLose::LoadRankAndButton() {
             SetButtonShown(btnHome, true);
             SetButtonShown(btnRetry, scored);
             if (!scored && ProfileHelper::GetPlayerLevel() < kTreasureAdsBelowLevel)
-                gm->ShowInterAds("end_game_treasure");
+                ShowInterAds("end_game_treasure");
             break;
         }
         case GameplayMode::Coop:
@@ -106,7 +107,7 @@ void UiLose::LoadRankAndButton() {
             SetShown(ScoreSection, false);
             SetButtonShown(btnHome, true);
             SetButtonShown(btnRetry, false);
-            gm->ShowInterAds("end_game_treasure");
+            ShowInterAds("end_game_treasure");
             break;
         case GameplayMode::Event: break;
     }
@@ -122,7 +123,7 @@ void UiLose::OnClickBtnHome() {
 void UiLose::OnClickBtnRetry() {
     Show(false, true);
     if (GameManager* gm = GameManager::Instance()) {
-        gm->ShowInterAds("end_game_lose");
+        ShowInterAds("end_game_lose");
         gm->LoadLevel();
         // The retried match starts by itself once the level is up, without the mode selection
         // that counts the other games: it is a game played all the same.

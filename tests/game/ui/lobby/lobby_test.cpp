@@ -25,6 +25,7 @@
 #include "game/ui/popup_dialog_canvas.h"
 #include "game/ui/waiting_canvas.h"
 #include "game/worm/worm_manager.h"
+#include "game/ui/ui_controller.h"
 #include "sdk/mediation.h"
 #include "sdk/runtime.h"
 #include "sdk/services_config.h"
@@ -71,7 +72,7 @@ struct LobbyGame {
     }
 
     GameState State() const { return game->State(); }
-    game::UiController* Ui() const { return game->Gm()->UiController(); }
+    game::UiController* Ui() const { return game->Gm()->uiController.Get(); }
     game::UiMainLobby* Lobby() const { return Ui()->UiMainLobby.Get(); }
     game::UISelectMode* Mode() const { return Ui()->UISelectMode.Get(); }
     game::UISelectRole* Role() const { return Ui()->UISelectRole.Get(); }

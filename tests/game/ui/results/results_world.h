@@ -72,7 +72,7 @@ protected:
     }
 
     game::GameManager& Gm() { return *game_->Gm(); }
-    game::UiController& Ui() { return *Gm().UiController(); }
+    game::UiController& Ui() { return *Gm().uiController.Get(); }
     game::GameplayManager* Gameplay() {
         game::LevelManager* level = game::LevelManager::SharedInstance();
         return level ? dynamic_cast<game::GameplayManager*>(level->GetGameplayManager()) : nullptr;

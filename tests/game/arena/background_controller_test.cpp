@@ -13,7 +13,7 @@
 #include "engine/render/texture.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
-#include "game/audio_fx/background_controller.h"
+#include "game/arena/background_controller.h"
 #include "game/core/game_manager.h"
 
 using engine::Color;
