@@ -19,6 +19,16 @@ void ConnectGameSounds(GameManager& gameManager) {
                 break;
         }
     });
+    gameManager.OnPlayerFeedback.Subscribe([](PlayerFeedback feedback) {
+        SoundManager* sound = SoundManager::Instance();
+        if (!sound) return;
+        switch (feedback) {
+            case PlayerFeedback::Food: sound->PlaySoundCollectible(TypeSoundIngame::FOOD); break;
+            case PlayerFeedback::Item: sound->PlaySoundCollectible(TypeSoundIngame::ITEM); break;
+            case PlayerFeedback::Hit: sound->PlaySoundHit(); break;
+            case PlayerFeedback::QuestComplete: sound->PlayQuestCompleteSound(); break;
+        }
+    });
     gameManager.OnStateExited.Subscribe([](GameState state) {
         if (SoundManager* sound = SoundManager::Instance())
             sound->StopSound(state == GameState::LOBBY ? GameSound::Lobby : GameSound::BGM);

@@ -121,6 +121,8 @@ public:
     engine::Event<LevelResult, int> OnMatchEnded;
     // The level manager carries the match on after a revive (before the worm comes back).
     engine::Event<> OnMatchRevived;
+    // Raised by the worms and the quests: something the player should hear.
+    engine::Event<PlayerFeedback> OnPlayerFeedback;
 
 private:
     engine::Routine DelayedEndgameRoutine(LevelResult result);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/quests/quest_spawner.h"
@@ -104,7 +103,7 @@ void Quest::SetProgress(float amount) {
 }
 
 void Quest::OnCompleteMission() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayQuestCompleteSound();
+    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerFeedback.Invoke(PlayerFeedback::QuestComplete);
     if (engine::GameObject* tick = tickIcon.Get()) tick->SetActive(true);
     QuestSpawner* owner = Spawner();
     if (owner) owner->totalReward += goldReward;

@@ -15,8 +15,7 @@
 #include "engine/world.h"
 #include "game/arena/arena_placement.h"
 #include "game/arena/food_spawner.h"
-#include "game/audio_fx/sound_manager.h"
-#include "game/audio_fx/vibration.h"
+#include "game/worm/vibration.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/helper.h"
@@ -402,17 +401,17 @@ void WormManager::CheckEndgame() {
 }
 
 void WormManager::PlayFoodSound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundCollectible(TypeSoundIngame::FOOD);
+    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerFeedback.Invoke(PlayerFeedback::Food);
     if (VibrationOn()) Vibration::Vibrate(Vibration::kEatFoodMs);
 }
 
 void WormManager::PlayItemSound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundCollectible(TypeSoundIngame::ITEM);
+    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerFeedback.Invoke(PlayerFeedback::Item);
     if (VibrationOn()) Vibration::Vibrate(Vibration::kPowerUpMs);
 }
 
 void WormManager::PlayHitSound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundHit();
+    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerFeedback.Invoke(PlayerFeedback::Hit);
     if (VibrationOn()) Vibration::Vibrate(Vibration::kHitMs);
 }
 

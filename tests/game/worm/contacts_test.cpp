@@ -6,7 +6,7 @@
 
 #include "engine/render/trail_renderer.h"
 #include "game/arena/chest_manager.h"
-#include "game/audio_fx/vibration.h"
+#include "game/worm/vibration.h"
 #include "game/core/level_manager.h"
 #include "game/worm/worm_test_world.h"
 
