@@ -52,6 +52,7 @@
 #include "game/scenes/game_setup.h"
 #include "game/scenes/level_scene.h"
 #include "game/scripting/autoplay.h"
+#include "game/core/game_fsm.h"
 #include "physics/scene_physics.h"
 #include "platform/null/headless_loop.h"
 #include "platform/sdl2/renderer.h"

@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/services/torvex_remote_config.h"
 #include "game/worm/player_controller.h"
+#include "game/core/game_fsm.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/worm/worm_manager.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

@@ -5,6 +5,9 @@
 #include "engine/log.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/data_level.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
 
 namespace game {
 

@@ -8,7 +8,12 @@
 #include "engine/render/screen.h"
 #include "engine/scene.h"
 #include "engine/world.h"
+#include "game/core/game_fsm.h"
 #include "game/core/level_manager.h"
+#include "game/core/level_progression.h"
+#include "game/data/data_level.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
 
 namespace game {
 
@@ -31,6 +36,10 @@ GameManager::GameManager()
       levelProgression_(std::make_unique<::game::LevelProgression>(*playerDataManager_)) {}
 
 GameManager::~GameManager() = default;
+
+::game::DataLevel& GameManager::DataLevel() const { return playerDataManager_->GetDataLevel(); }
+
+int GameManager::CurrentLevel() const { return DataLevel().level; }
 
 void GameManager::Awake() {
     if (GameManager* other = instance_.Get(); other && other != this) {

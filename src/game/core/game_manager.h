@@ -23,18 +23,18 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/routine.h"
-#include "game/core/game_fsm.h"
-#include "game/core/level_progression.h"
-#include "game/data/data_level.h"
-#include "game/data/player_data_manager.h"
-#include "game/data/profile.h"
 #include "game/data/types.h"
 
 namespace game {
 
 class BackgroundController;
 class CameraController;
+struct DataLevel;
+class GameFSM;
 class LevelManager;
+class LevelProgression;
+class PlayerDataManager;
+class Profile;
 class UiController;
 
 class GameManager : public engine::Component {
@@ -70,12 +70,12 @@ public:
 
     // The loaded level's level manager; null, with an error line, while none is loaded.
     LevelManager* CurrentLevelManager() const;
-    int CurrentLevel() const { return DataLevel().level; }
+    int CurrentLevel() const;
     bool IsLevelLoading() const { return isLevelLoading_; }
     // Shows or hides the steering joystick "Movement" when there is one.
     void SetJoystickActive(bool active);
 
-    ::game::DataLevel& DataLevel() const { return playerDataManager_->GetDataLevel(); }
+    ::game::DataLevel& DataLevel() const;
     ::game::PlayerDataManager& PlayerDataManager() const { return *playerDataManager_; }
     ::game::Profile& Profile() const { return *profile_; }
     GameFSM& GameStateController() const { return *gameStateController_; }

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "game/core/level_manager.h"
 #include "game/quests/quest_spawner.h"
 #include "game/worm/head_collider_controller.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

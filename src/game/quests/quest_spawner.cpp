@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/quests/quest.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

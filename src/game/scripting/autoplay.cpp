@@ -19,6 +19,7 @@
 #include "game/ui/revive/popup_last_chance.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
+#include "game/core/game_fsm.h"
 
 namespace game::scripting {
 

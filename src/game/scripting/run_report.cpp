@@ -15,6 +15,7 @@
 #include "game/ui/ui_canvas.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
+#include "game/core/game_fsm.h"
 
 namespace game::scripting {
 

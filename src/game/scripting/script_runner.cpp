@@ -15,6 +15,8 @@
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"
+#include "game/core/game_fsm.h"
+#include "game/data/profile.h"
 
 namespace game::scripting {
 

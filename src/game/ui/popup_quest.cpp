@@ -10,6 +10,7 @@
 #include "game/ui/popup_dialog_canvas.h"
 #include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
+#include "game/data/profile.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "game/worm/worm_template.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

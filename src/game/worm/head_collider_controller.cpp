@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/data/helper.h"
 #include "game/worm/worm_manager.h"
+#include "game/data/profile.h"
 
 namespace game {
 

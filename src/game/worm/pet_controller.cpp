@@ -13,6 +13,7 @@
 #include "game/core/game_manager.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/vector_ulti.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

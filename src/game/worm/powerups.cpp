@@ -9,6 +9,7 @@
 #include "game/core/level_manager.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/worm_manager.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "game/worm/worm_template.h"
 #include "game/worm/cascader_rotate.h"
 #include "game/worm/worm_manager.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

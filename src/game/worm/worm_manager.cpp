@@ -23,6 +23,8 @@
 #include "game/worm/camera_controller.h"
 #include "game/worm/flag_manager.h"
 #include "game/worm/head_collider_controller.h"
+#include "game/core/game_fsm.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

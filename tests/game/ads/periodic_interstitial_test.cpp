@@ -4,6 +4,7 @@
 #include "game/core/flow_test_world.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/core/game_fsm.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "game/arena/background_controller.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
 
 using engine::Color;
 using game::BackgroundController;

@@ -18,6 +18,8 @@
 #include "game/core/level_manager.h"
 #include "game/match/match_timer.h"
 #include "game/worm/worm_manager.h"
+#include "game/core/game_fsm.h"
+#include "game/core/level_progression.h"
 
 namespace flow_test {
 

@@ -13,6 +13,7 @@
 #include "game/core/character_animator_hashed_key.h"
 #include "game/core/game_fsm.h"
 #include "game/core/singleton.h"
+#include "game/data/player_data_manager.h"
 
 using engine::LogLevel;
 using game::GameState;

@@ -21,6 +21,8 @@
 #include "game/ads/ad_manager.h"
 #include "game/worm/worm_manager.h"
 #include "game/ui/ui_controller.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
 #include "sdk/services_config.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "game/worm/worm_manager.h"
 #include "game/arena/background_controller.h"
 #include "game/worm/camera_controller.h"
+#include "game/core/level_progression.h"
 #include "game_world.h"
 #include "platform/files/test_temp_folder.h"
 #include "platform/sqlite/sqlite_settings_store.h"

@@ -18,6 +18,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/scenes/game_setup.h"
+#include "game/core/game_fsm.h"
 #include "physics/scene_physics.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/test_temp_folder.h"

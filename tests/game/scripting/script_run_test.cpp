@@ -11,6 +11,7 @@
 #include "engine/ui/floating_joystick.h"
 #include "game/ui/ui_controller.h"
 #include "game/scenes/game_world.h"
+#include "game/data/data_level.h"
 
 using game::GameState;
 using game::GameplayMode;

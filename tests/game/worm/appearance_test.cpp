@@ -15,6 +15,7 @@
 #include "game/worm/pet_controller.h"
 #include "game/worm/skin_character_controller.h"
 #include "game/worm/worm_test_world.h"
+#include "game/data/player_data_manager.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "game/worm/vibration.h"
 #include "game/core/level_manager.h"
 #include "game/worm/worm_test_world.h"
+#include "game/data/profile.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "game/worm/worm_test_world.h"
+#include "game/data/player_data_manager.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/render/trail_renderer.h"
 #include "game/worm/flag_manager.h"
 #include "game/worm/worm_test_world.h"
+#include "game/data/player_data_manager.h"
 
 namespace {
 

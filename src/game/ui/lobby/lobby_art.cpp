@@ -12,6 +12,7 @@
 #include "engine/render/texture.h"
 #include "game/core/game_manager.h"
 #include "game/hud/ui_art.h"
+#include "game/data/player_data_manager.h"
 
 namespace game::lobby_art {
 

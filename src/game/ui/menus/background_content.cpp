@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/ui/menus/menus_art.h"
 #include "game/hud/ui_art.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

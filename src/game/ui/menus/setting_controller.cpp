@@ -12,6 +12,7 @@
 #include "game/ui/menus/in_app_review.h"
 #include "game/ui/menus/menus_art.h"
 #include "game/hud/ui_art.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

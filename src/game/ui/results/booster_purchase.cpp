@@ -9,6 +9,8 @@
 #include "game/core/game_manager.h"
 #include "game/data/saturating.h"
 #include "game/ui/popup_dialog_canvas.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
 
 namespace game::booster_upgrade {
 

@@ -11,6 +11,8 @@
 #include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/skin_character_controller.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "game/ui/results/results_art.h"
 #include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
+#include "game/data/profile.h"
 
 namespace game {
 

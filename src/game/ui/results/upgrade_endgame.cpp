@@ -8,6 +8,8 @@
 #include "game/ui/results/booster_purchase.h"
 #include "game/ui/results/results_art.h"
 #include "game/hud/ui_art.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
 
 namespace game {
 

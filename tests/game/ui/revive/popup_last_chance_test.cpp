@@ -15,6 +15,7 @@
 #include "game/worm/player_controller.h"
 #include "game/worm/worm_manager.h"
 #include "game/ui/ui_controller.h"
+#include "game/data/profile.h"
 #include "sdk/services_config.h"
 
 namespace {
