@@ -16,9 +16,10 @@
 #include "engine/object.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rect_transform.h"
-#include "game/worm/mass_manager.h"
 
 namespace game {
+
+class MassManager;
 
 class LevelManager;
 class MatchController;

@@ -8,6 +8,7 @@
 #include "game/quests/quest_spawner.h"
 #include "game/worm/head_collider_controller.h"
 #include "game/data/player_data_manager.h"
+#include "game/worm/worm_manager.h"
 
 namespace game {
 
