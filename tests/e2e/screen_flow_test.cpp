@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "../game/scenes/game_world.h"
 #include "engine/settings_store.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_format.h"
-#include "game/match/gameplay_manager.h"
-#include "game/match/gameplay_modes.h"
 #include "game/data/profile.h"
 #include "game/hud/team_progress.h"
+#include "game/match/gameplay_manager.h"
+#include "game/match/gameplay_modes.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/lobby/ui_select_mode.h"
@@ -29,7 +30,6 @@
 #include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
 #include "sdk/services_config.h"
-#include "../game/scenes/game_world.h"
 
 using game::GameState;
 using game::GameplayMode;

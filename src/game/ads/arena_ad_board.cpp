@@ -4,8 +4,8 @@
 #include "engine/random.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
-#include "game/match/gameplay_manager.h"
 #include "game/core/level_manager.h"
+#include "game/match/gameplay_manager.h"
 
 namespace game {
 

@@ -7,10 +7,10 @@
 #include "engine/world.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/max_mediation_controller.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/services/torvex_remote_config.h"
 #include "game/worm/player_controller.h"
-#include "game/core/game_fsm.h"
 
 namespace game {
 

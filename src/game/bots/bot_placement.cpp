@@ -9,8 +9,8 @@
 #include "game/arena/arena_placement.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
-#include "game/worm/worm_manager.h"
 #include "game/data/player_data_manager.h"
+#include "game/worm/worm_manager.h"
 
 namespace game {
 

@@ -7,13 +7,13 @@
 #include "content/art/color.h"
 #include "engine/render/texture.h"
 #include "engine/ui/selectable.h"
-#include "game/match/gameplay_modes.h"
 #include "game/hud/booster_progress.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/minimap.h"
 #include "game/hud/score_board.h"
 #include "game/hud/team_progress.h"
 #include "game/hud/ui_art.h"
+#include "game/match/gameplay_modes.h"
 
 namespace game {
 

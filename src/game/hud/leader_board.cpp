@@ -6,8 +6,8 @@
 
 #include "engine/random.h"
 #include "engine/ui/text_format.h"
-#include "game/match/gameplay_manager.h"
 #include "game/core/level_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {

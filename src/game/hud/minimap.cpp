@@ -4,8 +4,8 @@
 
 #include "engine/ui/image.h"
 #include "engine/world.h"
-#include "game/match/gameplay_modes.h"
 #include "game/core/level_manager.h"
+#include "game/match/gameplay_modes.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {

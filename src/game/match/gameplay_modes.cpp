@@ -2,9 +2,9 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/arena/background_controller.h"
 #include "game/arena/chest_spawner.h"
 #include "game/arena/map_generator.h"
-#include "game/arena/background_controller.h"
 #include "game/core/game_manager.h"
 #include "game/worm/worm_manager.h"
 

@@ -5,9 +5,9 @@
 #include "engine/log.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/player_data_manager.h"
 #include "game/quests/quest_spawner.h"
 #include "game/worm/head_collider_controller.h"
-#include "game/data/player_data_manager.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {

@@ -2,16 +2,16 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
+#include "game/arena/arena_templates.h"
 #include "game/bots/arena_bots.h"
+#include "game/hud/hud_builder.h"
+#include "game/hud/ui_art.h"
 #include "game/match/gameplay_modes.h"
 #include "game/match/match_timer.h"
-#include "game/hud/hud_builder.h"
 #include "game/quests/quest_line.h"
-#include "game/arena/arena_templates.h"
 #include "game/scenes/level_scene.h"
-#include "game/ui/timer_label.h"
-#include "game/hud/ui_art.h"
 #include "game/ui/powerup_activator.h"
+#include "game/ui/timer_label.h"
 
 namespace game {
 

@@ -7,19 +7,19 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "game/core/game_manager.h"
-#include "game/match/gameplay_manager.h"
 #include "game/bots/bot_ai.h"
+#include "game/core/game_fsm.h"
+#include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
-#include "game/ui/popup_quest.h"
+#include "game/match/gameplay_manager.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/menus/popup_rate_game.h"
+#include "game/ui/popup_quest.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/results/ui_win.h"
 #include "game/ui/revive/popup_last_chance.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
-#include "game/core/game_fsm.h"
 
 namespace game::scripting {
 

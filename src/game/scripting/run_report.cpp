@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
@@ -15,7 +16,6 @@
 #include "game/ui/ui_canvas.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
-#include "game/core/game_fsm.h"
 
 namespace game::scripting {
 

@@ -10,13 +10,13 @@
 #include "engine/world.h"
 #include "game/arena/chest_manager.h"
 #include "game/arena/chest_spawner.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/profile.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"
-#include "game/core/game_fsm.h"
-#include "game/data/profile.h"
 
 namespace game::scripting {
 

@@ -3,17 +3,17 @@
 #include <array>
 #include <string>
 
+#include "content/art/ui.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "content/art/ui.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
-#include "game/match/gameplay_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/player_data_manager.h"
 #include "game/hud/ui_art.h"
+#include "game/match/gameplay_manager.h"
 #include "game/ui/popup_dialog_canvas.h"
 #include "game/worm/worm_manager.h"
 

@@ -9,9 +9,9 @@
 #include <array>
 
 #include "engine/object.h"
-#include "engine/world.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/world.h"
 #include "game/data/types.h"
 
 namespace game {

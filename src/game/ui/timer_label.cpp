@@ -1,4 +1,5 @@
 #include "game/ui/timer_label.h"
+
 #include "game/match/match_timer.h"
 
 namespace game {

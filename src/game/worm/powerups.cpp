@@ -7,9 +7,9 @@
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/worm_manager.h"
-#include "game/data/player_data_manager.h"
 
 namespace game {
 

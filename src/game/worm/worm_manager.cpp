@@ -15,16 +15,16 @@
 #include "engine/world.h"
 #include "game/arena/arena_placement.h"
 #include "game/arena/food_spawner.h"
-#include "game/worm/vibration.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/helper.h"
-#include "game/worm/worm_template.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/flag_manager.h"
 #include "game/worm/head_collider_controller.h"
-#include "game/core/game_fsm.h"
-#include "game/data/player_data_manager.h"
+#include "game/worm/vibration.h"
+#include "game/worm/worm_template.h"
 
 namespace game {
 

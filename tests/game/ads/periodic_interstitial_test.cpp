@@ -2,9 +2,9 @@
 
 #include "game/ads/game_ads.h"
 #include "game/core/flow_test_world.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
-#include "game/core/game_fsm.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/match/gameplay_manager.h"
 #include "game/core/level_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/scenes/game_world.h"
 #include "game/worm/worm_manager.h"
 #include "sdk/services_config.h"

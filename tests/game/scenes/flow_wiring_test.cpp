@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "game/arena/map_generator.h"
 #include "game/arena/background_controller.h"
+#include "game/arena/map_generator.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/match/gameplay_modes.h"
 #include "game/scenes/level_scene.h"

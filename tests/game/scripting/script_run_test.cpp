@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "engine/ui/floating_joystick.h"
 #include "game/arena/chest_manager.h"
 #include "game/arena/chest_spawner.h"
+#include "game/data/data_level.h"
+#include "game/scenes/game_world.h"
 #include "game/scripting/run_report.h"
 #include "game/scripting/script_runner.h"
-#include "engine/ui/floating_joystick.h"
 #include "game/ui/ui_controller.h"
-#include "game/scenes/game_world.h"
-#include "game/data/data_level.h"
 
 using game::GameState;
 using game::GameplayMode;

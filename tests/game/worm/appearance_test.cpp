@@ -10,12 +10,12 @@
 #include "engine/render/trail_renderer.h"
 #include "game/core/character_animator_hashed_key.h"
 #include "game/core/level_manager.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/cascader_rotate.h"
 #include "game/worm/flag_manager.h"
 #include "game/worm/pet_controller.h"
 #include "game/worm/skin_character_controller.h"
 #include "game/worm/worm_test_world.h"
-#include "game/data/player_data_manager.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/render/sprite.h"
+#include "engine/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "engine/tween.h"
 #include "game/data/types.h"
 #include "game/ui/ui_canvas.h"
 

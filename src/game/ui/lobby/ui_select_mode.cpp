@@ -2,19 +2,19 @@
 
 #include <string>
 
+#include "content/art/art_cache.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "engine/tween.h"
-#include "content/art/art_cache.h"
 #include "engine/ui/text_format.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/lobby_flow.h"
 #include "game/ui/lobby/ui_select_role.h"
-#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/lobby_flow.h"
-#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
 

@@ -7,9 +7,9 @@
 #include "engine/world.h"
 #include "game/arena/background_controller.h"
 #include "game/core/game_manager.h"
-#include "game/ui/menus/menus_art.h"
-#include "game/hud/ui_art.h"
 #include "game/data/player_data_manager.h"
+#include "game/hud/ui_art.h"
+#include "game/ui/menus/menus_art.h"
 
 namespace game {
 

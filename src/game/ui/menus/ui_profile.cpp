@@ -6,8 +6,8 @@
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/data/profile.h"
-#include "game/ui/lobby/ui_main_lobby.h"
 #include "game/hud/ui_art.h"
+#include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {

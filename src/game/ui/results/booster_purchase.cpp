@@ -7,10 +7,10 @@
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
-#include "game/data/saturating.h"
-#include "game/ui/popup_dialog_canvas.h"
 #include "game/data/player_data_manager.h"
 #include "game/data/profile.h"
+#include "game/data/saturating.h"
+#include "game/ui/popup_dialog_canvas.h"
 
 namespace game::booster_upgrade {
 

@@ -6,13 +6,13 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
-#include "game/ui/results/booster_purchase.h"
-#include "game/ui/results/results_art.h"
-#include "game/hud/ui_art.h"
-#include "game/ui/ui_controller.h"
-#include "game/worm/skin_character_controller.h"
 #include "game/data/player_data_manager.h"
 #include "game/data/profile.h"
+#include "game/hud/ui_art.h"
+#include "game/ui/results/booster_purchase.h"
+#include "game/ui/results/results_art.h"
+#include "game/ui/ui_controller.h"
+#include "game/worm/skin_character_controller.h"
 
 namespace game {
 

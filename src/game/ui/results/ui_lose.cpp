@@ -6,14 +6,14 @@
 #include "game/ads/game_ads.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
-#include "game/match/gameplay_manager.h"
 #include "game/data/profile.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/score_board.h"
+#include "game/hud/ui_art.h"
+#include "game/match/gameplay_manager.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/results_art.h"
 #include "game/ui/results/upgrade_endgame.h"
-#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {

@@ -6,12 +6,12 @@
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
+#include "game/data/profile.h"
 #include "game/data/saturating.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/results_art.h"
-#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
-#include "game/data/profile.h"
 
 namespace game {
 

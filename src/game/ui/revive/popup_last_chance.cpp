@@ -9,11 +9,11 @@
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
-#include "game/ui/popup_dialog_canvas.h"
-#include "game/hud/ui_art.h"
-#include "game/ui/ui_controller.h"
 #include "game/data/player_data_manager.h"
 #include "game/data/profile.h"
+#include "game/hud/ui_art.h"
+#include "game/ui/popup_dialog_canvas.h"
+#include "game/ui/ui_controller.h"
 
 namespace game {
 

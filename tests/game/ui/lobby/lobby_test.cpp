@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "../../scenes/game_world.h"
 #include "engine/settings_store.h"
 #include "game/ads/max_mediation_controller.h"
-#include "game/match/gameplay_modes.h"
 #include "game/data/helper.h"
 #include "game/data/profile.h"
+#include "game/match/gameplay_modes.h"
 #include "game/scripting/script_runner.h"
 #include "game/services/torvex_remote_config.h"
 #include "game/ui/lobby/action_watch_video.h"
@@ -23,13 +24,12 @@
 #include "game/ui/lobby/ui_select_role.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/popup_dialog_canvas.h"
+#include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
 #include "game/worm/worm_manager.h"
-#include "game/ui/ui_controller.h"
 #include "sdk/mediation.h"
 #include "sdk/runtime.h"
 #include "sdk/services_config.h"
-#include "../../scenes/game_world.h"
 
 using game::GameplayMode;
 using game::GameState;

@@ -13,15 +13,15 @@
 #include "game/ads/ad_manager.h"
 #include "game/ads/app_open_ad_manager.h"
 #include "game/ads/max_mediation_controller.h"
-#include "game/match/gameplay_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
+#include "game/match/gameplay_manager.h"
+#include "game/scenes/game_world.h"
 #include "game/services/torvex_remote_config.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
 #include "sdk/mediation.h"
 #include "sdk/services_config.h"
-#include "game/scenes/game_world.h"
 
 namespace results_test {
 

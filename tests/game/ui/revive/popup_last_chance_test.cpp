@@ -8,14 +8,14 @@
 
 #include "../../scenes/game_world.h"
 #include "game/ads/ad_manager.h"
+#include "game/data/profile.h"
 #include "game/match/gameplay_manager.h"
 #include "game/ui/popup_dialog_canvas.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/revive/popup_last_chance.h"
+#include "game/ui/ui_controller.h"
 #include "game/worm/player_controller.h"
 #include "game/worm/worm_manager.h"
-#include "game/ui/ui_controller.h"
-#include "game/data/profile.h"
 #include "sdk/services_config.h"
 
 namespace {
