@@ -17,7 +17,6 @@
 // subscription order.
 
 #include <memory>
-#include <string>
 
 #include "engine/event.h"
 #include "engine/game_object.h"
