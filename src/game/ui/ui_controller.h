@@ -38,7 +38,7 @@ class PopupLastChance;
 
 class UiController : public engine::Component {
 public:
-    // Nothing to prepare yet; the game manager calls it before its first frame.
+    // Nothing to prepare yet; called when the game starts (game_screens.h).
     void Init() {}
     // Shows (true) or hides (false) the loading cover.
     void OpenLoading(bool isLoading);
