@@ -55,20 +55,22 @@
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
+#include "game/arena/arena_templates.h"
 #include "game/arena/food_spawner.h"
 #include "game/bots/arena_bots.h"
-#include "game/core/data_level.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
 #include "game/core/level_manager.h"
-#include "game/worm/mass_manager.h"
-#include "game/worm/worm_manager.h"
+#include "game/data/data_level.h"
 #include "game/data/helper.h"
-#include "game/scenes/arena_templates.h"
+#include "game/match/gameplay_manager.h"
+#include "game/match/match_pools.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_setup.h"
 #include "game/scenes/level_scene.h"
 #include "game/scripting/autoplay.h"
+#include "game/worm/mass_manager.h"
+#include "game/worm/worm_manager.h"
 #include "physics/scene_physics.h"
 #include "platform/null/headless_loop.h"
 #include "platform/sdl2/renderer.h"
@@ -117,14 +119,14 @@ int BusiestLevel() {
 // death would reload the level and count its warm-up again).
 void KeepPlayerAlive() {
     game::LevelManager* level = game::LevelManager::SharedInstance();
-    game::GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
+    game::MatchController* match = level ? level->GetGameplayManager() : nullptr;
     if (game::WormManager* player = match ? match->playerManager.Get() : nullptr) player->IsShield = true;
 }
 
 // Tops the running match's bots up to `target` (a stress arena); whether any were added.
 bool TopUpBots(engine::World& world, int target) {
     game::LevelManager* level = game::LevelManager::SharedInstance();
-    game::GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
+    game::MatchController* match = level ? level->GetGameplayManager() : nullptr;
     engine::GameObject* bots = match ? match->botParent.Get() : nullptr;
     if (!bots || !bots->activeInHierarchy()) return false;
     const int have = static_cast<int>(bots->transform().childCount());
@@ -139,7 +141,7 @@ bool TopUpBots(engine::World& world, int target) {
 // Body segments of every worm of the running match (the player's too), and how many of them show.
 void CountSegments(double& all, double& shown) {
     game::LevelManager* level = game::LevelManager::SharedInstance();
-    game::GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
+    game::MatchController* match = level ? level->GetGameplayManager() : nullptr;
     if (!match) return;
     auto add = [&](const game::WormManager* worm) {
         const game::MassManager* chain = worm ? worm->massManager : nullptr;

@@ -4,8 +4,8 @@
 #include "engine/random.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/gameplay_manager.h"
 #include "game/core/level_manager.h"
+#include "game/match/gameplay_manager.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ constexpr int kFirstBoardPercent = 60;
 void ArenaAdBoard::SetupAd() {
     gameObject()->SetActive(true);
     LevelManager* level = LevelManager::SharedInstance();
-    GameplayManager* gameplay = level ? level->GetGameplayManager() : nullptr;
+    MatchController* gameplay = level ? level->GetGameplayManager() : nullptr;
     engine::GameObject* canvas = gameplay ? gameplay->levelCanvas.Get() : nullptr;
     engine::Transform* anchor = canvas ? canvas->transform().GetChild(kAnchorChild) : nullptr;
     engine::Camera* camera = engine::Camera::main();

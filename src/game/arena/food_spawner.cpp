@@ -9,6 +9,7 @@
 #include "game/arena/arena_placement.h"
 #include "game/arena/item_manager.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 

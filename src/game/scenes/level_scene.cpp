@@ -14,16 +14,16 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/world.h"
+#include "game/arena/arena_templates.h"
 #include "game/core/level_manager.h"
 #include "game/data/asset_path.h"
 #include "game/data/helper.h"
 #include "game/data/json_fields.h"
-#include "game/scenes/arena_templates.h"
 #include "game/scenes/mode_templates.h"
-#include "game/scenes/worm_template.h"
 #include "game/worm/follow_batch.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 
 namespace game {
 

@@ -5,9 +5,10 @@
 #include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
-#include "game/core/gameplay_modes.h"
 #include "game/hud/detect_position_side.h"
 #include "game/hud/minimap.h"
+#include "game/match/gameplay_modes.h"
+#include "game/worm/worm_manager.h"
 #include "hud_match.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/routine.h"
-#include "game/audio_fx/effects/animator_parameters.h"
+#include "game/core/animator_parameters.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/scenes/worm_template.h"
+#include "game/worm/worm_template.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,8 @@
 //
 // Choice of style at a level load: the stored "Background" when it names a style; otherwise (the
 // changing choice, stored 8 by default) style (playTimes - 1) mod count, so the floor changes
-// with every level load. The start scene builds it with CreateBackgroundController.
+// with every level load. The start scene builds it with CreateBackgroundController and connects
+// it with ConnectBackground, which runs Init whenever the game manager starts a level load.
 
 #include <vector>
 
@@ -86,5 +87,9 @@ std::vector<engine::Sprite> MakeBackgroundSprites(int tilePixels = 256, float ti
 // `floorSize` square around the origin, and the global light, ready for Init().
 BackgroundController* CreateBackgroundController(engine::World& world, engine::Transform* parent = nullptr,
                                                  float floorSize = 400.0f);
+
+class GameManager;
+// Each level load the game manager starts re-dresses its background (GameManager::bgController).
+void ConnectBackground(GameManager& gameManager);
 
 }  // namespace game

@@ -13,8 +13,9 @@
 #include "engine/render/texture.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
-#include "game/audio_fx/background_controller.h"
+#include "game/arena/background_controller.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
 
 using engine::Color;
 using game::BackgroundController;

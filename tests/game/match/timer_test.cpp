@@ -7,7 +7,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/core/level_manager.h"
-#include "game/core/match_timer.h"
+#include "game/match/match_timer.h"
 
 namespace {
 

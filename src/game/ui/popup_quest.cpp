@@ -1,4 +1,4 @@
-#include "game/quests/popup_quest.h"
+#include "game/ui/popup_quest.h"
 
 #include <string>
 
@@ -7,8 +7,9 @@
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
+#include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/popup_dialog_canvas.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -28,17 +29,6 @@ void PlayButton() {
 }
 
 }  // namespace
-
-void UiController::OpenPopupQuest(int reward) {
-    game::PopupQuest* popup = PopupQuest.Get();
-    if (!popup) {
-        engine::Log::Warning("The quest reward popup is not built; the reward is not offered");
-        return;
-    }
-    if (popup->IsShow()) return;  // the offer on screen keeps its amount
-    popup->Show(true, true);
-    popup->Init(reward);
-}
 
 void PopupQuest::OnCreate() {
     if (engine::ui::Button* video = btnVideo.Get()) video->onClick.Subscribe([this] { OnClickBtnVideo(); }, this);

@@ -30,6 +30,11 @@ enum class TypeItem : int { Coin = 0, Key = 1 };
 // the one configuration and stored data use.
 enum class BoosterType : int { Speed = 0, Magnet = 1, Zoom = 2, Score = 3, Invicibility = 4, Longer = 5 };
 
+// What the player hears of the match beyond the music: food or a power-up picked up by the
+// player's worm, a hit (the player's worm ran into something, or a bot died on its body), a
+// quest completed.
+enum class PlayerFeedback : int { Food = 0, Item = 1, Hit = 2, QuestComplete = 3 };
+
 // Answer of the rewarded-ad flow.
 enum class RewardAdStatus : int {
     NoInternet = 0,

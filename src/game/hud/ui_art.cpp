@@ -1,4 +1,4 @@
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 
 #include "content/art/art_cache.h"
 #include "engine/render/texture.h"

@@ -10,6 +10,7 @@
 // change the obstacles (the map generator's object) appear for the night or go for the day. The
 // cycle runs as long as the controller exists, also through END_GAME and REVIVE.
 
+#include <optional>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -17,8 +18,8 @@
 #include "engine/object.h"
 #include "engine/render/texture.h"
 #include "engine/routine.h"
-#include "game/core/gameplay_manager.h"
-#include "game/core/match_timer.h"
+#include "game/match/gameplay_manager.h"
+#include "game/match/match_timer.h"
 
 namespace game {
 
@@ -69,15 +70,6 @@ struct CoopData {
     std::vector<engine::TextureId> colorProgressBar;
 };
 
-// How one Coop bot is dressed.
-struct CoopBotLook {
-    int team = 0;
-    int skin = 0;
-    int flag = 0;
-    int mask = 0;
-    engine::Color outline;
-};
-
 class GameplayCoop : public GameplayManager {
 public:
     void StartGameplay() override;
@@ -85,6 +77,9 @@ public:
     // odd ones for team 1; a random skin of its team's list, a random flag of `flagCount`, no
     // mask, and the player's team colour when it plays for the player's team.
     CoopBotLook PlanBotLook(int botIndex, int flagCount) const;
+    std::optional<CoopBotLook> TeamBotLook(int botIndex, int flagCount) const override {
+        return PlanBotLook(botIndex, flagCount);
+    }
 
     CoopData coopData;
     // The player's team (0 or 1), chosen in the role selection.

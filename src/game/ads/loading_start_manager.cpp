@@ -1,4 +1,4 @@
-#include "game/services/loading_start_manager.h"
+#include "game/ads/loading_start_manager.h"
 
 #include "engine/log.h"
 #include "engine/tween.h"

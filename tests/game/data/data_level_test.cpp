@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/core/data_level.h"
+#include "game/data/data_level.h"
 
 using game::DataLevel;
 using game::LevelType;

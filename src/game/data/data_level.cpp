@@ -1,4 +1,4 @@
-#include "game/core/data_level.h"
+#include "game/data/data_level.h"
 
 #include <nlohmann/json.hpp>
 

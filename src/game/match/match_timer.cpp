@@ -1,4 +1,4 @@
-#include "game/core/match_timer.h"
+#include "game/match/match_timer.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "game/audio_fx/vibration.h"
+#include "game/worm/vibration.h"
 
 #include <algorithm>
 #include <string>

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

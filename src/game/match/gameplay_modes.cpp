@@ -1,12 +1,12 @@
-#include "game/core/gameplay_modes.h"
+#include "game/match/gameplay_modes.h"
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/arena/background_controller.h"
 #include "game/arena/chest_spawner.h"
 #include "game/arena/map_generator.h"
-#include "game/audio_fx/background_controller.h"
 #include "game/core/game_manager.h"
-#include "game/ui/ui_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game {
 
@@ -24,10 +24,9 @@ void InitMapGenerator(const engine::Handle<engine::GameObject>& mapGenerator) {
         if (MapGenerator* generator = o->GetComponent<MapGenerator>()) generator->Init();
 }
 
-// The one-second cover over the start of a match.
+// The one-second cover over the start of a match (the screens draw it).
 void OpenLoading(bool shown) {
-    if (GameManager* gm = GameManager::Instance())
-        if (UiController* ui = gm->UiController()) ui->OpenLoading(shown);
+    if (GameManager* gm = GameManager::Instance()) gm->OnMatchCovered.Invoke(shown);
 }
 
 // The arena's light fades to the other phase; answers whether the new phase is night. Without a

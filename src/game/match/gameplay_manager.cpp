@@ -1,4 +1,4 @@
-#include "game/core/gameplay_manager.h"
+#include "game/match/gameplay_manager.h"
 
 #include <string>
 #include <vector>
@@ -11,11 +11,11 @@
 #include "game/arena/util_spawner.h"
 #include "game/bots/bot_placement.h"
 #include "game/core/game_manager.h"
-#include "game/scenes/arena_templates.h"
-#include "game/ui/lobby/ui_main_lobby.h"
-#include "game/ui/menus/ui_top.h"
-#include "game/ui/ui_controller.h"
+#include "game/match/match_pools.h"
+#include "game/worm/camera_controller.h"
 #include "game/worm/player_controller.h"
+#include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 
 namespace game {
 
@@ -27,6 +27,8 @@ void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
 // bound does not respawn it on the bound again.
 constexpr float kReviveTowardCentre = 0.96f;
 }  // namespace
+
+GameplayManager::GameplayManager() { playerPfb = std::string(WormTemplates::kPlayer); }
 
 engine::Transform* GameplayManager::PlayerParent() { return &transform(); }
 
@@ -74,8 +76,7 @@ void GameplayManager::StartGameplay() {
         PrewarmArenaPools(world(), food->type, static_cast<int>(bots.size()), food->foodAmountBound);
     }
     StartTime = Clock::now();
-    if (GameManager* gm = GameManager::Instance())
-        if (UiController* ui = gm->UiController()) ui->ShowCoinFront(true);
+    if (GameManager* gm = GameManager::Instance()) gm->OnMatchStarted.Invoke();
 }
 
 void GameplayManager::StopMatch() {
@@ -106,20 +107,13 @@ void GameplayManager::Revive() {
 
 void GameplayManager::RetryGameplay() {
     if (GameManager* gm = GameManager::Instance()) {
-        if (UiController* ui = gm->UiController()) {
-            if (UiMainLobby* lobby = ui->UiMainLobby.Get()) lobby->ShowAniHide();
-            ui->ShowCoinFront(false);
-            if (UiTop* top = ui->UiTop.Get()) top->Show(false);
-        }
+        // The reloaded level's lobby makes way without a tap on Play.
+        gm->OnMatchRetry.Invoke();
         gm->StartCurrentLevel();
         gm->retry = false;
     } else {
         engine::Log::Error("A retry was asked for but no GameManager exists");
     }
-}
-
-int GameplayManager::GetTotalTimePlay() const {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(Endtime - StartTime).count());
 }
 
 }  // namespace game

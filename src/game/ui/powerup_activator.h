@@ -3,13 +3,16 @@
 // value i (Speed, Magnet, Zoom, Score) for a rewarded ad; two of the four, chosen at random each
 // match, are hidden. The buttons work any number of times: each watched ad applies (or
 // restarts) the power-up on the player's worm.
+//
+//   game::BuildBoosterButtons(world, &levelCanvas->transform());   // after BuildMatchHud
 
 #include <array>
 
 #include "engine/object.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/types.h"
+#include "engine/world.h"
+#include "game/data/types.h"
 
 namespace game {
 
@@ -38,5 +41,12 @@ public:
 private:
     std::array<int, 2> hidden_{-1, -1};
 };
+
+// Side of a booster button (reference pixels).
+inline constexpr float kBoosterButtonSize = 150;
+
+// The booster buttons of a match's interface: a column at the bottom-right of `canvas` with the
+// PowerupActivator and its four buttons (each with its icon, the rewarded-ad badge and a count).
+void BuildBoosterButtons(engine::World& world, engine::Transform* canvas);
 
 }  // namespace game

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "engine/log.h"
-#include "flow_test_world.h"
+#include "game/core/flow_test_world.h"
+#include "game/worm/worm_manager.h"
 
 using game::GameplayMode;
 using game::GameState;

@@ -1,4 +1,4 @@
-#include "game/audio_fx/background_controller.h"
+#include "game/arena/background_controller.h"
 
 #include <algorithm>
 #include <string>
@@ -160,6 +160,13 @@ BackgroundController* CreateBackgroundController(engine::World& world, engine::T
     light->color = controller->dayColor;
     world.EndBuild();
     return controller;
+}
+
+void ConnectBackground(GameManager& gameManager) {
+    GameManager* gm = &gameManager;  // the event dies with the game manager
+    gm->OnLevelLoading.Subscribe([gm] {
+        if (BackgroundController* bg = gm->bgController.Get()) bg->Init();
+    });
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "game/audio_fx/vibration.h"
+#include "game/worm/vibration.h"
 
 using game::Vibration;
 
