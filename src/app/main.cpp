@@ -22,6 +22,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
 #include "game/core/data_level.h"
+#include "game/core/types.h"
 #include "game/data/helper.h"
 #include "game/scenes/game_setup.h"
 #include "game/scripting/autoplay.h"
@@ -44,13 +45,6 @@ constexpr const char* kFontSettingKey = "font_file";
 constexpr std::uint64_t kScriptFrameCap = 60ull * 60 * 10;
 // The exit code of a scripted run whose wait gave up at its time-out.
 constexpr int kWaitTimedOutExitCode = 3;
-
-game::GameplayMode ParseMode(const std::string& name) {
-    if (name == "Time") return game::GameplayMode::Time;
-    if (name == "Treasure") return game::GameplayMode::Treasure;
-    if (name == "Coop") return game::GameplayMode::Coop;
-    return game::GameplayMode::Endless;
-}
 
 std::uint64_t FreshSeed() {
     std::random_device device;
@@ -130,6 +124,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wriggle: %s\n\n%s", commandLine.error.c_str(), platform::CommandLineHelp().c_str());
         return 2;
     }
+    // The mode autoplay plays; unset, it plays Endless.
+    std::optional<game::GameplayMode> autoplayMode;
+    if (const std::string& name = commandLine.options.gameMode; !name.empty()) {
+        autoplayMode = game::ParseGameplayMode(name);
+        if (!autoplayMode) {
+            std::fprintf(stderr, "wriggle: --mode wants Endless, Time, Treasure or Coop, not \"%s\"\n\n%s", name.c_str(),
+                         platform::CommandLineHelp().c_str());
+            return 2;
+        }
+    }
     if (commandLine.help) {
         std::fputs(platform::CommandLineHelp().c_str(), stdout);
         return 0;
@@ -206,7 +210,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<game::scripting::Autoplay> autoplay;
         if (options.autoplay) {
             game::scripting::Autoplay::Options autoplayOptions;
-            if (!options.gameMode.empty()) autoplayOptions.mode = ParseMode(options.gameMode);
+            if (autoplayMode) autoplayOptions.mode = *autoplayMode;
             autoplay = std::make_unique<game::scripting::Autoplay>(world, autoplayOptions);
         }
         std::unique_ptr<game::scripting::ScriptRunner> runner;
