@@ -27,6 +27,7 @@
 #include "game/core/game_manager.h"
 #include "game/data/asset_path.h"
 #include "game/data/data_level.h"
+#include "game/data/types.h"
 #include "game/data/helper.h"
 #include "game/scenes/game_setup.h"
 #include "game/scripting/autoplay.h"
@@ -52,13 +53,6 @@ constexpr std::uint64_t kScriptFrameCap = 60ull * 60 * 10;
 constexpr int kWaitTimedOutExitCode = 3;
 // The exit code of a game that found another one using its data folder.
 constexpr int kFolderInUseExitCode = 4;
-
-game::GameplayMode ParseMode(const std::string& name) {
-    if (name == "Time") return game::GameplayMode::Time;
-    if (name == "Treasure") return game::GameplayMode::Treasure;
-    if (name == "Coop") return game::GameplayMode::Coop;
-    return game::GameplayMode::Endless;
-}
 
 std::uint64_t FreshSeed() {
     std::random_device device;
@@ -137,6 +131,16 @@ int main(int argc, char** argv) {
     if (!commandLine.ok()) {
         std::fprintf(stderr, "wriggle: %s\n\n%s", commandLine.error.c_str(), platform::CommandLineHelp().c_str());
         return 2;
+    }
+    // The mode autoplay plays; unset, it plays Endless.
+    std::optional<game::GameplayMode> autoplayMode;
+    if (const std::string& name = commandLine.options.gameMode; !name.empty()) {
+        autoplayMode = game::ParseGameplayMode(name);
+        if (!autoplayMode) {
+            std::fprintf(stderr, "wriggle: --mode wants Endless, Time, Treasure or Coop, not \"%s\"\n\n%s", name.c_str(),
+                         platform::CommandLineHelp().c_str());
+            return 2;
+        }
     }
     if (commandLine.help) {
         std::fputs(platform::CommandLineHelp().c_str(), stdout);
@@ -246,7 +250,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<game::scripting::Autoplay> autoplay;
         if (options.autoplay) {
             game::scripting::Autoplay::Options autoplayOptions;
-            if (!options.gameMode.empty()) autoplayOptions.mode = ParseMode(options.gameMode);
+            if (autoplayMode) autoplayOptions.mode = *autoplayMode;
             autoplay = std::make_unique<game::scripting::Autoplay>(world, autoplayOptions);
         }
         std::unique_ptr<game::scripting::ScriptRunner> runner;

@@ -23,6 +23,8 @@
 #include "game/arena/item_manager.h"
 #include "game/arena/map_generator.h"
 #include "game/arena/util_spawner.h"
+#include "game/arena/effects/material_effects.h"
+#include "game/arena/effects/spin_effects.h"
 #include "game/data/helper.h"
 
 namespace game {
@@ -143,6 +145,7 @@ GameObject* BuildCoin(World& w, Transform* parent) {
     engine::SpriteRenderer* sr = AddPicture(w, &root->transform(), "Sprite", "coin:64", kCoinSize, engine::SortingLayer::kFood, 10);
     sr->emission = 0.3f;
     sr->emissionColor = Color{1.0f, 0.82f, 0.3f, 1};
+    sr->gameObject()->AddComponent<Rotate>();  // the picture flips like a spun coin; the item stays put
     item->sprite = sr;
     item->bling = AddBling(w, &root->transform(), kCoinSize * 1.7f);
     auto* shine = w.CreateGameObject("Shine", &root->transform())->AddComponent<engine::PointLight2D>();
@@ -167,6 +170,14 @@ GameObject* BuildPowerUp(World& w, Transform* parent, const PowerUpLook& look) {
     engine::SpriteRenderer* sr = AddPicture(w, &root->transform(), "Sprite", key, kPowerUpSize, engine::SortingLayer::kFood, 15);
     sr->emission = 0.3f;
     sr->emissionColor = look.light;
+    // The picture turns about its upright and its glow breathes, so a power-up reads as a prize
+    // among the food.
+    sr->gameObject()->AddComponent<Spinner>();
+    auto* pulse = sr->gameObject()->AddComponent<MaterialValueModifier>();
+    pulse->propertyName = "_Emission";
+    pulse->valueMin = 0.15f;
+    pulse->valueMax = 0.55f;
+    pulse->speed = 0.01f;
     item->sprite = sr;
     item->bling = AddBling(w, &root->transform(), kPowerUpSize * 1.8f);
     auto* halo = w.CreateGameObject("Halo", &root->transform())->AddComponent<engine::PointLight2D>();

@@ -4,6 +4,7 @@
 // ToString gives that name; a value outside the enumeration gives an empty name.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace game {
@@ -92,6 +93,18 @@ constexpr std::string_view ToString(GameplayMode v) {
         case GameplayMode::Coop: return "Coop";
     }
     return {};
+}
+
+// The modes a player can pick, in the order the mode selection shows them.
+inline constexpr GameplayMode kPlayableModes[] = {GameplayMode::Endless, GameplayMode::Time, GameplayMode::Treasure,
+                                                  GameplayMode::Coop};
+
+// The playable mode of that exact name ("Endless", "Time", "Treasure", "Coop"); nothing for any
+// other text, "Event" included. The command line and the scripts read modes through it.
+constexpr std::optional<GameplayMode> ParseGameplayMode(std::string_view name) {
+    for (GameplayMode m : kPlayableModes)
+        if (name == ToString(m)) return m;
+    return std::nullopt;
 }
 
 constexpr std::string_view ToString(TypeEquipment v) {

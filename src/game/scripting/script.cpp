@@ -81,12 +81,6 @@ std::optional<GameState> ParseState(std::string_view w) {
     return std::nullopt;
 }
 
-std::optional<GameplayMode> ParseMode(std::string_view w) {
-    for (GameplayMode m : {GameplayMode::Endless, GameplayMode::Time, GameplayMode::Treasure, GameplayMode::Coop})
-        if (w == game::ToString(m)) return m;
-    return std::nullopt;
-}
-
 std::optional<LevelResult> ParseResult(std::string_view w) {
     for (LevelResult r : {LevelResult::Win, LevelResult::Lose, LevelResult::Timeout})
         if (w == game::ToString(r)) return r;
@@ -164,7 +158,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
     } else if (verb == "mode") {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Mode;
-        auto mode = ParseMode(w[1]);
+        auto mode = ParseGameplayMode(w[1]);
         if (!mode) return "unknown mode '" + std::string(w[1]) + "' (Endless, Time, Treasure, Coop)";
         step.mode = *mode;
     } else if (verb == "setgold") {

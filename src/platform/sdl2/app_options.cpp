@@ -115,8 +115,9 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
             if (noValue()) o.autoplay = true;
         } else if (arg == "--mode") {
             if (!takeValue()) break;
-            if (value != "Endless" && value != "Time" && value != "Treasure" && value != "Coop")
-                out.error = "--mode wants Endless, Time, Treasure or Coop, not \"" + std::string(value) + "\"";
+            // The game knows its modes and reads the name; here it only has to be there.
+            if (value.empty())
+                out.error = "--mode wants a mode: Endless, Time, Treasure or Coop";
             else
                 o.gameMode = std::string(value);
         } else if (arg == "--level") {

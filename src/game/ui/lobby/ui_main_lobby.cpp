@@ -263,11 +263,6 @@ int UiMainLobby::GetIdHat() const {
     return gm ? DrawUnowned(gm->PlayerDataManager().DataShopSkin.listDataShopFlags, TypeEquipment::FLAG) : -1;
 }
 
-void UiMainLobby::Hack() {
-    if (GameManager* gm = GameManager::Instance()) gm->Profile().AddGold(100000, "");
-}
-
-
 // --- layout -----------------------------------------------------------------------------------
 
 namespace {

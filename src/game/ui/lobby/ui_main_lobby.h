@@ -93,8 +93,6 @@ public:
     // A wardrobe skin / flag to give: not owned and not a wheel-only item; -1 when none is left.
     int GetIdSkin() const;
     int GetIdHat() const;
-    // Debugging aid: 100000 gold.
-    void Hack();
 
     engine::ui::Button* BtnPlay() const { return btnHide.Get(); }
 

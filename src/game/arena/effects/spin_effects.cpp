@@ -1,4 +1,4 @@
-#include "game/audio_fx/effects/spin_effects.h"
+#include "game/arena/effects/spin_effects.h"
 
 #include <cmath>
 
