@@ -286,7 +286,7 @@ TEST_F(AppTest, AWindowIsHeldToTheDisplay) {
     engine::World world;
     AppOptions options;
     options.frames = 1;
-    options.width = kMaxWindowSide;
+    options.width = kMaxWindowSide / 2;
     options.height = kMaxWindowSide;
     options.audio = false;
     options.hiddenWindow = true;
@@ -299,6 +299,8 @@ TEST_F(AppTest, AWindowIsHeldToTheDisplay) {
     const engine::Vec2 points = app.window()->PointSize();
     EXPECT_LE(points.x, static_cast<float>(usable.w));
     EXPECT_LE(points.y, static_cast<float>(usable.h));
+    // Shrunk on both sides alike: the portrait window keeps its shape.
+    EXPECT_NEAR(points.x / points.y, 0.5f, 0.01f);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "does not fit the display"), 1);
 }
 
