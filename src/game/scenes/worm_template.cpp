@@ -22,6 +22,7 @@
 #include "engine/world.h"
 #include "game/data/helper.h"
 #include "game/worm/flag_manager.h"
+#include "game/worm/shield_effect.h"
 #include "game/worm/head_collider_controller.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
@@ -100,6 +101,15 @@ engine::SpriteRenderer* AddSprite(engine::GameObject* o, const engine::Sprite& s
     sr->sortingOrder = order;
     sr->color = color;
     return sr;
+}
+
+// The shield bubble and the invincible halo: a little over twice the head's width, so the face
+// shows whole inside the ring.
+engine::Sprite ProtectionSprite(std::string_view kind) {
+    constexpr int kSize = 192;
+    constexpr float kWorldWidth = kHeadWorldSize * 2.0f;
+    const std::string key = std::string(kind) + ":" + std::to_string(kSize);
+    return SpriteOfKey(key, static_cast<float>(kSize) / kWorldWidth, [&] { return content::art::MakeArt(key); });
 }
 
 engine::GameObject* BuildMass(engine::World& world, engine::Transform* parent) {
@@ -189,6 +199,17 @@ engine::GameObject* BuildWorm(engine::World& world, engine::Transform* parent, b
     trail->minVertexDistance = 0.05f;
     flagObj->AddComponent<FlagManager>()->flagTrail = trail;
     flagObj->SetActive(false);
+
+    // The protection's look: a bubble (or a golden halo) round the head, over the head and its
+    // flag, while the worm cannot die. Last of the head's children, after those read by index.
+    engine::GameObject* shieldObj = world.CreateGameObject("ShieldFx", &head->transform());
+    auto* shieldFx = shieldObj->AddComponent<WormShieldEffect>();
+    shieldFx->shieldSprite = ProtectionSprite("shield");
+    shieldFx->invincibleSprite = ProtectionSprite("aura");
+    engine::SpriteRenderer* bubble = AddSprite(shieldObj, shieldFx->shieldSprite, 6, engine::Color::White());
+    bubble->emission = 0.25f;  // it shines at night too
+    bubble->SetEnabled(false);
+    shieldFx->bubble = bubble;
 
     // The body: pooled segments trailing straight down from the head.
     const float spacing = 0.75f;
