@@ -9,6 +9,7 @@
 
 #include "../scenes/game_world.h"
 #include "engine/settings_store.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/gameplay_manager.h"
 #include "game/arena/item_manager.h"
 #include "game/quests/popup_quest.h"
@@ -170,6 +171,11 @@ TEST_F(QuestMatchTest, CoinQuestCountsFromTheCoinsAlreadyCollected) {
     EXPECT_TRUE(coin->IsCompleted);
     EXPECT_EQ(Mission(coin), "Mission accomplished");
     EXPECT_TRUE(coin->tickIcon.Get()->activeSelf());
+    // The tick never covers the words it confirms.
+    const engine::Rect tick = engine::ui::RectTransform::Of(coin->tickIcon.Get())->ScreenRect();
+    const engine::Rect words = engine::ui::RectTransform::Of(coin->missionText.Get()->gameObject())->ScreenRect();
+    EXPECT_FALSE(tick.Overlaps(words)) << "tick " << tick.xMin() << ".." << tick.xMax() << ", text " << words.xMin()
+                                       << ".." << words.xMax();
 }
 
 TEST_F(QuestMatchTest, EventsAfterCompletionChangeNothing) {
