@@ -28,6 +28,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/render/render_world.h"
+#include "engine/render/texture.h"
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
@@ -78,6 +79,9 @@ const char* StateName() {
         default: return "other";
     }
 }
+
+// The window's budget for drawing waiting pictures after a frame (platform::App's warmBudget).
+constexpr double kWarmSeconds = 0.002;
 
 bool InLobby() { return std::strcmp(StateName(), "lobby") == 0; }
 
@@ -140,7 +144,11 @@ int main(int argc, char** argv) {
             loop.Step();
             screen.renderer->BeginFrame();
             screen.renderer->Draw(loop.drawList());
+            const double busySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             screen.renderer->Present();
+            // As the window's loop does: a frame with time to spare draws waiting pictures ahead.
+            if (busySeconds <= 1.0 / 60.0 - kWarmSeconds)
+                engine::Textures::WarmDeferred(std::chrono::microseconds(static_cast<int>(kWarmSeconds * 1e6)));
             screen.renderer->WaitForFrame();
             const auto t1 = std::chrono::steady_clock::now();
             bench::TraceAllocations(false);

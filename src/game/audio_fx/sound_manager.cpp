@@ -1,11 +1,16 @@
 #include "game/audio_fx/sound_manager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
+#include "content/sound/clips.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -57,6 +62,52 @@ engine::GameObject* BuildSoundManager(engine::World& world, engine::Transform* p
     world.EndBuild();
     return root;
 }
+
+// The game's clips, made on a thread of their own. The synthesis is the content's alone (it
+// never draws from the game's random generator), so when it finishes changes nothing in play.
+// Destroyed before it is done (a world that never built its sound manager), it stops after the
+// clip it is making.
+class ClipSynthesis {
+public:
+    ClipSynthesis() : worker_([this] { Run(); }) {}
+    ~ClipSynthesis() {
+        cancelled_ = true;
+        worker_.join();
+    }
+    ClipSynthesis(const ClipSynthesis&) = delete;
+    ClipSynthesis& operator=(const ClipSynthesis&) = delete;
+
+    // The clips, once all are made.
+    const SoundData& Wait() {
+        std::unique_lock lock(mutex_);
+        madeAll_.wait(lock, [this] { return done_; });
+        return data_;
+    }
+
+private:
+    void Run() {
+        SoundData data = MakeSoundData([this](std::string_view name) {
+            if (!cancelled_) return content::sound::MakeClip(name);
+            engine::AudioClip silence;  // thrown away with the rest
+            silence.name = std::string(name);
+            silence.samples.assign(1, 0.0f);
+            return silence;
+        });
+        {
+            std::lock_guard lock(mutex_);
+            data_ = std::move(data);
+            done_ = true;
+        }
+        madeAll_.notify_all();
+    }
+
+    std::atomic<bool> cancelled_{false};
+    std::mutex mutex_;
+    std::condition_variable madeAll_;
+    bool done_ = false;
+    SoundData data_;
+    std::thread worker_;  // last: it starts once the rest is in place
+};
 
 }  // namespace
 
@@ -217,11 +268,11 @@ void SoundManager::StopFxVoices() {
 }
 
 void RegisterSoundManagerTemplate(engine::World& world) {
-    // The clips are synthesised when the template is first built, not at registration, and only once.
-    auto clips = std::make_shared<std::optional<SoundData>>();
-    world.templates().Register("SoundManager", [clips](engine::World& w, engine::Transform* parent) {
-        if (!*clips) *clips = MakeSoundData();
-        return BuildSoundManager(w, parent, **clips);
+    // The clips are synthesised on a worker thread from registration on, while the start-up and
+    // its loading bar run; the template, when first built, takes them (waiting for what is left).
+    auto synthesis = std::make_shared<ClipSynthesis>();
+    world.templates().Register("SoundManager", [synthesis](engine::World& w, engine::Transform* parent) {
+        return BuildSoundManager(w, parent, synthesis->Wait());
     });
 }
 
