@@ -3,7 +3,8 @@
 // simulated, its draw list built, drawn at 540x960 through SDL's offscreen driver (Mesa's software
 // OpenGL on a machine without a GPU), presented and waited for. Prints how long the lobby took to
 // show, then for the frames after it first showed: a histogram of frame times, the slowest frame
-// and where it was, and the heap allocations (in all and in how many frames).
+// and where it was, and the heap allocations the frames made (in all and in how many frames;
+// those of worker threads, such as the sound synthesis, are counted apart).
 //
 //   build/release/bench/bench_flow [--width W] [--height H] [--trace-allocations]
 //
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     std::array<int, kEdges.size()> histogram{};
     double maxMs = 0, lobbyShownMs = -1;
     std::string maxWhere;
-    long long allocations = 0;
+    long long allocations = 0, workerAllocations = 0;
     int framesAllocating = 0, framesTimed = 0, framesOver = 0;
     bool quit = false;
     {
@@ -138,7 +139,8 @@ int main(int argc, char** argv) {
         game::SetUpGame(world);
         bool lobbyShown = false;
         for (int frame = 0; !quit && frame < 60 * 120; ++frame) {
-            const long long allocsBefore = bench::Allocations();
+            const long long allocsBefore = bench::ThreadAllocations();
+            const long long allAllocsBefore = bench::Allocations();
             if (trace && lobbyShown) bench::TraceAllocations(true);
             const auto t0 = std::chrono::steady_clock::now();
             loop.Step();
@@ -170,8 +172,9 @@ int main(int argc, char** argv) {
                 maxMs = ms;
                 maxWhere = std::string(StateName()) + ", frame " + std::to_string(frame);
             }
-            const long long made = bench::Allocations() - allocsBefore;
+            const long long made = bench::ThreadAllocations() - allocsBefore;
             allocations += made;
+            workerAllocations += bench::Allocations() - allAllocsBefore - made;
             if (made > 0) ++framesAllocating;
         }
         std::printf("bench_flow: %dx%d, %s; script %s (%d steps, %d waits timed out, %d failed)\n", width, height,
@@ -184,7 +187,8 @@ int main(int argc, char** argv) {
     std::printf("start-up until the lobby shows: %.1f ms\n", lobbyShownMs);
     std::printf("frames after the lobby first showed: %d; over 16.7 ms: %d; slowest %.2f ms (%s)\n", framesTimed,
                 framesOver, maxMs, maxWhere.c_str());
-    std::printf("heap allocations in those frames: %lld, in %d frames\n", allocations, framesAllocating);
+    std::printf("heap allocations in those frames: %lld, in %d frames (worker threads meanwhile: %lld)\n", allocations,
+                framesAllocating, workerAllocations);
     double lo = 0;
     for (std::size_t b = 0; b < kEdges.size(); ++b) {
         if (kEdges[b] > 1.0e299)
