@@ -4,7 +4,8 @@
 // OpenGL on a machine without a GPU), presented and waited for. Prints how long the lobby took to
 // show, then for the frames after it first showed: a histogram of frame times, the slowest frame
 // and where it was, and the heap allocations the frames made (in all and in how many frames;
-// those of worker threads, such as the sound synthesis, are counted apart).
+// those of worker threads, such as the sound synthesis, are counted apart); then the same for
+// the frames after the loading screen over the lobby has gone.
 //
 //   build/release/bench/bench_flow [--width W] [--height H] [--trace-allocations]
 //
@@ -124,6 +125,11 @@ int main(int argc, char** argv) {
     std::string maxWhere;
     long long allocations = 0, workerAllocations = 0;
     int framesAllocating = 0, framesTimed = 0, framesOver = 0;
+    // The same from the frame the loading screen over the lobby has gone.
+    double coverGoneMs = -1, maxAfterCoverMs = 0;
+    std::size_t waitingAtCover = 0;  // pictures not drawn yet by then
+    long long allocationsAfterCover = 0;
+    int framesAfterCover = 0, overAfterCover = 0, allocatingAfterCover = 0;
     bool quit = false;
     {
         engine::World world;
@@ -176,6 +182,18 @@ int main(int argc, char** argv) {
             allocations += made;
             workerAllocations += bench::Allocations() - allAllocsBefore - made;
             if (made > 0) ++framesAllocating;
+            if (coverGoneMs < 0) {
+                const engine::GameObject* cover = world.Find("LoadingStart");
+                if (cover && cover->activeInHierarchy()) continue;
+                coverGoneMs = std::chrono::duration<double, std::milli>(t1 - start).count();
+                waitingAtCover = engine::Textures::WaitingCount();
+                continue;  // this frame still drew the last of its fade
+            }
+            ++framesAfterCover;
+            if (ms > 1000.0 / 60.0) ++overAfterCover;
+            maxAfterCoverMs = std::max(maxAfterCoverMs, ms);
+            allocationsAfterCover += made;
+            if (made > 0) ++allocatingAfterCover;
         }
         std::printf("bench_flow: %dx%d, %s; script %s (%d steps, %d waits timed out, %d failed)\n", width, height,
                     screen.renderer->IsDirectGl() ? "direct OpenGL" : "SDL renderer",
@@ -189,6 +207,10 @@ int main(int argc, char** argv) {
                 framesOver, maxMs, maxWhere.c_str());
     std::printf("heap allocations in those frames: %lld, in %d frames (worker threads meanwhile: %lld)\n", allocations,
                 framesAllocating, workerAllocations);
+    std::printf("the loading screen went at %.1f ms (%zu pictures still to draw); frames after it: %d; over 16.7 ms: "
+                "%d; slowest %.2f ms; heap allocations: %lld, in %d frames\n",
+                coverGoneMs, waitingAtCover, framesAfterCover, overAfterCover, maxAfterCoverMs, allocationsAfterCover,
+                allocatingAfterCover);
     double lo = 0;
     for (std::size_t b = 0; b < kEdges.size(); ++b) {
         if (kEdges[b] > 1.0e299)
