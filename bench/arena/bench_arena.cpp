@@ -57,6 +57,7 @@
 #include "engine/world.h"
 #include "game/arena/arena_templates.h"
 #include "game/arena/food_spawner.h"
+#include "game/audio_fx/sound_manager.h"
 #include "game/bots/arena_bots.h"
 #include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
@@ -211,6 +212,9 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
         } else {
             game::SetUpGame(world);
         }
+        // The music is synthesised on a worker thread meanwhile; it would share the measured
+        // core with the frames (and make the match run later frames for the same warm-up).
+        if (game::SoundManager* sound = game::SoundManager::Instance()) sound->WaitForMusic();
         game::scripting::Autoplay autoplay(world, {});
         bool botsAdded = false;
         loop.beforeFrame = [&](std::uint64_t) {

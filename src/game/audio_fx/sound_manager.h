@@ -17,6 +17,7 @@
 // Fades run on the tween clock in real time, so a paused game (time scale 0) does not leave the
 // music stuck half-way through a fade.
 
+#include <functional>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -69,6 +70,17 @@ public:
     void PlayBGM(int index);
     void PlayBGM(const SoundClip& clip);
 
+    // Music made elsewhere (the template's worker thread) and not there yet: `poll` is asked now
+    // and then once a frame until it has put the lobby loop and the match tracks into soundData
+    // and says so (with `wait`, it waits for them). Music asked for meanwhile (the lobby, or a
+    // match track picked at the moment it was asked for) starts once it is there; a stop calls
+    // it off.
+    void AwaitMusic(std::function<bool(SoundData&, bool wait)> poll);
+    // Waits here for music still being made (a benchmark that keeps the synthesis out of the
+    // frames it times).
+    void WaitForMusic();
+    void Update() override;
+
     // Starts the footstep loop unless it is already playing.
     void PlayFootStep();
     void StopFootStep();
@@ -100,15 +112,20 @@ private:
     void StopFxVoices();
     void FadeMusic(float to, bool stopAfter);
 
+    static constexpr int kNoTrack = -2, kLobbyTrack = -1;
+    void TakeMusic(bool wait);
+
+    std::function<bool(SoundData&, bool)> musicPoll_;
+    int waitingTrack_ = kNoTrack;  // music asked for before it was made: the lobby or a match track
     engine::TweenHandle fade_;
     bool fadingIn_ = false;
     std::vector<engine::VoiceId> fxVoices_;
 };
 
 // Registers the object template "SoundManager" that SoundManager::Instance() builds on first
-// use: the manager with its three sources under it and the game's synthesised clips (made once,
-// when the template is first built).
-void RegisterSoundManagerTemplate(engine::World& world);
+// use: the manager with its three sources under it and the game's synthesised clips, made on a
+// worker thread from registration on by `make` (content's synthesiser when empty).
+void RegisterSoundManagerTemplate(engine::World& world, ClipMaker make = {});
 // The same template with the given clips (tools and tests that do not need the real music).
 void RegisterSoundManagerTemplate(engine::World& world, SoundData clips);
 

@@ -61,6 +61,8 @@ void MassManager::Init() {
     massPoses.assign(kCapacity, engine::Vec3{});
     massCount = 0;
     if (!placements_) placements_ = engine::PlacementBlock::Create(kCapacity);
+    // Every segment is a child of this object: the longest body fits without the list growing.
+    transform().ReserveChildren(kCapacity);
     const auto& children = transform().children();
     if (children.size() > static_cast<std::size_t>(kCapacity))
         engine::Log::Warning("A worm has " + std::to_string(children.size()) + " segments; only the first " +
