@@ -11,6 +11,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/level_manager.h"
+#include "game/core/pause_controller.h"
 #include "game/services/analytics.h"
 #include "game/services/torvex_remote_config.h"
 #include "game/ui/lobby/ui_main_lobby.h"
@@ -154,11 +155,21 @@ void GameManager::LoadBannerAds() {
 }
 
 void GameManager::Pause() {
+    // Through the pause authority when there is one, so that closing this menu cannot resume a
+    // match that an ad or a lost focus still holds.
+    if (PauseController* pause = PauseController::Instance()) {
+        pause->Set(PauseReason::Menu, true);
+        return;
+    }
     engine::Time::SetTimeScale(0);
     SetJoystickActive(false);
 }
 
 void GameManager::Resume() {
+    if (PauseController* pause = PauseController::Instance()) {
+        pause->Set(PauseReason::Menu, false);
+        return;
+    }
     engine::Time::SetTimeScale(1);
     GameState state = gameStateController_->CurrentGameState();
     if (state == GameState::REVIVE || state == GameState::IN_GAME) SetJoystickActive(true);

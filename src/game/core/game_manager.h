@@ -59,9 +59,12 @@ public:
     void EndCurrentLevel(LevelResult result);
     // The player paid or watched for a revive: the match goes on in REVIVE. Only from END_GAME.
     void Revive();
-    // Time stands still and the steering joystick "Movement" is switched off.
+    // Time stands still and the steering joystick "Movement" is switched off: the Menu reason of
+    // the PauseController (pause_controller.h) when there is one, which resumes only once no
+    // other reason (an ad, a lost focus, the pause overlay) holds the game.
     void Pause();
-    // Time runs again; the joystick comes back only during a match (IN_GAME or REVIVE).
+    // Time runs again; the joystick comes back. Without a PauseController it comes back only
+    // during a match (IN_GAME or REVIVE).
     void Resume();
 
     // An interstitial at `placement` when the remote switch "config_show_inter_ads" allows it.

@@ -13,6 +13,8 @@
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/menus/ui_profile.h"
 #include "game/ui/menus/popup_rate_game.h"
+#include "game/ui/match/match_guide.h"
+#include "game/ui/pause/pause_menu.h"
 
 namespace game {
 
@@ -31,6 +33,10 @@ void BuildScreens(engine::World& world, UiController& controller) {
     BuildUiTop(world, controller);
     BuildUiProfile(world, controller);
     BuildPopupRateGame(world, controller);
+    // Canvases of their own over the match: the guide (tutorial hand, boost hint, footsteps)
+    // and the pause button with its overlay.
+    BuildMatchGuide(world);
+    BuildPauseMenu(world);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/audio_fx/background_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_progression.h"
+#include "game/core/pause_controller.h"
 #include "game/scenes/screens_setup.h"
 #include "game/services/game_service.h"
 #include "game/services/loading_start_manager.h"
@@ -91,6 +92,8 @@ void BuildLoadingStart(engine::World& world) {
 GameManager* BuildStartScene(engine::World& world) {
     engine::GameObject* managerObject = world.CreateGameObject("GameManager");
     auto* gm = managerObject->AddComponent<GameManager>();
+    // The one authority over pauses (ads, focus, the pause overlay, menus).
+    managerObject->AddComponent<PauseController>();
     LevelProgression& progression = gm->LevelProgression();
     progression.bonusStartIndex = 1;
     progression.tutorialStartIndex = 3;
