@@ -22,6 +22,7 @@
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
+#include "game/audio_fx/vibration.h"
 #include "game/core/data_level.h"
 #include "game/data/asset_path.h"
 #include "game/data/helper.h"
@@ -214,6 +215,11 @@ int main(int argc, char** argv) {
             engine::Prefs::SetString(std::string(game::Helper::DataLevel), record.ToJson());
         }
         game::SetUpGame(world);
+        // The worm's buzzes reach a connected game controller's rumble (the match asks only while
+        // the player's vibration setting is on).
+        game::Vibration::SetHandler([&app](int milliseconds) {
+            if (app.HasController()) app.Rumble(milliseconds);
+        });
 
         std::unique_ptr<game::scripting::Autoplay> autoplay;
         if (options.autoplay) {
@@ -247,6 +253,7 @@ int main(int argc, char** argv) {
         }
         const auto runStart = std::chrono::steady_clock::now();
         exitCode = app.Run();
+        game::Vibration::SetHandler({});
         const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
         engine::Log::Info("ran " + std::to_string(app.framesRun()) + " frames");
         if (autoplay) std::puts(autoplay->SummaryLine(app.framesRun(), runSeconds).c_str());

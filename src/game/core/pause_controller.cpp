@@ -3,6 +3,8 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/gameplay_manager.h"
+#include "game/core/level_manager.h"
 #include "sdk/full_screen.h"
 
 namespace game {
@@ -46,19 +48,39 @@ void PauseController::Set(PauseReason reason, bool on) {
     const bool wasPaused = IsPaused();
     reasons_ = on ? static_cast<std::uint8_t>(reasons_ | bit) : static_cast<std::uint8_t>(reasons_ & ~bit);
     if (on) ++figures_.times[static_cast<std::size_t>(reason)];
+    if (on && wasPaused && !figures_.history.empty() && figures_.history.back().realEnd < 0)
+        figures_.history.back().reasons |= bit;
     engine::Log::Info(std::string("pause: ") + (on ? "+" : "-") + std::string(ToString(reason)) +
                       (IsPaused() ? " (paused)" : " (running)"));
     if (wasPaused != IsPaused()) Apply(IsPaused());
     OnReasonChanged.Invoke(reason, on);
 }
 
+const engine::Transform* PauseController::PlayerHead() {
+    LevelManager* level = LevelManager::SharedInstance();
+    GameplayManager* gameplay = level ? level->GetGameplayManager() : nullptr;
+    WormManager* worm = gameplay ? gameplay->playerManager.Get() : nullptr;
+    if (!worm || !worm->gameObject()->activeInHierarchy()) return nullptr;
+    return worm->Head();
+}
+
 void PauseController::Apply(bool paused) {
     const engine::FrameClock& clock = world().clock();
     GameManager* gm = GameManager::Instance();
+    const engine::Transform* head = PlayerHead();
     if (paused) {
         ++figures_.pauses;
         pausedAtReal_ = clock.realTime;
         pausedAtGame_ = clock.gameTime;
+        if (figures_.history.size() < kHistoryKept) {
+            Interval interval;
+            interval.reasons = reasons_;
+            interval.realStart = clock.realTime;
+            interval.gameStart = clock.gameTime;
+            interval.hadPlayer = head != nullptr;
+            if (head) interval.playerAt = head->position();
+            figures_.history.push_back(interval);
+        }
         scaleBefore_ = engine::Time::TimeScale();
         engine::Time::SetTimeScale(0);
         // The fingers on the stick are forgotten: a finger still down when the game resumes
@@ -67,6 +89,12 @@ void PauseController::Apply(bool paused) {
     } else {
         figures_.realSecondsPaused += clock.realTime - pausedAtReal_;
         figures_.gameSecondsPaused += clock.gameTime - pausedAtGame_;
+        if (!figures_.history.empty() && figures_.history.back().realEnd < 0) {
+            Interval& interval = figures_.history.back();
+            interval.realEnd = clock.realTime;
+            interval.gameEnd = clock.gameTime;
+            if (interval.hadPlayer && head) interval.playerMoved = engine::Vec3::Distance(head->position(), interval.playerAt);
+        }
         engine::Time::SetTimeScale(scaleBefore_ > 0 ? scaleBefore_ : 1);
         if (gm) gm->SetJoystickActive(true);
     }

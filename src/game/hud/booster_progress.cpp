@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/data/player_data_manager.h"
 
@@ -36,6 +37,8 @@ engine::Routine UIBoostItem::CountDown(float duration) {
         t += engine::Time::DeltaTime();
     }
     SetFill(0);
+    // The power-up has run out: the over-time sound tells the player without a look at the bar.
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundOverTime();
     gameObject()->SetActive(false);
 }
 

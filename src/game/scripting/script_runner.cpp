@@ -11,10 +11,12 @@
 #include "game/arena/chest_manager.h"
 #include "game/arena/chest_spawner.h"
 #include "game/core/game_manager.h"
+#include "game/core/gameplay_manager.h"
 #include "game/core/level_manager.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game::scripting {
 
@@ -197,6 +199,17 @@ bool ScriptRunner::Run(const Step& step) {
             else
                 Fail(step, "there is no game manager");
             return true;
+        case StepKind::Invincible: {
+            LevelManager* level = LevelManager::SharedInstance();
+            GameplayManager* gameplay = level ? level->GetGameplayManager() : nullptr;
+            WormManager* worm = gameplay ? gameplay->playerManager.Get() : nullptr;
+            if (!worm || !worm->gameObject()->activeInHierarchy()) {
+                Fail(step, "there is no player's worm in the arena");
+                return true;
+            }
+            worm->GetUtil(BoosterType::Invicibility);
+            return true;
+        }
         case StepKind::OpenChest: {
             ChestSpawner* chests = ChestSpawner::SharedInstance();
             engine::Transform* head = chests ? chests->PlayerHead() : nullptr;
