@@ -228,7 +228,6 @@ void World::Frame(double realDeltaSeconds) {
     g_current = this;
     FrameClock& k = clock_;
     ++k.frameCount;
-    if (k.timeScale > 0) ++k.gameFrameCount;
     double real = std::max(0.0, realDeltaSeconds);
     k.realTime += real;
     k.unscaledDeltaTime = static_cast<float>(real);
@@ -302,7 +301,7 @@ float Time::FixedDeltaTime() { return World::Current().clock().fixedDeltaTime; }
 float Time::TimeSinceStart() { return static_cast<float>(World::Current().clock().gameTime); }
 double Time::GameTime() { return World::Current().clock().gameTime; }
 float Time::RealtimeSinceStartup() { return static_cast<float>(World::Current().clock().realTime); }
-std::uint64_t Time::FrameCount() { return World::Current().clock().gameFrameCount; }
+std::uint64_t Time::FrameCount() { return World::Current().clock().frameCount; }
 float Time::TimeScale() { return World::Current().clock().timeScale; }
 void Time::SetTimeScale(float scale) { World::Current().clock().timeScale = std::max(0.0f, scale); }
 

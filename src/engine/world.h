@@ -35,9 +35,6 @@ namespace engine {
 
 struct FrameClock {
     std::uint64_t frameCount = 0;
-    // Frames in which game time ran (time scale above 0): the cadence of the game's
-    // every-N-frames tasks, which therefore hold still while the game is paused.
-    std::uint64_t gameFrameCount = 0;
     double realTime = 0;   // wall time since start, never scaled
     double gameTime = 0;   // scaled game time
     double fixedTime = 0;  // game time of the last fixed step
@@ -176,8 +173,6 @@ public:
     static float TimeSinceStart();
     static double GameTime();
     static float RealtimeSinceStartup();
-    // Frames of game time: a frame at time scale 0 is not counted, so a task run every N frames
-    // (spawners, a boost's shedding, the bots' checks) stands still while the game is paused.
     static std::uint64_t FrameCount();
     static float TimeScale();
     static void SetTimeScale(float scale);

@@ -20,7 +20,8 @@ void ChestSpawner::Awake() {
 engine::Transform* ChestSpawner::PlayerHead() { return arena::ResolvePlayerHead(world(), playerHead); }
 
 void ChestSpawner::Update() {
-    if (!autoSpawn || engine::Time::FrameCount() % kSpawnFrames != 0) return;
+    // Frames of game time: a paused game spawns nothing.
+    if (!autoSpawn || engine::Time::DeltaTime() <= 0 || engine::Time::FrameCount() % kSpawnFrames != 0) return;
     if (ChestCount < ChestCountBound) Spawn();
 }
 

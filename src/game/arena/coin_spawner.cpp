@@ -21,7 +21,8 @@ void CoinSpawner::Awake() {
 engine::Transform* CoinSpawner::PlayerHead() { return arena::ResolvePlayerHead(world(), playerHead); }
 
 void CoinSpawner::Update() {
-    if (!autoSpawn || engine::Time::FrameCount() % kSpawnFrames != 0) return;
+    // Frames of game time: a paused game spawns nothing.
+    if (!autoSpawn || engine::Time::DeltaTime() <= 0 || engine::Time::FrameCount() % kSpawnFrames != 0) return;
     if (utilCount < utilCountBound) Spawn();
 }
 

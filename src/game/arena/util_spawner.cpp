@@ -26,7 +26,8 @@ void UtilSpawner::Awake() {
 engine::Transform* UtilSpawner::PlayerHead() { return arena::ResolvePlayerHead(world(), playerHead); }
 
 void UtilSpawner::Update() {
-    if (!autoSpawn || engine::Time::FrameCount() % kSpawnFrames != 0) return;
+    // Frames of game time: a paused game spawns nothing.
+    if (!autoSpawn || engine::Time::DeltaTime() <= 0 || engine::Time::FrameCount() % kSpawnFrames != 0) return;
     if (utilCount < utilCountBound) Spawn();
 }
 

@@ -10,10 +10,12 @@
 // So an ad closing while the window is still unfocused does not resume the match, and focus
 // coming back while the overlay is open leaves the match paused until the player resumes.
 //
-// Paused means: time scale 0 (game time, the fixed steps, game-time routines and timers, and the
-// game's every-N-frames tasks stand still: the match clock, the revive countdown, the power-up
-// bars, the spawners, every worm), the steering joystick off and its fingers forgotten, and the
-// music ducked (the sound manager reads IsPaused). Resuming restores the time scale there was.
+// Paused means: time scale 0 (game time, the fixed steps, game-time routines and timers stand
+// still, and so do the tasks that count frames of game time — a frame without game time is not
+// counted by the spawners, a boost's shedding, the bots' brains: the match clock, the revive
+// countdown, the power-up bars, the spawners and every worm hold), the steering joystick off and
+// its fingers forgotten, and the music ducked (the sound manager reads IsPaused). Resuming
+// restores the time scale there was.
 //
 //   PauseController::Instance()->Set(PauseReason::Overlay, true);
 //

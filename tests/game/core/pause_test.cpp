@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/random.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/gameplay_modes.h"
 #include "game/core/level_manager.h"
@@ -100,10 +101,13 @@ TEST_F(PausedMatch, AnInterstitialHoldsTheMatchClockEveryWormAndTheReviveCountdo
     Gm()->ShowInterAds("ingame_inter");
     ASSERT_TRUE(sdk::Mediation::Get().Showing().has_value());
     EXPECT_TRUE(Pause().Has(PauseReason::Ad));
+    engine::Rng randomBefore = engine::Random::Generator();
     RunSeconds(5);
     EXPECT_EQ(clock->second, second);
     EXPECT_EQ(clock->timePass, timePass);
     ExpectSameHeads(heads, Heads(match));
+    engine::Rng randomAfter = engine::Random::Generator();
+    EXPECT_EQ(randomBefore.NextU32(), randomAfter.NextU32()) << "nothing in the paused match drew a random number";
     EXPECT_FALSE(game::PauseMenu::Instance()->IsOpen()) << "an ad pauses without the overlay";
     CloseAd();
     EXPECT_FALSE(Pause().IsPaused());
