@@ -8,12 +8,14 @@
 
 #include "engine/input/input.h"
 #include "engine/random.h"
+#include "game/audio_fx/sound_manager.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/gameplay_modes.h"
 #include "game/core/level_manager.h"
 #include "game/ads/max_mediation_controller.h"
 #include "game/core/pause_controller.h"
 #include "game/scenes/game_world.h"
+#include "game/ui/menus/setting_controller.h"
 #include "game/ui/pause/pause_menu.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/revive/popup_last_chance.h"
@@ -181,13 +183,31 @@ TEST_F(PausedMatch, FocusLossOpensTheOverlayAndOnlyResumeRunsTheMatchAgain) {
     world.SetApplicationPaused(false);
     RunSeconds(1);
     EXPECT_TRUE(Pause().IsPaused()) << "the overlay waits for the player";
+    game::SoundManager* sound = game::SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->IsDucked()) << "the music is ducked while the match waits";
     EXPECT_EQ(clock->second, second);
     EXPECT_EQ(clock->timePass, timePass);
+    // Settings opens over the overlay; Escape backs out of it first.
+    menu->btnSettings->onClick.Invoke();
+    Run(1);
+    ASSERT_NE(menu->settings.Get(), nullptr);
+    EXPECT_TRUE(menu->settings->gameObject()->activeInHierarchy());
+    beforeFrame = [] { engine::Input::SetKey(engine::Key::Escape, true); };
+    Run(1);
+    beforeFrame = [] { engine::Input::SetKey(engine::Key::Escape, false); };
+    Run(1);
+    beforeFrame = nullptr;
+    EXPECT_FALSE(menu->settings->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_TRUE(Pause().IsPaused());
+
     menu->btnResume->onClick.Invoke();
     EXPECT_FALSE(Pause().IsPaused());
     EXPECT_FALSE(menu->IsOpen());
     RunSeconds(1.5);
     EXPECT_GT(clock->second, second);
+    EXPECT_FALSE(sound->IsDucked());
 
     // Escape toggles it; the pause button opens it; Home leaves the match for the lobby.
     struct Way {
