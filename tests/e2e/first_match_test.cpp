@@ -10,8 +10,9 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
-#include "game/core/gameplay_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/data_level.h"
+#include "game/match/gameplay_manager.h"
 #include "game/ui/match/match_guide.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/player_controller.h"
@@ -36,7 +37,7 @@ struct QuietServices {
 struct FirstMatch : ::testing::Test, QuietServices, game_test::GameWorld {
     // Starts an Endless match from the lobby, as the mode selection does; runs `during` each
     // frame of the start cover and stops the frame the cover lifts.
-    game::GameplayManager* StartEndless(const std::function<void()>& during = {}) {
+    game::MatchController* StartEndless(const std::function<void()>& during = {}) {
         // The lobby, once the start-up loading screen has gone (nothing can be pressed before).
         EXPECT_TRUE(RunUntil([&] { return InLobby() && !world.Find("LoadingStart"); }, 8));
         Gm()->currentGameMode = GameplayMode::Endless;
@@ -48,8 +49,8 @@ struct FirstMatch : ::testing::Test, QuietServices, game_test::GameWorld {
         return game::LevelManager::SharedInstance()->GetGameplayManager();
     }
     using game_test::GameWorld::Run;
-    engine::GameObject* Cover() { return Gm()->UiController()->Loading.Get(); }
-    engine::GameObject* Hand() { return Gm()->UiController()->ObjTutHand.Get(); }
+    engine::GameObject* Cover() { return Gm()->uiController.Get()->Loading.Get(); }
+    engine::GameObject* Hand() { return Gm()->uiController.Get()->ObjTutHand.Get(); }
     static void Finger(PointerPhase phase, engine::Vec2 at) { engine::Input::PushPointer({0, phase, at}); }
     // One frame with `input` fed in where the app feeds it (after the frame's input is cleared).
     void Once(const std::function<void()>& input) {
@@ -63,7 +64,7 @@ TEST_F(FirstMatch, AFingerHeldThroughTheStartCoverSteersAsSoonAsTheCoverLifts) {
     EXPECT_EQ(Gm()->DataLevel().levelType, game::LevelType::Tutorial) << "a fresh install starts in the tutorial";
     constexpr engine::Vec2 kLanded{540, 1200};
     int coverFrames = 0;
-    game::GameplayManager* match = StartEndless([&] {
+    game::MatchController* match = StartEndless([&] {
         if (coverFrames++ == 5) Finger(PointerPhase::Down, kLanded);  // on the cover
     });
     ASSERT_NE(match, nullptr);
@@ -90,7 +91,7 @@ TEST_F(FirstMatch, AFingerHeldThroughTheStartCoverSteersAsSoonAsTheCoverLifts) {
 }
 
 TEST_F(FirstMatch, AWormNobodySteersStaysClearOfEveryWall) {
-    game::GameplayManager* match = StartEndless();
+    game::MatchController* match = StartEndless();
     ASSERT_NE(match, nullptr);
     match->botParent->SetActive(false);  // only the walls are tested here
     game::WormManager* worm = match->playerManager.Get();
@@ -106,7 +107,7 @@ TEST_F(FirstMatch, AWormNobodySteersStaysClearOfEveryWall) {
 }
 
 TEST_F(FirstMatch, BoostingAWormTooShortToBoostSaysWhy) {
-    game::GameplayManager* match = StartEndless();
+    game::MatchController* match = StartEndless();
     ASSERT_NE(match, nullptr);
     match->botParent->SetActive(false);
     game::WormManager* worm = match->playerManager.Get();

@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "../game/scenes/game_world.h"
 #include "engine/settings_store.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_format.h"
-#include "game/core/gameplay_manager.h"
-#include "game/core/gameplay_modes.h"
 #include "game/data/profile.h"
 #include "game/hud/team_progress.h"
+#include "game/match/gameplay_manager.h"
+#include "game/match/gameplay_modes.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/lobby/ui_select_mode.h"
@@ -29,7 +30,6 @@
 #include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
 #include "sdk/services_config.h"
-#include "../game/scenes/game_world.h"
 
 using game::GameState;
 using game::GameplayMode;
@@ -88,7 +88,7 @@ struct Observed {
     bool aliveInRevive = false;
 };
 
-game::GameplayManager* Gameplay() { return game::results::CurrentGameplay(); }
+game::GameplayManager* Gameplay() { return dynamic_cast<game::GameplayManager*>(game::results::CurrentGameplay()); }
 
 bool Shown(game_test::GameWorld& g, const std::string& path) {
     engine::GameObject* o = game::scripting::FindByPath(g.world, path);
@@ -115,7 +115,7 @@ void Play(game_test::GameWorld& g, const std::string& script, Observed& observed
         game::GameManager* gm = g.Gm();
         if (gm->GameStateController().HasState() && (observed.states.empty() || observed.states.back() != g.State()))
             observed.states.push_back(g.State());
-        game::UiController* ui = gm->UiController();
+        game::UiController* ui = gm->uiController.Get();
         if (game::PopupLastChance* offer = ui->PopupLastChance.Get(); offer && offer->gameObject()->activeInHierarchy()) {
             if (!offerWasShown) {
                 ++observed.offers;

@@ -24,7 +24,7 @@
 #include "engine/object.h"
 #include "engine/services.h"
 #include "game/ads/sdk_manager.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

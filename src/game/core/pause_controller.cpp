@@ -3,8 +3,6 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
-#include "game/core/level_manager.h"
 #include "sdk/full_screen.h"
 
 namespace game {
@@ -54,14 +52,6 @@ void PauseController::Set(PauseReason reason, bool on) {
                       (IsPaused() ? " (paused)" : " (running)"));
     if (wasPaused != IsPaused()) Apply(IsPaused());
     OnReasonChanged.Invoke(reason, on);
-}
-
-const engine::Transform* PauseController::PlayerHead() {
-    LevelManager* level = LevelManager::SharedInstance();
-    GameplayManager* gameplay = level ? level->GetGameplayManager() : nullptr;
-    WormManager* worm = gameplay ? gameplay->playerManager.Get() : nullptr;
-    if (!worm || !worm->gameObject()->activeInHierarchy()) return nullptr;
-    return worm->Head();
 }
 
 void PauseController::Apply(bool paused) {

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     void Set(PauseReason reason, bool on);
     bool Has(PauseReason reason) const { return (reasons_ & Bit(reason)) != 0; }
     bool IsPaused() const { return reasons_ != 0; }
+
+    // Where the player's worm's head is while it is in the arena (nullptr when it is not): the
+    // worms sit above core, so the start scene tells the pause how to find it. Unset, the report
+    // shows no player's movement.
+    std::function<const engine::Transform*()> playerHead;
 
     // Raised with true when the game pauses and false when it runs again.
     engine::Event<bool> OnPauseChanged;
@@ -83,7 +89,7 @@ private:
     static std::uint8_t Bit(PauseReason r) { return static_cast<std::uint8_t>(1u << static_cast<int>(r)); }
     void Apply(bool paused);
     // The player's head in the arena, if there is one.
-    static const engine::Transform* PlayerHead();
+    const engine::Transform* PlayerHead() const { return playerHead ? playerHead() : nullptr; }
 
     std::uint8_t reasons_ = 0;
     float scaleBefore_ = 1;

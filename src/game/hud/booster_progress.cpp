@@ -6,7 +6,6 @@
 #include "engine/log.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
-#include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/data/player_data_manager.h"
 
@@ -38,7 +37,7 @@ engine::Routine UIBoostItem::CountDown(float duration) {
     }
     SetFill(0);
     // The power-up has run out: the over-time sound tells the player without a look at the bar.
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundOverTime();
+    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerFeedback.Invoke(PlayerFeedback::PowerupOver);
     gameObject()->SetActive(false);
 }
 

@@ -38,7 +38,7 @@
 
 #include "engine/input/input.h"
 #include "engine/math.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game::scripting {
 

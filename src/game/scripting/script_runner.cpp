@@ -10,9 +10,11 @@
 #include "engine/world.h"
 #include "game/arena/chest_manager.h"
 #include "game/arena/chest_spawner.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
+#include "game/core/match_controller.h"
 #include "game/core/level_manager.h"
+#include "game/data/profile.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"
@@ -23,7 +25,7 @@ namespace game::scripting {
 void StartModeFromLobby(GameManager& gm, LevelManager& level, GameplayMode mode) {
     // The screens go the way Play and the mode selection take them: the lobby, the top bar and
     // the coin counter make room for the match.
-    if (UiController* ui = gm.UiController()) {
+    if (UiController* ui = gm.uiController.Get()) {
         if (UiMainLobby* lobby = ui->UiMainLobby.Get()) lobby->Show(false, true);
         if (UiTop* top = ui->UiTop.Get()) top->Show(false);
         ui->ShowCoinFront(false);
@@ -201,7 +203,7 @@ bool ScriptRunner::Run(const Step& step) {
             return true;
         case StepKind::Invincible: {
             LevelManager* level = LevelManager::SharedInstance();
-            GameplayManager* gameplay = level ? level->GetGameplayManager() : nullptr;
+            MatchController* gameplay = level ? level->GetGameplayManager() : nullptr;
             WormManager* worm = gameplay ? gameplay->playerManager.Get() : nullptr;
             if (!worm || !worm->gameObject()->activeInHierarchy()) {
                 Fail(step, "there is no player's worm in the arena");

@@ -13,8 +13,8 @@
 //     TutHand              the tutorial hand (inactive)
 //     Loading              the loading cover: the game's name, a spinner, a bar (inactive)
 //
-// The Open… operations of a screen are defined next to that screen (the screen's own .cpp), so
-// a screen and the way it is opened read together.
+// Every Open… operation is defined in ui_controller.cpp: the ways into the screens read in one
+// place, and a screen's own file stays about the screen.
 
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -38,7 +38,7 @@ class PopupLastChance;
 
 class UiController : public engine::Component {
 public:
-    // Nothing to prepare yet; the game manager calls it before its first frame.
+    // Nothing to prepare yet; called when the game starts (game_screens.h).
     void Init() {}
     // Shows (true) or hides (false) the loading cover.
     void OpenLoading(bool isLoading);
@@ -47,7 +47,7 @@ public:
     // Shows or hides the coin counter drawn over the lobby.
     void ShowCoinFront(bool isShown);
 
-    // Results (win and lose screens), defined with them.
+    // Results (win and lose screens).
     void OpenUiLose();
     void OpenUiWin(int gold);
     // The revive offer after a death.

@@ -8,7 +8,7 @@
 #include "engine/ui/image.h"
 #include "game/ads/ads_fixture.h"
 #include "game/ads/app_open_ad_manager.h"
-#include "game/services/loading_start_manager.h"
+#include "game/ads/loading_start_manager.h"
 #include "sdk/app_open.h"
 #include "sdk/mediation.h"
 

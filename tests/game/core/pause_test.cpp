@@ -8,12 +8,13 @@
 
 #include "engine/input/input.h"
 #include "engine/random.h"
-#include "game/audio_fx/sound_manager.h"
-#include "game/core/gameplay_manager.h"
-#include "game/core/gameplay_modes.h"
-#include "game/core/level_manager.h"
+#include "game/ads/game_ads.h"
 #include "game/ads/max_mediation_controller.h"
+#include "game/audio_fx/sound_manager.h"
+#include "game/core/level_manager.h"
 #include "game/core/pause_controller.h"
+#include "game/match/gameplay_manager.h"
+#include "game/match/gameplay_modes.h"
 #include "game/scenes/game_world.h"
 #include "game/ui/menus/setting_controller.h"
 #include "game/ui/pause/pause_menu.h"
@@ -48,12 +49,12 @@ struct Services {
 
 struct PausedMatch : ::testing::Test, Services, game_test::GameWorld {
     // A Time match under way (past its start cover), the bots in it.
-    game::GameplayManager* PlayTime() {
+    game::MatchController* PlayTime() {
         EXPECT_TRUE(RunUntil([&] { return InLobby(); }, 5));
         Gm()->currentGameMode = GameplayMode::Time;
         game::LevelManager::SharedInstance()->SetupGameplay(static_cast<int>(GameplayMode::Time), false, false);
         Gm()->StartCurrentLevel();
-        game::GameplayManager* match = game::LevelManager::SharedInstance()->GetGameplayManager();
+        game::MatchController* match = game::LevelManager::SharedInstance()->GetGameplayManager();
         EXPECT_TRUE(RunUntil([&] { return match && match->playerManager && game::PauseMenu::MatchInPlay(); }, 3));
         RunSeconds(1);
         return match;
@@ -63,11 +64,11 @@ struct PausedMatch : ::testing::Test, Services, game_test::GameWorld {
                                                std::string(game::MaxMediationController::InterstitialAdUnitId));
     }
     game::PauseController& Pause() { return *game::PauseController::Instance(); }
-    game::Timer* MatchClock(game::GameplayManager* match) {
+    game::Timer* MatchClock(game::MatchController* match) {
         return static_cast<game::GameplayTime*>(match)->Timer.Get();
     }
     // Where every worm's head is (the player's first).
-    std::vector<engine::Vec3> Heads(game::GameplayManager* match) {
+    std::vector<engine::Vec3> Heads(game::MatchController* match) {
         std::vector<engine::Vec3> heads;
         std::vector<game::WormManager*> worms{match->playerManager.Get()};
         match->botParent->GetComponentsInChildren(worms);
@@ -89,7 +90,7 @@ void ExpectSameHeads(const std::vector<engine::Vec3>& was, const std::vector<eng
 }
 
 TEST_F(PausedMatch, AnInterstitialHoldsTheMatchClockEveryWormAndTheReviveCountdownUntilItCloses) {
-    game::GameplayManager* match = PlayTime();
+    game::MatchController* match = PlayTime();
     ASSERT_NE(match, nullptr);
     ASSERT_TRUE(RunUntil([&] { return InterstitialReady(); }, 2));
     game::Timer* clock = MatchClock(match);
@@ -100,7 +101,7 @@ TEST_F(PausedMatch, AnInterstitialHoldsTheMatchClockEveryWormAndTheReviveCountdo
     const int second = clock->second;
     const float timePass = clock->timePass;
     const std::vector<engine::Vec3> heads = Heads(match);
-    Gm()->ShowInterAds("ingame_inter");
+    game::ShowInterAds("ingame_inter");
     ASSERT_TRUE(sdk::Mediation::Get().Showing().has_value());
     EXPECT_TRUE(Pause().Has(PauseReason::Ad));
     engine::Rng randomBefore = engine::Random::Generator();
@@ -120,12 +121,12 @@ TEST_F(PausedMatch, AnInterstitialHoldsTheMatchClockEveryWormAndTheReviveCountdo
     // The revive offer: its countdown holds behind an ad too.
     game::LevelManager::SharedInstance()->EndGame(game::LevelResult::Lose);
     ASSERT_TRUE(RunUntil([&] { return State() == GameState::END_GAME; }, 2));
-    game::PopupLastChance* offer = Gm()->UiController()->PopupLastChance.Get();
+    game::PopupLastChance* offer = Gm()->uiController.Get()->PopupLastChance.Get();
     ASSERT_TRUE(offer->IsShow());
     RunSeconds(1);
     ASSERT_TRUE(RunUntil([&] { return InterstitialReady(); }, 2));
     const float offerTime = offer->time;
-    Gm()->ShowInterAds("end_game_lose");
+    game::ShowInterAds("end_game_lose");
     ASSERT_TRUE(sdk::Mediation::Get().Showing().has_value());
     RunSeconds(8);  // longer than the whole countdown
     EXPECT_EQ(offer->time, offerTime);
@@ -140,7 +141,7 @@ TEST_F(PausedMatch, FocusLossDuringTheReviveOfferFreezesItsCountdown) {
     ASSERT_NE(PlayTime(), nullptr);
     game::LevelManager::SharedInstance()->EndGame(game::LevelResult::Lose);
     ASSERT_TRUE(RunUntil([&] { return State() == GameState::END_GAME; }, 2));
-    game::PopupLastChance* offer = Gm()->UiController()->PopupLastChance.Get();
+    game::PopupLastChance* offer = Gm()->uiController.Get()->PopupLastChance.Get();
     ASSERT_TRUE(offer->IsShow());
     RunSeconds(2);
     const float offerTime = offer->time;
@@ -156,13 +157,13 @@ TEST_F(PausedMatch, FocusLossDuringTheReviveOfferFreezesItsCountdown) {
     EXPECT_NEAR(offer->time, offerTime + 2, 0.05f);
     RunSeconds(2.5);
     EXPECT_FALSE(offer->IsShow());
-    EXPECT_TRUE(Gm()->UiController()->UiLose.Get()->IsShow());
+    EXPECT_TRUE(Gm()->uiController.Get()->UiLose.Get()->IsShow());
 }
 
 // One authority: an ad closing while the window is still away does not resume, focus coming back
 // leaves the overlay up, and only the player's Resume runs the match again.
 TEST_F(PausedMatch, FocusLossOpensTheOverlayAndOnlyResumeRunsTheMatchAgain) {
-    game::GameplayManager* match = PlayTime();
+    game::MatchController* match = PlayTime();
     ASSERT_NE(match, nullptr);
     match->botParent->SetActive(false);  // this match must last as long as the test
     ASSERT_TRUE(RunUntil([&] { return InterstitialReady(); }, 2));
@@ -173,7 +174,7 @@ TEST_F(PausedMatch, FocusLossOpensTheOverlayAndOnlyResumeRunsTheMatchAgain) {
     const float timePass = clock->timePass;
     const int second = clock->second;
 
-    Gm()->ShowInterAds("ingame_inter");
+    game::ShowInterAds("ingame_inter");
     world.SetApplicationPaused(true);
     Run(1);
     EXPECT_TRUE(menu->IsOpen()) << "a lost focus opens the overlay";

@@ -16,7 +16,7 @@
 #include "game/ads/app_open_ad_manager.h"
 #include "game/ads/max_mediation_controller.h"
 #include "game/services/game_service.h"
-#include "game/services/loading_start_manager.h"
+#include "game/ads/loading_start_manager.h"
 #include "game/services/torvex_remote_config.h"
 #include "game_world.h"
 #include "platform/files/data_folder.h"

@@ -9,8 +9,9 @@
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/pause_controller.h"
+#include "game/data/data_level.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/pause/pause_menu.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/player_controller.h"
 
@@ -42,7 +43,7 @@ void MatchGuide::ShowHand(bool shown) {
     if (shown == handShown_) return;
     handShown_ = shown;
     GameManager* gm = GameManager::Instance();
-    UiController* ui = gm ? gm->UiController() : nullptr;
+    UiController* ui = gm ? gm->uiController.Get() : nullptr;
     if (!ui) return;
     if (shown)
         if (engine::GameObject* hand = ui->ObjTutHand.Get()) NoRaycast(hand->transform());
@@ -61,7 +62,7 @@ void MatchGuide::Update() {
     const bool tutorial = gm && gm->DataLevel().levelType == LevelType::Tutorial;
     ShowHand(tutorial && pc && !pc->HasSteered());
     if (handShown_) {
-        UiController* ui = gm->UiController();
+        UiController* ui = gm->uiController.Get();
         engine::GameObject* hand = ui ? ui->ObjTutHand.Get() : nullptr;
         engine::Transform* touch = hand ? hand->transform().Find("Touch") : nullptr;
         if (auto* rt = touch ? engine::ui::RectTransform::Of(touch) : nullptr)

@@ -5,11 +5,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/core/pause_controller.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/menus/setting_controller.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -72,7 +73,7 @@ bool PauseMenu::MatchInPlay() {
     LevelManager* level = LevelManager::SharedInstance();
     if (!level || level->Result() != LevelResult::NotDecided) return false;
     // Not behind the start cover: the match has not begun yet.
-    UiController* ui = gm->UiController();
+    UiController* ui = gm->uiController.Get();
     engine::GameObject* cover = ui ? ui->Loading.Get() : nullptr;
     return !(cover && cover->activeInHierarchy());
 }

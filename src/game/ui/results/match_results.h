@@ -11,7 +11,7 @@
 
 namespace game {
 
-class GameplayManager;
+class MatchController;
 
 // The player worm's numbers for one match.
 struct MatchStatistic {
@@ -30,7 +30,7 @@ inline constexpr std::string_view kLevelUpEventKey = "LevelUpEvent";  // level h
 // The match of the current level manager's mode controller; empty, with a log line, when no
 // level, mode controller or player worm is there.
 std::optional<MatchStatistic> ReadMatchStatistic();
-GameplayManager* CurrentGameplay();
+MatchController* CurrentGameplay();
 
 // "59s", "1m 0s", "2m 5s" (a negative time reads as 0s).
 std::string FormatLifeTime(int seconds);

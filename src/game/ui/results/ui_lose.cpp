@@ -3,16 +3,17 @@
 #include "engine/log.h"
 #include "engine/ui/text_format.h"
 #include "engine/world.h"
+#include "game/ads/game_ads.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
 #include "game/data/profile.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/score_board.h"
+#include "game/hud/ui_art.h"
+#include "game/match/gameplay_manager.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/results_art.h"
 #include "game/ui/results/upgrade_endgame.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -36,14 +37,7 @@ constexpr int kTreasureAdsBelowLevel = 8;
 
 }  // namespace
 
-void UiController::OpenUiLose() {
-    if (game::UiLose* screen = UiLose.Get())
-        screen->Show(true, true);
-    else
-        engine::Log::Warning("UiController: there is no lose screen to open");
-}
-
-std::optional<int> PlaceOnBoard(GameplayManager* gameplay, GameplayMode mode) {
+std::optional<int> PlaceOnBoard(const MatchController* gameplay, GameplayMode mode) {
     LeaderBoard* board = gameplay ? gameplay->LeaderBoard.Get() : nullptr;
     int rank = 0;
     if (mode == GameplayMode::Endless || mode == GameplayMode::Time) {
@@ -104,7 +98,7 @@ void UiLose::LoadRankAndButton() {
             SetButtonShown(btnHome, true);
             SetButtonShown(btnRetry, scored);
             if (!scored && ProfileHelper::GetPlayerLevel() < kTreasureAdsBelowLevel)
-                gm->ShowInterAds("end_game_treasure");
+                ShowInterAds("end_game_treasure");
             break;
         }
         case GameplayMode::Coop:
@@ -114,7 +108,7 @@ void UiLose::LoadRankAndButton() {
             SetShown(ScoreSection, false);
             SetButtonShown(btnHome, true);
             SetButtonShown(btnRetry, false);
-            gm->ShowInterAds("end_game_treasure");
+            ShowInterAds("end_game_treasure");
             break;
         case GameplayMode::Event: break;
     }
@@ -130,7 +124,7 @@ void UiLose::OnClickBtnHome() {
 void UiLose::OnClickBtnRetry() {
     Show(false, true);
     if (GameManager* gm = GameManager::Instance()) {
-        gm->ShowInterAds("end_game_lose");
+        ShowInterAds("end_game_lose");
         gm->LoadLevel();
         // The retried match starts by itself once the level is up, without the mode selection
         // that counts the other games: it is a game played all the same.

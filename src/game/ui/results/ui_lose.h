@@ -18,7 +18,7 @@
 #include "engine/routine.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/ui/results/match_results.h"
 #include "game/ui/ui_canvas.h"
 
@@ -30,7 +30,7 @@ namespace game {
 
 class UiController;
 class UiUpgradeEndgame;
-class GameplayManager;
+class MatchController;
 
 class UiLose : public UICanvas {
 public:
@@ -72,7 +72,7 @@ private:
 
 // The player's 1-based place on the match's board: the score board in Endless and Time, the coin
 // board in Treasure; empty (Coop, Event, or no board) .
-std::optional<int> PlaceOnBoard(GameplayManager* gameplay, GameplayMode mode);
+std::optional<int> PlaceOnBoard(const MatchController* gameplay, GameplayMode mode);
 
 // Builds the lose screen (hidden) under the controller's Screens and sets UiController::UiLose.
 void BuildUiLose(engine::World& world, UiController& controller);

@@ -10,14 +10,14 @@
 #include "engine/settings_store.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/score_board.h"
-#include "game/quests/popup_quest.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_line.h"
 #include "game/quests/quest_spawner.h"
 #include "game/ui/menus/popup_rate_game.h"
+#include "game/ui/popup_quest.h"
+#include "game/ui/results/results_world.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/results/ui_win.h"
-#include "game/ui/results/results_world.h"
 
 namespace {
 
