@@ -13,7 +13,7 @@ packages=(
   desktop-file-utils appstream
 )
 if [[ "${1:-}" == "--with-window-tools" ]]; then
-  packages+=(xvfb imagemagick)
+  packages+=(xvfb imagemagick openbox xdotool x11-utils)
 fi
 
 missing=()

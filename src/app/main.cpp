@@ -34,6 +34,7 @@
 #include "game/scripting/run_report.h"
 #include "game/scripting/script.h"
 #include "game/scripting/script_runner.h"
+#include "game/worm/vibration.h"
 #include "physics/scene_physics.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/folder_lock.h"
@@ -246,6 +247,11 @@ int main(int argc, char** argv) {
             engine::Prefs::SetString(std::string(game::Helper::DataLevel), record.ToJson());
         }
         game::SetUpGame(world);
+        // The worm's buzzes reach a connected game controller's rumble (the match asks only while
+        // the player's vibration setting is on).
+        game::Vibration::SetHandler([&app](int milliseconds) {
+            if (app.HasController()) app.Rumble(milliseconds);
+        });
 
         std::unique_ptr<game::scripting::Autoplay> autoplay;
         if (options.autoplay) {
@@ -288,6 +294,7 @@ int main(int argc, char** argv) {
         };
         const auto runStart = std::chrono::steady_clock::now();
         exitCode = app.Run();
+        game::Vibration::SetHandler({});
         const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
         engine::Log::Info("ran " + std::to_string(app.framesRun()) + " frames");
         if (autoplay) std::puts(autoplay->SummaryLine(app.framesRun(), runSeconds).c_str());

@@ -321,11 +321,12 @@ TEST(ScreenFlowRetry, RetryOnTheTimeLoseScreenStartsTheNextMatchAtOnce) {
     game::GameplayManager* firstMatch = Gameplay();
 
     // Retry: the level loads again and the next Time match starts by itself; the lobby and the
-    // mode selection never show in between.
+    // mode selection never show in between. The interstitial Retry asks for holds the new match
+    // (behind its start cover) until it closes by itself, three seconds on.
     Observed second;
     bool lobbySeen = false;
     Play(g,
-         Tap(kLose + "/BtnRetry") + "waitstate IN_GAME 5\nwait 1.5\n",
+         Tap(kLose + "/BtnRetry") + "waitstate IN_GAME 5\nwait 4.5\n",
          second, 10, [&] {
              lobbySeen |= Shown(g, kScreens + "UiMainLobby") || Shown(g, kScreens + "UISelectMode");
          });

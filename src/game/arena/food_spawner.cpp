@@ -28,7 +28,8 @@ int FoodSpawner::ChooseFoodSet(int storedChoice, int playTimes) {
 }
 
 void FoodSpawner::Update() {
-    if (!autoSpawn || engine::Time::FrameCount() % kTopUpFrames != 0) return;
+    // Frames of game time: a paused game tops nothing up.
+    if (!autoSpawn || engine::Time::DeltaTime() <= 0 || engine::Time::FrameCount() % kTopUpFrames != 0) return;
     // A piece destroyed outright (not returned through Despawn) no longer counts.
     const auto before = foodSpawned.size();
     foodSpawned.erase(std::remove_if(foodSpawned.begin(), foodSpawned.end(),

@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/pause_controller.h"
 #include "game/data/player_data_manager.h"
 #include "game/services/analytics.h"
 
@@ -140,6 +141,28 @@ void SoundManager::Start() {
     isPlayFootStep = false;
 }
 
+void SoundManager::Update() {
+    const PauseController* pause = PauseController::Instance();
+    const bool paused = pause && pause->IsPaused();
+    if (paused != IsDucked()) SetDucked(paused);
+}
+
+void SoundManager::SetDucked(bool ducked) {
+    const float duck = ducked ? kDuckedVolume : 1.0f;
+    if (duck == duck_) return;
+    duck_ = duck;
+    if (ducked) StopFootStep();
+    // A fade-out carries on (it ends with the music stopped); otherwise the music goes straight
+    // to its new level, and a fade-in still running is retargeted to it.
+    if (IsFadingOut()) return;
+    const bool wasFadingIn = fade_.IsActive();
+    if (wasFadingIn) {
+        FadeMusic(bgVol * duck_, false);
+    } else if (engine::AudioSource* music = bgMusic.Get()) {
+        music->SetVolume(bgVol * duck_);
+    }
+}
+
 void SoundManager::OnDestroy() {
     fade_.Kill(false);
     StopFxVoices();
@@ -157,7 +180,7 @@ void SoundManager::SettingMusic(bool isOn) {
     // a fade-out keeps going, since it ends with the music stopped either way.
     if (fade_.IsActive() && fadingIn_) fade_.Kill(false);
     if (engine::AudioSource* music = bgMusic.Get()) {
-        music->SetVolume(bgVol);
+        music->SetVolume(bgVol * duck_);
         music->SetMute(!isOn);
     }
 }
@@ -251,7 +274,7 @@ void SoundManager::PlayBGM(const SoundClip& clip) {
     music->loop = true;
     music->clip = clip;
     music->SetVolume(0.0f);
-    FadeMusic(bgVol, false);
+    FadeMusic(bgVol * duck_, false);
     music->Play();
 }
 

@@ -51,8 +51,13 @@ public:
     float bgVol = 1;
     bool isPlayFootStep = false;
 
+    // The music's share while the game is paused (an ad, a lost focus, the pause overlay).
+    static constexpr float kDuckedVolume = 0.25f;
+
     // Applies the stored sound and music settings.
     void Start() override;
+    // Ducks the music while the PauseController says the game is paused, and brings it back.
+    void Update() override;
     void OnDestroy() override;
 
     // Effects and the footstep loop: full volume when on; volume 0 and muted when off.
@@ -101,6 +106,11 @@ public:
     void PlayQuestCompleteSound();
     void PlaySoundOverTime();
 
+    // Lowers the music to kDuckedVolume of its level (true) or brings it back (false); the
+    // footstep loop stops while ducked.
+    void SetDucked(bool ducked);
+    bool IsDucked() const { return duck_ < 1; }
+
     // Whether a music fade is still running, and whether it ends with the music stopped.
     bool IsFading() const { return fade_.IsActive(); }
     bool IsFadingOut() const { return fade_.IsActive() && !fadingIn_; }
@@ -119,6 +129,7 @@ private:
     int waitingTrack_ = kNoTrack;  // music asked for before it was made: the lobby or a match track
     engine::TweenHandle fade_;
     bool fadingIn_ = false;
+    float duck_ = 1;  // kDuckedVolume while the game is paused
     std::vector<engine::VoiceId> fxVoices_;
 };
 

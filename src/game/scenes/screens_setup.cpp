@@ -4,9 +4,11 @@
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/lobby/ui_select_mode.h"
 #include "game/ui/lobby/ui_select_role.h"
+#include "game/ui/match/match_guide.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/menus/ui_profile.h"
 #include "game/ui/menus/ui_top.h"
+#include "game/ui/pause/pause_menu.h"
 #include "game/ui/popup_quest.h"
 #include "game/ui/results/ui_booster_upgrade.h"
 #include "game/ui/results/ui_lose.h"
@@ -31,6 +33,10 @@ void BuildScreens(engine::World& world, UiController& controller) {
     BuildUiTop(world, controller);
     BuildUiProfile(world, controller);
     BuildPopupRateGame(world, controller);
+    // Canvases of their own over the match: the guide (tutorial hand, boost hint, footsteps)
+    // and the pause button with its overlay.
+    BuildMatchGuide(world);
+    BuildPauseMenu(world);
 }
 
 }  // namespace game

@@ -14,7 +14,10 @@
 #include "game/arena/background_controller.h"
 #include "game/audio_fx/game_sounds.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_manager.h"
 #include "game/core/level_progression.h"
+#include "game/core/match_controller.h"
+#include "game/core/pause_controller.h"
 #include "game/hud/ui_art.h"
 #include "game/scenes/screens_setup.h"
 #include "game/services/game_analytics.h"
@@ -23,6 +26,7 @@
 #include "game/ui/ui_controller.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/player_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game {
 
@@ -95,6 +99,15 @@ void BuildLoadingStart(engine::World& world) {
 GameManager* BuildStartScene(engine::World& world) {
     engine::GameObject* managerObject = world.CreateGameObject("GameManager");
     auto* gm = managerObject->AddComponent<GameManager>();
+    // The one authority over pauses (ads, focus, the pause overlay, menus).
+    auto* pause = managerObject->AddComponent<PauseController>();
+    pause->playerHead = []() -> const engine::Transform* {
+        LevelManager* level = LevelManager::SharedInstance();
+        MatchController* match = level ? level->GetGameplayManager() : nullptr;
+        WormManager* worm = match ? match->playerManager.Get() : nullptr;
+        if (!worm || !worm->gameObject()->activeInHierarchy()) return nullptr;
+        return worm->Head();
+    };
     LevelProgression& progression = gm->LevelProgression();
     progression.bonusStartIndex = 1;
     progression.tutorialStartIndex = 3;

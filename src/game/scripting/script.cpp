@@ -149,11 +149,13 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Screenshot;
         step.path = std::string(w[1]);
-    } else if (verb == "quit" || verb == "revive" || verb == "loadlevel" || verb == "openchest") {
+    } else if (verb == "quit" || verb == "revive" || verb == "loadlevel" || verb == "openchest" ||
+               verb == "invincible") {
         if (!(error = count(0, 0)).empty()) return error;
         step.kind = verb == "quit"        ? StepKind::Quit
                     : verb == "revive"    ? StepKind::Revive
                     : verb == "loadlevel" ? StepKind::LoadLevel
+                    : verb == "invincible" ? StepKind::Invincible
                                           : StepKind::OpenChest;
     } else if (verb == "mode") {
         if (!(error = count(1, 1)).empty()) return error;
@@ -247,6 +249,7 @@ std::string_view ToString(StepKind kind) {
         case StepKind::LoadLevel: return "loadlevel";
         case StepKind::SetGold: return "setgold";
         case StepKind::OpenChest: return "openchest";
+        case StepKind::Invincible: return "invincible";
     }
     return "";
 }

@@ -22,6 +22,8 @@
 //   setgold N               the player's gold becomes N (0 or more; the top bar hears of it)
 //   openchest               a Treasure chest appears just ahead of the player's head and opens, as a
 //                           head touching it would (for screenshots of the coin burst)
+//   invincible              the player's worm takes the invincibility power-up (10 s of game
+//                           time), as a pick-up would: a scripted run that must not end in a death
 //
 // The start-up loading screen covers the lobby, and takes every pointer, for its first five
 // seconds: a script that taps the lobby first waits with `waithidden LoadingStartCanvas/LoadingStart`.
@@ -42,7 +44,7 @@ namespace game::scripting {
 
 enum class StepKind {
     Click, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Wait, WaitState, WaitShown, WaitHidden,
-    Screenshot, Quit, Mode, EndGame, Revive, LoadLevel, SetGold, OpenChest,
+    Screenshot, Quit, Mode, EndGame, Revive, LoadLevel, SetGold, OpenChest, Invincible,
 };
 
 struct Step {

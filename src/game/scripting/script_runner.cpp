@@ -12,11 +12,13 @@
 #include "game/arena/chest_spawner.h"
 #include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
+#include "game/core/match_controller.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game::scripting {
 
@@ -199,6 +201,17 @@ bool ScriptRunner::Run(const Step& step) {
             else
                 Fail(step, "there is no game manager");
             return true;
+        case StepKind::Invincible: {
+            LevelManager* level = LevelManager::SharedInstance();
+            MatchController* gameplay = level ? level->GetGameplayManager() : nullptr;
+            WormManager* worm = gameplay ? gameplay->playerManager.Get() : nullptr;
+            if (!worm || !worm->gameObject()->activeInHierarchy()) {
+                Fail(step, "there is no player's worm in the arena");
+                return true;
+            }
+            worm->GetUtil(BoosterType::Invicibility);
+            return true;
+        }
         case StepKind::OpenChest: {
             ChestSpawner* chests = ChestSpawner::SharedInstance();
             engine::Transform* head = chests ? chests->PlayerHead() : nullptr;

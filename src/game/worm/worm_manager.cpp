@@ -105,7 +105,8 @@ void WormManager::OnDisable() {
 }
 
 void WormManager::Update() {
-    if (IsMad && engine::Time::FrameCount() % kEmitFoodFrames == 0) EmitFood();
+    // Shedding counts frames of game time: a paused game sheds nothing.
+    if (IsMad && engine::Time::DeltaTime() > 0 && engine::Time::FrameCount() % kEmitFoodFrames == 0) EmitFood();
 }
 
 bool WormManager::IsPlayer() const { return gameObject()->CompareTag(Helper::TagPlayer); }

@@ -159,6 +159,16 @@ void App::OpenController(int deviceIndex) {
     engine::Log::Info(std::string("app: game controller \"") + (name ? name : "?") + "\" connected");
 }
 
+int App::Rumble(int milliseconds) {
+    if (milliseconds <= 0) return 0;
+    int rumbled = 0;
+    for (SDL_GameController* c : controllers_) {
+        // Both motors: the low one carries the thump, the high one the buzz a phone gives.
+        if (SDL_GameControllerRumble(c, 0xA000, 0xFFFF, static_cast<Uint32>(milliseconds)) == 0) ++rumbled;
+    }
+    return rumbled;
+}
+
 void App::CloseController(SDL_JoystickID instance) {
     auto it = std::find_if(controllers_.begin(), controllers_.end(), [instance](SDL_GameController* c) {
         return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == instance;

@@ -72,6 +72,7 @@ TEST_F(ResultScreens, LoseScreenShowsSectionsButtonsAndPlacePerMode) {
                       [&](game::GameplayManager* gp) { PutPlayerAt(gp, 5); });
             ASSERT_EQ(TextOf(lose->rankText), "5");
             lose->OnClickBtnHome();
+            CloseShownAd();  // the interstitial on the way home
             ASSERT_TRUE(game_->RunUntil([&] { return game_->InLobby(); }, 5));
         }
         game::GameplayManager* gameplay = PlayToEnd(c.mode, game::LevelResult::Timeout, [&](game::GameplayManager* gp) {
