@@ -40,7 +40,12 @@ bool InterstitialReady() {
 
 void LobbyAction::OnEnter() {
     PlayMusic(GameSound::Lobby);
-    if (gameManager->Profile().GetKey() >= kChestKeysNeeded) ShowChestKey();
+    if (gameManager->Profile().GetKey() >= kChestKeysNeeded) {
+        const int index = ShowChestKey();
+        ::game::UiController* ui = gameManager->UiController();
+        if (index >= 0 && ui)
+            ui->OpenPopupChestKey(gameManager->PlayerDataManager().DataRewardEndGame.Datas[static_cast<std::size_t>(index)]);
+    }
 }
 
 void LobbyAction::OnExit() { StopMusic(GameSound::Lobby); }

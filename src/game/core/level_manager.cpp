@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/settings_store.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/gameplay_manager.h"
@@ -48,7 +49,12 @@ void LevelManager::Start() {
         ui->ShowCoinFront(true);
     }
 
-    if (!gm->retry) return;
+    if (!gm->retry) {
+        // A level-up waits to be shown: the level-reward track fills from the old level.
+        if (engine::Prefs::GetInt("LevelUpEvent", 0) != 0)
+            if (UiController* ui = gm->UiController()) ui->OpenUiProgressReward(true);
+        return;
+    }
     const GameplayMode mode = gm->currentGameMode;
     if (mode != GameplayMode::Time && mode != GameplayMode::Endless) return;
     // A retry of Endless or Time starts the same mode at once, without start boosters.

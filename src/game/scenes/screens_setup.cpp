@@ -13,6 +13,7 @@
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/menus/ui_profile.h"
 #include "game/ui/menus/popup_rate_game.h"
+#include "game/rewards/reward_screens.h"
 
 namespace game {
 
@@ -31,6 +32,9 @@ void BuildScreens(engine::World& world, UiController& controller) {
     BuildUiTop(world, controller);
     BuildUiProfile(world, controller);
     BuildPopupRateGame(world, controller);
+    // The reward screens and the lobby's buttons into them.
+    BuildRewardScreens(world, controller);
+    BuildLobbyRewardButtons(world, controller);
 }
 
 }  // namespace game

@@ -12,6 +12,8 @@
 #include "game/bots/bot_ai.h"
 #include "game/core/level_manager.h"
 #include "game/quests/popup_quest.h"
+#include "game/rewards/popup_reward_end_game.h"
+#include "game/rewards/popup_show_rewards.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/ui_lose.h"
@@ -139,7 +141,8 @@ Autoplay::BotSample& Autoplay::SampleOf(std::uint64_t key) {
 
 void Autoplay::LeaveResults(GameManager& gm) {
     // One screen a step, as a player would: the quest reward is claimed, the rate offer and the
-    // revive offer are declined, then Home on the result screen reloads the level for the lobby.
+    // revive offer are declined, then Home on the result screen, the reward track's Continue (its
+    // offer forgone) and the level reloads for the lobby.
     UiController* ui = gm.UiController();
     if (PopupQuest* quest = ui ? ui->PopupQuest.Get() : nullptr; quest && quest->IsShow()) {
         quest->OnClickBtnClose();
@@ -147,6 +150,10 @@ void Autoplay::LeaveResults(GameManager& gm) {
         rate->Hide();
     } else if (PopupLastChance* revive = ui ? ui->PopupLastChance.Get() : nullptr; revive && revive->IsShow()) {
         revive->OnClickBtnSkip();
+    } else if (PopupRewardEndGame* offer = ui ? ui->PopupRewardEndGame.Get() : nullptr; offer && offer->IsShow()) {
+        offer->OnClickBtnClose();  // the track's offer is forgone
+    } else if (PopupShowRewards* track = ui ? ui->PopupShowRewards.Get() : nullptr; track && track->IsShow()) {
+        if (!track->OfferPending()) track->OnClickBtnContinue();
     } else if (UiLose* lose = ui ? ui->UiLose.Get() : nullptr; lose && lose->IsShow()) {
         lose->OnClickBtnHome();
     } else if (UiWin* win = ui ? ui->UiWin.Get() : nullptr; win && win->IsShow()) {

@@ -22,6 +22,10 @@
 //   setgold N               the player's gold becomes N (0 or more; the top bar hears of it)
 //   openchest               a Treasure chest appears just ahead of the player's head and opens, as a
 //                           head touching it would (for screenshots of the coin burst)
+//   now DATE TIME           the calendar of the daily rewards stands at local DATE TIME
+//                           (2027-01-03 09:00:00)
+//   advance SECONDS         the calendar moves on (back when negative) by whole seconds
+//   pickkey                 in a match: the player's head takes the key lying in the arena
 //
 // A malformed line is logged (one line each) and skipped; the rest of the script still runs.
 
@@ -31,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/calendar.h"
 #include "engine/input/input.h"
 #include "engine/math.h"
 #include "game/core/types.h"
@@ -40,6 +45,7 @@ namespace game::scripting {
 enum class StepKind {
     Click, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Wait, WaitState, WaitShown, WaitHidden,
     Screenshot, Quit, Mode, EndGame, Revive, LoadLevel, SetGold, OpenChest,
+    Now, Advance, PickKey,
 };
 
 struct Step {
@@ -50,7 +56,8 @@ struct Step {
     int pointer = 0;           // pointer id
     engine::Key key = engine::Key::Space;
     float seconds = 0;         // Wait; the time-out of WaitState, WaitShown and WaitHidden
-    int amount = 0;            // SetGold
+    int amount = 0;            // SetGold; the seconds of Advance
+    engine::LocalSeconds time{};  // Now
     GameState state = GameState::LOBBY;
     GameplayMode mode = GameplayMode::Endless;
     LevelResult result = LevelResult::Lose;

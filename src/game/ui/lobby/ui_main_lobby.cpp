@@ -13,6 +13,7 @@
 #include "game/core/level_manager.h"
 #include "game/data/helper.h"
 #include "game/data/profile.h"
+#include "game/rewards/popup_reward_end_game.h"
 #include "game/ui/lobby/action_watch_video.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/lobby_flow.h"
@@ -216,6 +217,11 @@ void UiMainLobby::OnRewardGift(int x) {
 void UiMainLobby::GrantItem(TypeEquipment type, int id) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    // The reward popup presents the item (with its sound), then the item is the player's.
+    RewardEndGame reward;
+    reward.Type = type;
+    reward.Id = id;
+    if (UiController* ui = lobby_flow::Controller()) ui->OpenPopupReward(reward, TypeDialogReward::LUCKY_WHEEL);
     gm->PlayerDataManager().SetUnlockSkin(type, id);
     engine::Log::Info(std::string("Gift box: ") + (type == TypeEquipment::SKIN ? "skin " : "flag ") +
                       std::to_string(id) + " unlocked");

@@ -9,6 +9,7 @@
 #include "game/data/profile.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/score_board.h"
+#include "game/rewards/popup_show_rewards.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/results_art.h"
 #include "game/ui/results/upgrade_endgame.h"
@@ -123,11 +124,17 @@ engine::Routine UiLose::IEShowRateGame() { return PopupRateGame::IEShowAfterMatc
 
 void UiLose::OnClickBtnHome() {
     Show(false, true);
-    results::GoHome();
+    // The reward track counts the match first; its Continue goes home.
+    ShowRewardTrackThen([] { results::GoHome(); });
 }
 
 void UiLose::OnClickBtnRetry() {
     Show(false, true);
+    // The reward track counts the match first; its Continue retries.
+    ShowRewardTrackThen([] { Retry(); });
+}
+
+void UiLose::Retry() {
     if (GameManager* gm = GameManager::Instance()) {
         gm->ShowInterAds("end_game_lose");
         gm->LoadLevel();

@@ -7,6 +7,7 @@
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/data/saturating.h"
+#include "game/rewards/popup_show_rewards.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/results_art.h"
 #include "game/ui/ui_art.h"
@@ -88,7 +89,8 @@ engine::Routine UiWin::IEShowRateGame() { return PopupRateGame::IEShowAfterMatch
 
 void UiWin::OnClickBtnHome() {
     Show(false, true);
-    results::GoHome();
+    // The reward track counts the match first; its Continue goes home.
+    ShowRewardTrackThen([] { results::GoHome(); });
 }
 
 // --- building ---------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "game/quests/quest_line.h"
 #include "game/quests/quest_spawner.h"
 #include "game/ui/menus/popup_rate_game.h"
+#include "game/rewards/popup_show_rewards.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/results/ui_win.h"
 #include "game/ui/results/results_world.h"
@@ -149,6 +150,10 @@ TEST_F(ResultScreens, RetryKeepsTheRetryFlagAndReplaysTheModeHomeClearsItAndGoes
         ASSERT_TRUE(lose->IsShow());
         (c.pressRetry ? lose->btnRetry : lose->btnHome).Get()->onClick.Invoke();
         EXPECT_FALSE(lose->IsShow());
+        // The reward track counts the match first; its Continue goes on with the choice.
+        game::PopupShowRewards* track = Ui().PopupShowRewards.Get();
+        ASSERT_TRUE(track && track->IsShow());
+        track->OnClickBtnContinue();
         EXPECT_EQ(Gm().retry, c.pressRetry) << "Retry keeps what the screen set, Home clears it";
         EXPECT_TRUE(Gm().IsLevelLoading()) << "the level scene reloads";
         ASSERT_TRUE(game_->RunUntil([&] { return !Gm().IsLevelLoading() && game::LevelManager::SharedInstance(); }, 5));
