@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -36,12 +39,20 @@ protected:
         c.overlays = false;
         c.autoFinish = true;
         c.fillRate[static_cast<int>(sdk::AdKind::AppOpen)] = 0;
+        if (!remoteJson.empty()) {
+            const std::filesystem::path file = temp_.Path() / "remote_values.json";
+            std::ofstream(file) << remoteJson;
+            c.remoteSource = file.string();
+        }
         sdk::ResetServices(c);
         game::TorvexRemoteConfig::Reset();
         game::AppOpenAdManager::ResetInstance();
         engine::Calendar::Set(At("2027-01-03 09:00:00"));
         game_ = std::make_unique<game_test::GameWorld>();
         ASSERT_TRUE(game_->RunUntil([&] { return game_->InLobby(); }, 8));
+        if (!remoteJson.empty()) {
+            ASSERT_TRUE(RunUntilReal([] { return game::TorvexRemoteConfig::InitSuccess; }));
+        }
     }
     void TearDown() override {
         game_.reset();
@@ -77,6 +88,9 @@ protected:
         return done();
     }
 
+    // Remote values the phone's service holds (a JSON object), set before SetUp.
+    std::string remoteJson;
+    platform::testing::TempFolder temp_;
     std::unique_ptr<game_test::GameWorld> game_;
 };
 
