@@ -258,13 +258,13 @@ void BuildUIEggLevel(engine::World& world, UiController& controller) {
     AddImage(Element(world, &frame->transform(), "Coin", {0, 0.5f}, {-50, 0}, {100, 100}), Sprite("coin:96"))
         ->raycastTarget = false;
 
-    auto* claimRect = Element(world, &panel->transform(), "Claim", {0.5f, 1}, {0, -110}, {600, 170});
-    AddImage(claimRect, ButtonSprite("green", 600, 170), engine::Color::White(), true);
+    auto* claimRect = Element(world, &panel->transform(), "Claim", {0.5f, 1}, {0, -110}, {660, 170});
+    AddImage(claimRect, ButtonSprite("green", 660, 170), engine::Color::White(), true);
     AddImage(Element(world, &claimRect->transform(), "Video", {0, 0.5f}, {40, -6}, {100, 100}), Sprite("icon:video:128"))
         ->raycastTarget = false;
-    AddText(Element(world, &claimRect->transform(), "Label", {0, 0.5f}, {160, -6}, {200, 110}), "OPEN", 64,
+    AddText(Element(world, &claimRect->transform(), "Label", {0, 0.5f}, {150, -6}, {200, 110}), "OPEN", 58,
             engine::Color::White(), true, engine::ui::TextAnchor::MiddleLeft);
-    AddImage(Element(world, &claimRect->transform(), "Coin", {1, 0.5f}, {-200, -6}, {80, 80}), Sprite("coin:96"))
+    AddImage(Element(world, &claimRect->transform(), "Coin", {1, 0.5f}, {-220, -6}, {80, 80}), Sprite("coin:96"))
         ->raycastTarget = false;
     screen->btnClaimText = AddText(Element(world, &claimRect->transform(), "Amount", {1, 0.5f}, {-30, -6}, {170, 100}),
                                    "200", 60, engine::Color::White(), true, engine::ui::TextAnchor::MiddleRight);

@@ -252,22 +252,23 @@ void BuildUiProgressReward(engine::World& world, UiController& controller) {
             lobby_art::kGold);
     AddText(Element(world, &root->transform(), "Hint", {0.5f, 0}, {0, 295}, {900, 60}),
             "Level up to open a reward", 42, lobby_art::kCream, false);
-    screen->btnBack = lobby_art::RoundIconButton(world, &root->transform(), "Back", {0, 0}, {40, 180}, 130, "red",
+    screen->btnBack = lobby_art::RoundIconButton(world, &root->transform(), "Back", {1, 0}, {-30, 170}, 120, "red",
                                                  "icon:close:128", "");
 
     LevelRewardData& look = screen->DataLevelReward;
     look.listDataLevelReward = LoadLevelRewards();
-    look.BgRewards = {PanelSprite("dark", 600, 130, 36), PanelSprite("cream", 600, 130, 36),
-                      PanelSprite("dark", 600, 130, 36), PanelSprite("teal", 600, 130, 36)};
+    // Open steps light up in teal; locked ones stay dark.
+    look.BgRewards = {PanelSprite("dark", 790, 130, 30), PanelSprite("teal", 790, 130, 30),
+                      PanelSprite("dark", 790, 130, 30), PanelSprite("teal", 790, 130, 30)};
     look.BgLevels = {rewards_art::TrackNode(false), rewards_art::TrackNode(true)};
-    look.ClaimRewards = {ButtonSprite("green", 220, 96), ButtonSprite("grey", 220, 96)};
+    look.ClaimRewards = {ButtonSprite("green", 240, 96), ButtonSprite("grey", 240, 96)};
 
     // The track runs down the left: a bar from the first step to the last, a marker per step.
     constexpr float kTop = 400, kSpacing = 136;
     const int steps = std::max(1, static_cast<int>(look.listDataLevelReward.size()));
     auto* track = Element(world, &root->transform(), "Track", {0, 0}, {136, kTop + 40}, {28, kSpacing * (steps - 1)});
     AddImage(track, PanelSprite("dark", 28, 200, 9), engine::Color::White(), true)->raycastTarget = false;
-    engine::ui::Image* fill = AddImage(Fill(world, &track->transform(), "Fill"), Sprite("progress_fill:28:200:yellow"));
+    engine::ui::Image* fill = AddImage(Fill(world, &track->transform(), "Fill"), {}, engine::Color::FromRGBA8(0xFF, 0xC8, 0x3D));
     fill->type = engine::ui::ImageType::Filled;
     fill->fillMethod = engine::ui::FillMethod::Vertical;
     fill->fillOrigin = engine::ui::FillOrigin::Top;
@@ -282,7 +283,8 @@ void BuildUiProgressReward(engine::World& world, UiController& controller) {
         screen->lvlImages.push_back(node);
 
         auto* card = Element(world, &root->transform(), "Reward" + std::to_string(j), {0, 0}, {240, y - 17}, {790, 130});
-        engine::ui::Image* bg = AddImage(card, look.BgRewards[0], engine::Color::White(), true);
+        // Drawn at its own size (the card is exactly the picture): no slicing seams.
+        engine::ui::Image* bg = AddImage(card, look.BgRewards[0]);
         bg->raycastTarget = false;
         engine::ui::Text* level = AddText(Element(world, &card->transform(), "Level", {0, 0.5f}, {26, 0}, {170, 80}), "LV 2",
                                           46, lobby_art::kGold, true, engine::ui::TextAnchor::MiddleLeft);
@@ -293,7 +295,7 @@ void BuildUiProgressReward(engine::World& world, UiController& controller) {
         engine::ui::Text* amount = AddText(Element(world, &card->transform(), "Amount", {0, 0.5f}, {320, 0}, {200, 80}),
                                            "300", 46, lobby_art::kGold, true, engine::ui::TextAnchor::MiddleLeft);
         engine::ui::Button* claim = lobby_art::LabelButton(world, &card->transform(), "Claim", {1, 0.5f}, {-20, 0},
-                                                           {220, 96}, "green", "CLAIM", 40);
+                                                           {240, 96}, "green", "CLAIM", 34);
         auto* view = card->gameObject()->AddComponent<ItemLevelReward>();
         view->bg = bg;
         view->icon = icon;

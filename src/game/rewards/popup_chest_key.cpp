@@ -24,6 +24,14 @@ void UiController::OpenPopupChestKey(RewardEndGame reward) {
     }
     popup->Show(true, true);
     popup->Init(reward);
+    // The lobby state opens it as the lobby comes up, and the lobby then shows itself on top:
+    // the popup comes to the front again once that frame is over.
+    popup->StartCoroutine(popup->ComeToFront());
+}
+
+engine::Routine PopupChestKey::ComeToFront() {
+    co_await engine::NextFrame{};
+    if (IsShow()) Show(true, true);
 }
 
 // --- ItemChest ----------------------------------------------------------------------------------
@@ -226,10 +234,10 @@ void BuildPopupChestKey(engine::World& world, UiController& controller) {
     }
     engine::ui::RectTransform* root = Fill(world, &screens->transform(), "PopupChestKey");
     root->gameObject()->SetActive(false);
-    AddImage(root, {}, engine::Color::FromRGBA8(0x14, 0x16, 0x38, 235));
+    AddImage(root, {}, engine::Color::FromRGBA8(0x14, 0x16, 0x38, 250));
     auto* popup = root->gameObject()->AddComponent<PopupChestKey>();
 
-    AddText(Element(world, &root->transform(), "Title", {0.5f, 0}, {0, 170}, {900, 130}), "TREASURE CHESTS", 92,
+    AddText(Element(world, &root->transform(), "Title", {0.5f, 0}, {0, 175}, {860, 120}), "TREASURE CHESTS", 74,
             lobby_art::kGold);
     popup->btnClose = lobby_art::RoundIconButton(world, &root->transform(), "Close", {1, 0}, {-40, 170}, 120, "red",
                                                  "icon:close:128", "");
@@ -243,6 +251,7 @@ void BuildPopupChestKey(engine::World& world, UiController& controller) {
     engine::ui::Image* prizeIcon = AddImage(iconRect, rewards_art::CoinIcon());
     prizeIcon->raycastTarget = false;
     prizeIcon->preserveAspect = true;
+    popup->imgIconReward = prizeIcon;
     AddText(Element(world, &prize->transform(), "Label", {0, 0}, {320, 50}, {540, 90}), "GRAND PRIZE", 64,
             engine::Color::White(), true, engine::ui::TextAnchor::MiddleLeft);
     AddText(Element(world, &prize->transform(), "Hint", {0, 0}, {320, 150}, {540, 100}),

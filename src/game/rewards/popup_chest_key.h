@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/routine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -63,6 +64,7 @@ public:
     void OnClickBtnDone();
     // The key mark's flight to a chest that is being opened.
     void FlyKeyTo(engine::Transform& chest);
+    engine::Routine ComeToFront();
 
     std::vector<engine::Handle<engine::GameObject>> listObjKeys;
     std::vector<engine::Handle<ItemChest>> listChest;

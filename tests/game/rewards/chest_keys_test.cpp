@@ -9,6 +9,7 @@
 #include "game/core/level_manager.h"
 #include "game/rewards/arena_key.h"
 #include "game/rewards/popup_chest_key.h"
+#include "game/rewards/rewards_art.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/popup_dialog_canvas.h"
@@ -86,6 +87,8 @@ TEST_F(ChestKeysTest, TheLobbyOpensThePopupFromThreeKeys) {
 TEST_F(ChestKeysTest, ChestsPayGoldUntilAVideoThenTheNextHoldsTheGrandPrize) {
     SetKeys(3);
     Ui().OpenPopupChestKey(kPrize);
+    EXPECT_EQ(Popup().imgIconReward.Get()->sprite.texture, game::rewards_art::ItemIcon(TypeEquipment::SKIN, 7).texture)
+        << "the grand prize on show";
     for (int i = 0; i < 3; ++i) {
         const int g = OpenOne();
         EXPECT_GE(g, 100);
@@ -122,6 +125,7 @@ TEST_F(ChestKeysTest, AnOwnedGrandPrizePaysItsGold) {
     Data().SetUnlockSkin(TypeEquipment::SKIN, 7);
     SetKeys(0);
     Ui().OpenPopupChestKey(kPrize);
+    EXPECT_EQ(Popup().imgIconReward.Get()->sprite.texture, game::rewards_art::CoinIcon().texture);
     Popup().OnRewardedVideo(1);
     EXPECT_EQ(OpenOne(), 400);
     EXPECT_TRUE(Popup().IsOpenPrize);
