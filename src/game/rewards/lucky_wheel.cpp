@@ -247,6 +247,10 @@ void LuckyWheel::OnClickBtnFreeSpin() {
     PlayerDataManager* data = rewards::Data();
     if (!data || spinning_) return;
     if (!data->GetFreeSpin() && totalTimeReset > 0) return;  // still waiting: the button is off
+    if (data->DataLuckyWheel.ListDataRewrds.empty()) {
+        engine::Log::Error("The lucky wheel has no slots; the free spin is kept");
+        return;
+    }
     rewards::PlayButton();
     data->SetFreeSpin(false);
     data->SetTimeLoginSpinFreeWheel(Helper::FormatDateTime(Helper::Now()));
@@ -333,11 +337,9 @@ void LuckyWheel::OnCompleteRotate() {
             }
         }
     }
-    const bool counting = isCoutdown;
-    const float left = totalTimeReset;
+    // The slots, the buttons, the daily count, the wait (read back from the store) and the
+    // milestones, which the spin may just have reached.
     Init();
-    // A free spin just started its seven-hour wait; Init read it back from the store already.
-    if (counting && !isCoutdown) totalTimeReset = left;
 }
 
 // --- layout -------------------------------------------------------------------------------------

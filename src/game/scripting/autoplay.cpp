@@ -12,6 +12,8 @@
 #include "game/bots/bot_ai.h"
 #include "game/core/level_manager.h"
 #include "game/quests/popup_quest.h"
+#include "game/rewards/level_rewards.h"
+#include "game/rewards/popup_chest_key.h"
 #include "game/rewards/popup_reward_end_game.h"
 #include "game/rewards/popup_show_rewards.h"
 #include "game/scripting/script_runner.h"
@@ -64,6 +66,12 @@ void Autoplay::BeforeFrame() {
     switch (gm->GameStateController().CurrentGameState()) {
         case GameState::LOBBY:
             if (inMatch_) break;
+            // The lobby's own popups first, as a player would: the chests keep their keys, the
+            // level track is closed.
+            if (UiController* ui = gm->UiController()) {
+                if (PopupChestKey* chests = ui->PopupChestKey.Get(); chests && chests->IsShow()) chests->OnClickBtnDone();
+                if (UiProgressReward* track = ui->UiProgressReward.Get(); track && track->IsShow()) track->OnBackPressed();
+            }
             StartModeFromLobby(*gm, *level, options_.mode);
             inMatch_ = true;
             ++figures_.matches;
