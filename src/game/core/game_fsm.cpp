@@ -40,7 +40,8 @@ bool InterstitialReady() {
 
 void LobbyAction::OnEnter() {
     PlayMusic(GameSound::Lobby);
-    if (gameManager->Profile().GetKey() >= kChestKeysNeeded) {
+    // A retry goes straight into the next match: the chests wait for the next lobby.
+    if (gameManager->Profile().GetKey() >= kChestKeysNeeded && !gameManager->retry) {
         const int index = ShowChestKey();
         ::game::UiController* ui = gameManager->UiController();
         if (index >= 0 && ui)

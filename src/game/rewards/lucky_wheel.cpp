@@ -403,8 +403,9 @@ void BuildLuckyWheel(engine::World& world, UiController& controller) {
     AddImage(clock, ButtonSprite("grey", 420, 160), engine::Color::White(), true)->raycastTarget = false;
     AddImage(Element(world, &clock->transform(), "Icon", {0, 0.5f}, {28, -6}, {90, 90}), lobby_art::StopwatchIcon())
         ->raycastTarget = false;
-    screen->txtClockFreeSpin = AddText(Element(world, &clock->transform(), "Time", {0, 0.5f}, {130, -6}, {270, 100}),
-                                       "06H 59M", 56, engine::Color::White(), true, engine::ui::TextAnchor::MiddleLeft);
+    screen->txtClockFreeSpin = AddText(Element(world, &clock->transform(), "Time", {0, 0.5f}, {124, -6}, {286, 100}),
+                                       "06H 59M", 50, engine::Color::White(), true, engine::ui::TextAnchor::MiddleLeft);
+    screen->txtClockFreeSpin.Get()->wrap = false;
     screen->objClockFreeSpin = clock->gameObject();
     clock->gameObject()->SetActive(false);
 

@@ -77,6 +77,13 @@ TEST_F(ChestKeysTest, TheLobbyOpensThePopupFromThreeKeys) {
         EXPECT_EQ(Popup().IsShow(), c.opens);
         if (Popup().IsShow()) Popup().OnClickBtnDone();
     }
+    // A retry goes straight into its match: the chests wait for the next lobby.
+    SetKeys(3);
+    Gm().retry = true;
+    Gm().currentGameMode = game::GameplayMode::Endless;
+    Gm().LoadLevel();
+    ASSERT_TRUE(G().RunUntil([&] { return G().State() == game::GameState::IN_GAME; }, 5));
+    EXPECT_FALSE(Popup().IsShow());
     // The prize is the track's item, the position held to the last one.
     Data().SetCurrentIndexRewardEndGame(99);
     Reload();
