@@ -10,6 +10,7 @@
 // and the figure would time the calls, not the picture); draw_calls is what the backend handed
 // to the driver.
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
+#include "common/temp_data_folder.h"
 #include "common/alloc_counter.h"
 #include "common/offscreen.h"
 
@@ -145,6 +146,7 @@ BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime(
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bench::TempDataFolder dataFolder;  // never the player's folder
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     benchmark::Initialize(&argc, argv);

@@ -9,6 +9,7 @@
 // body already unrolled behind its head (`unrolled:1`), where every segment is pulled every frame.
 
 #define WRIGGLE_COUNT_ALLOCATIONS_DEFINE
+#include "common/temp_data_folder.h"
 #include "common/alloc_counter.h"
 
 #include <benchmark/benchmark.h>
@@ -20,9 +21,9 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "game/scenes/worm_template.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 #include "physics/scene_physics.h"
 
 namespace {
@@ -154,4 +155,10 @@ BENCHMARK(BM_FrameWithPhysics)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const bench::TempDataFolder dataFolder;  // never the player's folder
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

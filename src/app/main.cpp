@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/install_layout.h"
+#include "app/run_overlay_store.h"
 #include "engine/calendar.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -23,8 +24,11 @@
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
-#include "game/core/data_level.h"
+#include "game/core/game_fsm.h"
+#include "game/core/game_manager.h"
 #include "game/data/asset_path.h"
+#include "game/data/data_level.h"
+#include "game/data/types.h"
 #include "game/data/helper.h"
 #include "game/scenes/game_setup.h"
 #include "game/scripting/autoplay.h"
@@ -33,6 +37,7 @@
 #include "game/scripting/script_runner.h"
 #include "physics/scene_physics.h"
 #include "platform/files/data_folder.h"
+#include "platform/files/folder_lock.h"
 #include "platform/sdl2/app.h"
 #include "platform/sdl2/app_options.h"
 #include "platform/sqlite/sqlite_settings_store.h"
@@ -47,13 +52,8 @@ constexpr const char* kFontSettingKey = "font_file";
 constexpr std::uint64_t kScriptFrameCap = 60ull * 60 * 10;
 // The exit code of a scripted run whose wait gave up at its time-out.
 constexpr int kWaitTimedOutExitCode = 3;
-
-game::GameplayMode ParseMode(const std::string& name) {
-    if (name == "Time") return game::GameplayMode::Time;
-    if (name == "Treasure") return game::GameplayMode::Treasure;
-    if (name == "Coop") return game::GameplayMode::Coop;
-    return game::GameplayMode::Endless;
-}
+// The exit code of a game that found another one using its data folder.
+constexpr int kFolderInUseExitCode = 4;
 
 std::uint64_t FreshSeed() {
     std::random_device device;
@@ -86,7 +86,7 @@ public:
         std::filesystem::path folder = base / ("wriggle-run-" + std::to_string(FreshSeed()));
         if (!std::filesystem::create_directories(folder, ec) || ec) return;
         folder_ = folder;
-        platform::SetDataFolderOverride(folder_);
+        platform::SetDataFolderOverride(folder_, "this run's own folder, removed at its end");
     }
     ~RunDataFolder() {
         if (folder_.empty()) return;
@@ -133,6 +133,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wriggle: %s\n\n%s", commandLine.error.c_str(), platform::CommandLineHelp().c_str());
         return 2;
     }
+    // The mode autoplay plays; unset, it plays Endless.
+    std::optional<game::GameplayMode> autoplayMode;
+    if (const std::string& name = commandLine.options.gameMode; !name.empty()) {
+        autoplayMode = game::ParseGameplayMode(name);
+        if (!autoplayMode) {
+            std::fprintf(stderr, "wriggle: --mode wants Endless, Time, Treasure or Coop, not \"%s\"\n\n%s", name.c_str(),
+                         platform::CommandLineHelp().c_str());
+            return 2;
+        }
+    }
     if (commandLine.help) {
         std::fputs(platform::CommandLineHelp().c_str(), stdout);
         return 0;
@@ -163,7 +173,7 @@ int main(int argc, char** argv) {
     // A windowed game keeps the player's progress in the data folder. Headless runs and
     // screenshots start from defaults in memory unless given a folder, so they never touch a
     // player's files and always come out the same.
-    if (!options.dataDir.empty()) platform::SetDataFolderOverride(options.dataDir);
+    if (!options.dataDir.empty()) platform::SetDataFolderOverride(options.dataDir, "--data-dir");
     if (printAnalytics) {
         sdk::PrintAnalyticsLog(std::cout);
         return 0;
@@ -178,6 +188,21 @@ int main(int argc, char** argv) {
         (!dataDirVariable || !*dataDirVariable))
         runFolder.emplace();
     ForwardErrorsToCrashReporter();
+    // One game per data folder: a second one would overwrite the first one's progress with its
+    // own, and the other way round. The lock goes with the process, however it ends.
+    std::optional<platform::FolderLock> folderLock;
+    if (!runFolder) {
+        if (std::optional<std::filesystem::path> folder = platform::DataFolder()) {
+            std::string why;
+            platform::FolderLock::Failure failure = platform::FolderLock::Failure::None;
+            folderLock = platform::FolderLock::Acquire(*folder, why, &failure);
+            if (failure == platform::FolderLock::Failure::HeldByAnother) {
+                engine::Log::Error("wriggle: " + why + "; one game at a time may use a data folder, so this one stops");
+                return kFolderInUseExitCode;
+            }
+            if (!folderLock) engine::Log::Warning("wriggle: " + why + "; going on without the lock");
+        }
+    }
     std::unique_ptr<engine::SettingsStore> memoryStore;
     platform::SettingsOpenResult opened;
     if (options.mode == platform::AppMode::Window || !options.dataDir.empty()) {
@@ -199,6 +224,8 @@ int main(int argc, char** argv) {
     engine::Log::Info("random seed " + std::to_string(seed) + " (replay with --seed " + std::to_string(seed) + ")");
 
     int exitCode = 0;
+    // Outlives the world, whose objects may still write settings as they go.
+    std::unique_ptr<app::RunOverlayStore> levelOverlay;
     {
         engine::World world;
         physics::ScenePhysics physics(world);
@@ -211,7 +238,12 @@ int main(int argc, char** argv) {
             return app.exitCode();
         }
         if (options.level) {
-            // The level record of this run (kept in memory unless a data folder was given).
+            // The level record of this run: the stored one (and the highest level reached) stay
+            // as they are, whatever the run plays or wins.
+            levelOverlay = std::make_unique<app::RunOverlayStore>(
+                engine::Prefs::Store(), std::vector<std::string>{std::string(game::Helper::DataLevel),
+                                                                 std::string(game::Helper::DataMaxLevelReached)});
+            engine::Prefs::SetStore(levelOverlay.get());
             game::DataLevel record;
             record.level = *options.level;
             record.levelType = game::LevelType::NormalLevel;
@@ -223,7 +255,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<game::scripting::Autoplay> autoplay;
         if (options.autoplay) {
             game::scripting::Autoplay::Options autoplayOptions;
-            if (!options.gameMode.empty()) autoplayOptions.mode = ParseMode(options.gameMode);
+            if (autoplayMode) autoplayOptions.mode = *autoplayMode;
             autoplay = std::make_unique<game::scripting::Autoplay>(world, autoplayOptions);
         }
         std::unique_ptr<game::scripting::ScriptRunner> runner;
@@ -241,15 +273,24 @@ int main(int argc, char** argv) {
                 };
             }
         }
-        if (runner || autoplay) {
-            app.beforeFrame = [&runner, &autoplay](platform::App& a) {
-                if (autoplay) autoplay->BeforeFrame();
-                if (runner) {
-                    runner->BeforeFrame();
-                    if (runner->Done()) a.Quit();
-                }
-            };
-        }
+        // A match's end is where a player has the most to lose: the store backs itself up then
+        // (the frame after END_GAME is entered, once the level record has moved on).
+        platform::SqliteSettingsStore* diskStore = opened.store && !opened.store->IsMemoryOnly() ? opened.store.get() : nullptr;
+        game::GameState lastState = game::GameState::LOBBY;
+        app.beforeFrame = [&runner, &autoplay, diskStore, &lastState](platform::App& a) {
+            if (const game::GameManager* gm = game::GameManager::Instance()) {
+                const game::GameState state = gm->GameStateController().CurrentGameState();
+                if (state == game::GameState::END_GAME && lastState != game::GameState::END_GAME && diskStore &&
+                    diskStore->Backup())
+                    engine::Log::Info("settings: backed up at the match's end");
+                lastState = state;
+            }
+            if (autoplay) autoplay->BeforeFrame();
+            if (runner) {
+                runner->BeforeFrame();
+                if (runner->Done()) a.Quit();
+            }
+        };
         const auto runStart = std::chrono::steady_clock::now();
         exitCode = app.Run();
         const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();

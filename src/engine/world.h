@@ -14,7 +14,8 @@
 // The platform reads input before calling Frame and draws after it.
 //
 // Game code reaches the world through World::Current() (set by the constructor) or through a
-// component's world().
+// component's world(). The objects that exist once in a world are filed in its services(), where
+// code looks them up by type instead of searching the scene.
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "engine/game_object.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/services.h"
 #include "engine/timer.h"
 #include "engine/tween.h"
 
@@ -99,6 +101,8 @@ public:
     SceneManager& scenes() { return *scenes_; }
     Templates& templates() { return *templates_; }
     ObjectPool& pool() { return *pool_; }
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
 
     void SetPhysics(PhysicsStep* physics) { physics_ = physics; }
     // The window lost or regained focus.
@@ -141,6 +145,7 @@ private:
     std::unique_ptr<Templates> templates_;
     std::unique_ptr<ObjectPool> pool_;
     PhysicsStep* physics_ = nullptr;
+    Services services_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> lists_[kListCount];

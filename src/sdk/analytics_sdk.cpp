@@ -14,6 +14,7 @@
 
 #include "engine/log.h"
 #include "platform/files/data_folder.h"
+#include "platform/files/read_file.h"
 
 namespace sdk {
 
@@ -438,9 +439,9 @@ std::string Attribution::GetDeviceId() {
     if (!S().deviceId.empty()) return S().deviceId;
     std::optional<std::filesystem::path> path = platform::DataPath(kDeviceIdFile);
     if (path) {
-        std::ifstream in(*path);
-        std::string stored;
-        std::getline(in, stored);
+        std::string why;
+        std::string stored = platform::ReadBoundedFile(*path, 4096, why).value_or(std::string());
+        stored = stored.substr(0, stored.find('\n'));
         const bool wellFormed = stored.size() == 36 && stored.find_first_not_of("0123456789abcdef-") == std::string::npos;
         if (wellFormed) return S().deviceId = stored;
     }
@@ -479,11 +480,19 @@ int PrintAnalyticsLog(std::ostream& out) {
         out << "no data folder: nothing was logged\n";
         return 0;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(*path, ec))) {
         out << "no events logged yet (" << path->string() << ")\n";
         return 0;
     }
+    // The log is trimmed to kMaxLogBytes as it grows; anything far larger is not the game's log.
+    std::string why;
+    const std::optional<std::string> log = platform::ReadBoundedFile(*path, 2 * kMaxLogBytes, why);
+    if (!log) {
+        out << "the event log cannot be read: " << why << "\n";
+        return 0;
+    }
+    std::istringstream in(*log);
     int printed = 0, lineNumber = 0, damaged = 0;
     std::string line;
     while (std::getline(in, line)) {

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "platform/curl/web_request.h"
 #include "platform/files/data_folder.h"
+#include "platform/files/read_file.h"
 #include "sdk/runtime.h"
 #include "sdk/services_config.h"
 
@@ -25,6 +26,8 @@ namespace {
 constexpr const char* kCacheFile = "remote_config_cache.json";
 // A designers' file or a server answer larger than this is refused.
 constexpr std::size_t kMaxValuesBytes = 256 * 1024;
+// The cache holds two sets of values and a time.
+constexpr std::size_t kMaxCacheBytes = 2 * kMaxValuesBytes + 4096;
 constexpr auto kThrottleWindow = std::chrono::hours(1);
 
 std::string Lower(std::string s) {
@@ -97,10 +100,15 @@ void RemoteConfigService::LoadCache() {
     cacheLoaded_ = true;
     std::optional<std::filesystem::path> path = platform::DataPath(kCacheFile);
     if (!path) return;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(*path, ec))) return;  // nothing cached yet
+    std::string why;
+    const std::optional<std::string> text = platform::ReadBoundedFile(*path, kMaxCacheBytes, why);
+    if (!text) {
+        engine::Log::Warning("remote config: the cache cannot be used (" + why + "); starting without it");
+        return;
+    }
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::Log::Warning("remote config: the cache " + path->string() + " is damaged; starting without it");
         return;
@@ -110,8 +118,25 @@ void RemoteConfigService::LoadCache() {
         if (auto v = ParseValues(json["active"].dump(), problem)) active_ = *v;
     if (json.contains("fetched") && json["fetched"].is_object())
         if (auto v = ParseValues(json["fetched"].dump(), problem)) fetched_ = *v;
-    if (json.contains("fetch_time") && json["fetch_time"].is_number_integer())
-        info_.fetchTime = FromSeconds(json["fetch_time"].get<long long>());
+    if (json.contains("fetch_time")) {
+        // Only a moment between the epoch and now is a fetch that happened; anything else (a
+        // hand-edited file, a clock wound back) counts as never fetched, so the values are asked
+        // for again rather than held as fresh forever.
+        const nlohmann::json& stored = json["fetch_time"];
+        const long long now = ToSeconds(std::chrono::system_clock::now());
+        std::optional<long long> seconds;
+        if (stored.is_number_unsigned() && stored.get<std::uint64_t>() <= static_cast<std::uint64_t>(now))
+            seconds = static_cast<long long>(stored.get<std::uint64_t>());
+        else if (stored.is_number_integer() && !stored.is_number_unsigned() && stored.get<std::int64_t>() >= 0 &&
+                 stored.get<std::int64_t>() <= now)
+            seconds = static_cast<long long>(stored.get<std::int64_t>());
+        if (seconds)
+            info_.fetchTime = FromSeconds(*seconds);
+        else
+            engine::Log::Warning("remote config: the cache's fetch time " +
+                                 stored.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                                 " is not a past moment; the values count as never fetched");
+    }
 }
 
 void RemoteConfigService::SaveCache() const {
@@ -178,16 +203,8 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done 
         // The designers' file.
         std::string problem;
         std::optional<std::map<std::string, std::string>> values;
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(source, ec);
-        if (ec) {
-            problem = "cannot read " + source;
-        } else if (size > kMaxValuesBytes) {
-            problem = source + " is larger than " + std::to_string(kMaxValuesBytes) + " bytes";
-        } else {
-            std::ifstream in(source, std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            values = ParseValues(text, problem);
+        if (const std::optional<std::string> text = platform::ReadBoundedFile(source, kMaxValuesBytes, problem)) {
+            values = ParseValues(*text, problem);
             if (!values) problem = source + ": " + problem;
         }
         detail::After(c.fetchLatency, [this, values, problem, done = std::move(done)] {

@@ -7,11 +7,15 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "platform/files/read_file.h"
 #include "sdk/runtime.h"
 
 namespace sdk {
 
 namespace {
+
+// A settings file is a few dozen keys; a larger file is refused before it is read.
+constexpr std::size_t kMaxSettingsFileBytes = 256 * 1024;
 
 ServicesConfig& MutableConfig() {
     static ServicesConfig config;
@@ -198,14 +202,13 @@ bool ServicesConfig::ApplyPair(std::string_view pair, std::string& error) {
 }
 
 bool ServicesConfig::LoadJsonFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the service settings " + file.string();
+    std::string why;
+    const std::optional<std::string> text = platform::ReadBoundedFile(file, kMaxSettingsFileBytes, why);
+    if (!text) {
+        error = "cannot read the service settings: " + why;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         error = "the service settings " + file.string() + " are not a JSON object";
         return false;

@@ -17,7 +17,7 @@
 #include "game/ads/max_mediation_controller.h"
 #include "game/core/game_manager.h"
 #include "game/data/profile.h"
-#include "game/quests/popup_quest.h"
+#include "game/ui/popup_quest.h"
 #include "game/rewards/daily_gift.h"
 #include "game/rewards/egg_level.h"
 #include "game/rewards/level_rewards.h"
@@ -36,6 +36,8 @@ const std::string kPlay = kScreens + "UiMainLobby/Play";
 const std::string kRewards = kScreens + "UiMainLobby/LobbyRewards/";
 const std::string kTrackContinue = kScreens + "PopupShowRewards/Panel/Continue";
 constexpr const char* kStart = "2027-01-03 09:00:00";
+// The start-up loading cover lies over the lobby, and takes its taps, until it hides.
+const std::string kLoadingGone = "waithidden LoadingStartCanvas/LoadingStart 8\n";
 
 std::string Tap(const std::string& path) { return "waithidden SdkAdOverlay/FullScreenAd 8\nclick " + path + "\n"; }
 
@@ -73,11 +75,11 @@ struct RewardsRun {
         engine::Calendar::UseSystem();
         sdk::ResetServices();
     }
-    // Plays `script` to its end; every wait met and every step done.
+    // Plays `script` to its end (once the loading cover is gone); every wait met and every step done.
     // With `realTime` each frame also lets a moment of real time pass (a video's reward comes
     // from the services' thread).
     void Play(const std::string& script, double seconds, bool realTime = false) {
-        game::scripting::ScriptRunner runner(g->world, game::scripting::ParseScript("now " + std::string(kStart) + "\n" + script));
+        game::scripting::ScriptRunner runner(g->world, game::scripting::ParseScript("now " + std::string(kStart) + "\n" + kLoadingGone + script));
         ASSERT_EQ(runner.script().malformedLines, 0);
         g->beforeFrame = [&] {
             runner.BeforeFrame();
@@ -116,12 +118,12 @@ TEST(RewardsFlow, KeysFromThreeMatchesOpenTheChestsInTheLobby) {
     run.Play(KeyMatch(false, false) + KeyMatch(true, false), 60);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(run.Gm().Profile().GetKey(), 2);
-    EXPECT_FALSE(run.Gm().UiController()->PopupChestKey.Get()->IsShow()) << "two keys open nothing";
+    EXPECT_FALSE(run.Gm().uiController.Get()->PopupChestKey.Get()->IsShow()) << "two keys open nothing";
 
     // The third key: the lobby opens the chests, with the track's next item as the grand prize.
     run.Play(KeyMatch(false, true) + "waitshown " + kScreens + "PopupChestKey/Chests/Chest0/Closed 3\nwait 0.5\n", 40);
     if (::testing::Test::HasFatalFailure()) return;
-    game::PopupChestKey* chests = run.Gm().UiController()->PopupChestKey.Get();
+    game::PopupChestKey* chests = run.Gm().uiController.Get()->PopupChestKey.Get();
     ASSERT_TRUE(chests->IsShow());
     EXPECT_EQ(run.Data().GetCurrentIndexRewardEndGame(), 1) << "the first item was offered and forgone";
     EXPECT_EQ(chests->reward, run.Data().DataRewardEndGame.Datas[1]);
@@ -149,7 +151,7 @@ TEST(RewardsFlow, AFreeSpinThenSevenHoursOnTheCalendarThenAnother) {
                  "advance 25199\n" + Tap(kRewards + "Spin") + "wait 0.3\n",
              30);
     if (::testing::Test::HasFatalFailure()) return;
-    game::LuckyWheel* screen = run.Gm().UiController()->LuckeyWheel.Get();
+    game::LuckyWheel* screen = run.Gm().uiController.Get()->LuckeyWheel.Get();
     EXPECT_FALSE(screen->btnFreeSpin.Get()->interactable) << "one second short of seven hours";
     EXPECT_EQ(screen->txtClockFreeSpin.Get()->text, "00H 00M");
     run.Play("advance 25199\n" + Tap(wheel + "Back") + "advance 1\n" + Tap(kRewards + "Spin") +
@@ -197,7 +199,7 @@ TEST(RewardsFlow, AFullEggIsCashedInForAVideo) {
     EXPECT_EQ(run.Gold(), 200) << "the egg of level 1 pays 200; the 60 coins beyond were dropped";
     EXPECT_EQ(run.Data().GetEggLevel(), 2);
     EXPECT_EQ(run.Data().GetSaveCoin(), 0);
-    EXPECT_EQ(run.Gm().UiController()->UIEggLevel.Get()->progressScore.Get()->text, "0/400");
+    EXPECT_EQ(run.Gm().uiController.Get()->UIEggLevel.Get()->progressScore.Get()->text, "0/400");
 }
 
 TEST(RewardsFlow, ALevelUpFillsTheLevelTrackAtTheNextLevelLoadAndItsStepIsClaimed) {
@@ -216,7 +218,7 @@ TEST(RewardsFlow, ALevelUpFillsTheLevelTrackAtTheNextLevelLoadAndItsStepIsClaime
                  "waitshown " + track + "Back 6\nwait 0.5\n",
              20);
     if (::testing::Test::HasFatalFailure()) return;
-    game::UiProgressReward* screen = run.Gm().UiController()->UiProgressReward.Get();
+    game::UiProgressReward* screen = run.Gm().uiController.Get()->UiProgressReward.Get();
     ASSERT_TRUE(screen->IsShow());
     EXPECT_EQ(engine::Prefs::GetInt("LevelUpEvent", 0), 0) << "the level-up was shown";
     EXPECT_NEAR(screen->lvlProgress.Get()->fillAmount, 0.05f, 0.03f) << "half way from level 1 to 2";

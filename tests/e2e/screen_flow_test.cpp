@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "../game/scenes/game_world.h"
 #include "engine/settings_store.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_format.h"
-#include "game/core/gameplay_manager.h"
-#include "game/core/gameplay_modes.h"
 #include "game/data/profile.h"
 #include "game/hud/team_progress.h"
+#include "game/match/gameplay_manager.h"
+#include "game/match/gameplay_modes.h"
 #include "game/rewards/level_rewards.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/lobby/ui_main_lobby.h"
@@ -30,7 +31,6 @@
 #include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
 #include "sdk/services_config.h"
-#include "../game/scenes/game_world.h"
 
 using game::GameState;
 using game::GameplayMode;
@@ -50,6 +50,8 @@ const std::string kSkip = kOffer + "/Skip";
 const std::string kLose = kScreens + "UiLose";
 const std::string kWin = kScreens + "UiWin";
 const std::string kTrackContinue = kScreens + "PopupShowRewards/Panel/Continue";
+// The start-up loading screen covers the lobby, and takes its taps, for its first five seconds.
+const std::string kLoadingGone = "waithidden LoadingStartCanvas/LoadingStart 8\n";
 
 // A tap as a player gives it: a full-screen ad in the way (an interstitial after a match) is
 // waited out first; the phone services close shown ads by themselves in these runs.
@@ -62,7 +64,7 @@ std::string ModeCard(GameplayMode mode) { return kScreens + "UISelectMode/Panel/
 
 // Lobby -> Play -> the mode's card (-> a Coop role) -> IN_GAME.
 std::string ToMatch(GameplayMode mode, const std::string& role = "TeamA/Role0") {
-    std::string s = "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n" + Tap(kPlay) +  //
+    std::string s = "waitstate LOBBY 5\n" + kLoadingGone + "waitshown " + kPlay + " 2\n" + Tap(kPlay) +  //
                     "waitshown " + ModeCard(mode) + " 2\nwait 0.3\n" +                // the panel pops in
                     Tap(ModeCard(mode));
     if (mode == GameplayMode::Coop) {
@@ -91,7 +93,7 @@ struct Observed {
     bool aliveInRevive = false;
 };
 
-game::GameplayManager* Gameplay() { return game::results::CurrentGameplay(); }
+game::GameplayManager* Gameplay() { return dynamic_cast<game::GameplayManager*>(game::results::CurrentGameplay()); }
 
 bool Shown(game_test::GameWorld& g, const std::string& path) {
     engine::GameObject* o = game::scripting::FindByPath(g.world, path);
@@ -118,7 +120,7 @@ void Play(game_test::GameWorld& g, const std::string& script, Observed& observed
         game::GameManager* gm = g.Gm();
         if (gm->GameStateController().HasState() && (observed.states.empty() || observed.states.back() != g.State()))
             observed.states.push_back(g.State());
-        game::UiController* ui = gm->UiController();
+        game::UiController* ui = gm->uiController.Get();
         if (game::PopupLastChance* offer = ui->PopupLastChance.Get(); offer && offer->gameObject()->activeInHierarchy()) {
             if (!offerWasShown) {
                 ++observed.offers;
@@ -208,7 +210,7 @@ void ExpectFolded(const Observed& o, int gamesPlayed) {
         EXPECT_EQ(ProfileHelper::GetAccumulatedScore(), total - threshold);
         // The level start after Home showed the level-up on the level-reward track, which clears it.
         EXPECT_EQ(engine::Prefs::GetInt("LevelUpEvent", 0), 0) << "the level-up was shown";
-        EXPECT_TRUE(game::GameManager::Instance()->UiController()->UiProgressReward.Get()->IsShow());
+        EXPECT_TRUE(game::GameManager::Instance()->uiController.Get()->UiProgressReward.Get()->IsShow());
     } else {
         EXPECT_EQ(ProfileHelper::GetPlayerLevel(), 1);
         EXPECT_EQ(ProfileHelper::GetAccumulatedScore(), total);

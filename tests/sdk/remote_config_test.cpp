@@ -154,3 +154,57 @@ TEST_F(RemoteServiceTest, DependencyCheckAnswersOnAWorkerThread) {
 }
 
 }  // namespace
+
+// The cache's fetch time comes from a file in the data folder: only a moment between the epoch and
+// now counts. Anything else (a huge or negative number, a time ahead of the clock, a text) makes
+// the values count as never fetched, with one line, so the next fetch asks again rather than
+// holding them as fresh forever; a huge value must not overflow the clock's arithmetic either.
+TEST_F(RemoteServiceTest, ACachedFetchTimeOutsideThePastCountsAsNeverFetched) {
+    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    const struct {
+        std::string stored;
+        bool kept;
+    } cases[] = {
+        {std::to_string(now - 60), true},
+        {"9223372036854775807", false},
+        {"18446744073709551615", false},
+        {"-9223372036854775807", false},
+        {"-5", false},
+        {std::to_string(now + 86400 * 365), false},
+        {"\"yesterday\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::ofstream(temp_.Path() / "remote_config_cache.json", std::ios::trunc)
+            << R"({"active":{"k":"cached"},"fetched":{"k":"cached"},"fetch_time":)" << c.stored << "}";
+        WriteSource(R"({"k": "fresh"})");
+        remote.Reset();
+        engine::LogCapture log;
+        remote.SetDefaultsAsync({}, {});
+        EXPECT_EQ(remote.GetValue("k").stringValue, "cached");
+        EXPECT_EQ(remote.Info().fetchTime.time_since_epoch().count() != 0, c.kept);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "fetch time"), c.kept ? 0 : 1);
+        // Within a twelve-hour expiry a kept time answers from the cache; any other asks again.
+        ASSERT_EQ(FetchAndActivate(12h), sdk::TaskOutcome::Completed);
+        EXPECT_EQ(remote.GetValue("k").stringValue, c.kept ? "cached" : "fresh");
+    }
+}
+
+// Only a regular file of a bounded size is taken as the cache or as the designers' file.
+TEST_F(RemoteServiceTest, ACacheOrSourceThatIsNoFileIsRefusedWithOneLine) {
+    const auto cache = temp_.Path() / "remote_config_cache.json";
+    std::filesystem::create_directory(cache);
+    engine::LogCapture log;
+    remote.SetDefaultsAsync({{"k", "default"}}, {});
+    EXPECT_EQ(remote.GetValue("k").stringValue, "default");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "folder"), 1);
+    std::filesystem::remove(cache);
+
+    config.remoteSource = "/dev/zero";
+    Apply();
+    log.Clear();
+    EXPECT_EQ(FetchAndActivate(), sdk::TaskOutcome::Faulted);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "character device"), 1);
+}

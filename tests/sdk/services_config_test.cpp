@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "platform/files/test_temp_folder.h"
@@ -71,6 +74,29 @@ TEST(ServicesConfigTest, CommandLineTakesTheFileThenThePairsAndLeavesOtherArgume
     std::vector<std::string> broken{"--sdk-config", (temp / "broken.json").string()};
     EXPECT_FALSE(sdk::ConsumeServicesArgs(broken, c, error));
     EXPECT_NE(error.find("not a JSON object"), std::string::npos);
+}
+
+// --sdk-config reads only a regular file of a settings file's size: anything else stops the
+// command line with a message that says what the path names, before a byte is read.
+TEST(ServicesConfigTest, ASettingsFileThatIsNoFileIsRefused) {
+    platform::testing::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const std::filesystem::path large = temp / "large.json";
+    std::ofstream(large) << "{}";
+    std::filesystem::resize_file(large, 8u * 1024 * 1024);
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {{"/dev/zero", "character device"}, {temp.Path().string(), "folder"}, {large.string(), "larger than"},
+                 {(temp / "missing.json").string(), "cannot be opened"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> args{"--sdk-config", c.path, "--headless"};
+        sdk::ServicesConfig config;
+        std::string error;
+        EXPECT_FALSE(sdk::ConsumeServicesArgs(args, config, error));
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
 }
 
 }  // namespace

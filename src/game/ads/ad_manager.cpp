@@ -9,13 +9,12 @@
 namespace game {
 
 void AdManager::Awake() {
-    if (!instance_) {
-        SdkManager::Instance().RegisterService(ServiceType::ADVERTISEMENT, this);
-        instance_ = this;
-        world().DontDestroyOnLoad(transform().root()->gameObject());
+    if (!world().services().Register(this)) {
+        world().Destroy(gameObject());
         return;
     }
-    if (instance_.Get() != this) world().Destroy(gameObject());
+    SdkManager::Instance().RegisterService(ServiceType::ADVERTISEMENT, this);
+    world().DontDestroyOnLoad(transform().root()->gameObject());
 }
 
 AdManager::~AdManager() {
@@ -26,7 +25,7 @@ AdManager::~AdManager() {
 void AdManager::OnDestroy() {
     SdkManager& registry = SdkManager::Instance();
     if (registry.AdsManager == static_cast<IAdsManager*>(this)) registry.AdsManager = nullptr;
-    if (instance_.Get() == this) instance_.Reset();
+    world().services().Unregister(this);
 }
 
 MaxMediationController* AdManager::Mediation() const {
@@ -54,7 +53,7 @@ RewardAdStatus AdManager::ShowAdsReward(RewardCallback OnRewarded, const std::st
             Analytics::LogEventByName(_placement);
             OnRewarded(number);
         };
-        fallbackRewardPending_ = false;
+        fallback_ = FallbackStage::None;
         ShowInterstitial(_placement, kRewardedVideo, nullptr, nullptr, nullptr, std::move(videoReward));
         return RewardAdStatus::ShowVideoReward;
     }
@@ -67,13 +66,14 @@ RewardAdStatus AdManager::ShowAdsReward(RewardCallback OnRewarded, const std::st
     if (mediation) {
         if (HasFlag(mediation->TypeAdsUse, TypeAdsMax::Inter_Reward)) {
             if (mediation->IsRewardedInterstitialAdReady()) {
-                fallbackRewardPending_ = false;
+                fallback_ = FallbackStage::None;
                 ShowInterstitial(_placement, kRewardedInterstitial, nullptr, nullptr, nullptr, std::move(fallbackReward));
                 return RewardAdStatus::ShowInterstitialReward;
             }
         } else if (mediation->IsLoadInterstitial()) {
+            fallback_ = FallbackStage::Requested;
+            fallbackPlacement_ = _placement;
             ShowInterstitial(_placement, kInterstitial, nullptr, nullptr, nullptr, std::move(fallbackReward));
-            fallbackRewardPending_ = true;
             return RewardAdStatus::ShowInterstitialReward;
         }
     }
@@ -178,12 +178,19 @@ float AdManager::GetBannerHeight() {
     return 0;
 }
 
-void AdManager::OnFallbackInterstitialClosed() {
-    if (!fallbackRewardPending_) return;
-    fallbackRewardPending_ = false;
-    if (RewardCallback reward = onGetReward) reward(1);
+void AdManager::OnInterstitialDisplayed(const std::string& placement) {
+    if (fallback_ == FallbackStage::Requested && IsFallback(placement)) fallback_ = FallbackStage::OnScreen;
 }
 
-void AdManager::OnFallbackInterstitialFailed() { fallbackRewardPending_ = false; }
+void AdManager::OnInterstitialDisplayFailed(const std::string& placement) {
+    // Once the fallback is on screen, a refusal can only be some other interstitial's.
+    if (fallback_ == FallbackStage::Requested && IsFallback(placement)) fallback_ = FallbackStage::None;
+}
+
+void AdManager::OnInterstitialHidden(const std::string& placement) {
+    if (!IsFallback(placement)) return;
+    fallback_ = FallbackStage::None;
+    if (RewardCallback reward = onGetReward) reward(1);
+}
 
 }  // namespace game

@@ -22,8 +22,9 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "game/ads/sdk_manager.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ public:
     static constexpr int kRewardedVideo = 2;
     static constexpr int kRewardedInterstitial = 4;
 
-    static AdManager* Instance() { return instance_.Get(); }
+    static AdManager* Instance() { return engine::CurrentService<AdManager>(); }
 
     engine::Handle<MaxMediationController> MaxMediation;
 
@@ -72,17 +73,28 @@ public:
     float GetBannerWidth() override;
     float GetBannerHeight() override;
 
-    // The adapter's word that the interstitial shown as a rewarded fallback was closed (the
-    // pending fallback handler runs) or could not be shown (it is dropped).
-    void OnFallbackInterstitialClosed();
-    void OnFallbackInterstitialFailed();
-    bool FallbackRewardPending() const { return fallbackRewardPending_; }
+    // The adapter's word on an interstitial of the given placement: it reached the screen, it
+    // could not be shown, or it was closed. The interstitial shown as a rewarded fallback carries
+    // the pending reward: its own close runs the pending handler and its own failure drops it;
+    // another interstitial's outcome (the in-match one refused while the fallback is up) leaves
+    // the reward alone.
+    void OnInterstitialDisplayed(const std::string& placement);
+    void OnInterstitialDisplayFailed(const std::string& placement);
+    void OnInterstitialHidden(const std::string& placement);
+    bool FallbackRewardPending() const { return fallback_ != FallbackStage::None; }
 
 private:
-    MaxMediationController* Mediation() const;
+    // Where the fallback interstitial that carries a pending reward stands: asked for (its
+    // display or failure is still to come), or on screen (only its close is to come).
+    enum class FallbackStage { None, Requested, OnScreen };
 
-    static inline engine::Handle<AdManager> instance_;
-    bool fallbackRewardPending_ = false;
+    MaxMediationController* Mediation() const;
+    bool IsFallback(const std::string& placement) const {
+        return fallback_ != FallbackStage::None && placement == fallbackPlacement_;
+    }
+
+    FallbackStage fallback_ = FallbackStage::None;
+    std::string fallbackPlacement_;
 };
 
 }  // namespace game

@@ -129,16 +129,16 @@ void MaxMediationController::SetupInterstitial() {
         },
         this);
     e.OnAdDisplayFailed.Subscribe(
-        [this](const std::string&, const sdk::ErrorInfo&, const sdk::AdInfo&) {
-            if (AdManager* manager = adsManager.Get()) manager->OnFallbackInterstitialFailed();
+        [this](const std::string&, const sdk::ErrorInfo&, const sdk::AdInfo& ad) {
+            if (AdManager* manager = adsManager.Get()) manager->OnInterstitialDisplayFailed(ad.placement);
             LoadInterstitial();
         },
         this);
     e.OnAdHidden.Subscribe(
-        [this](const std::string&, const sdk::AdInfo&) {
+        [this](const std::string&, const sdk::AdInfo& ad) {
             engine::Log::Debug("Interstitial dismissed");
             LoadInterstitial();
-            if (AdManager* manager = adsManager.Get()) manager->OnFallbackInterstitialClosed();
+            if (AdManager* manager = adsManager.Get()) manager->OnInterstitialHidden(ad.placement);
         },
         this);
     e.OnAdClicked.Subscribe(
@@ -149,7 +149,8 @@ void MaxMediationController::SetupInterstitial() {
         },
         this);
     e.OnAdDisplayed.Subscribe(
-        [](const std::string&, const sdk::AdInfo&) {
+        [this](const std::string&, const sdk::AdInfo& ad) {
+            if (AdManager* manager = adsManager.Get()) manager->OnInterstitialDisplayed(ad.placement);
             engine::Log::Debug("InterstitialDisplayedEvent");
             sdk::Attribution::SendEvent("event_interstitial_ad_impression", "event_interstitial_ad_impression",
                                         "event_interstitial_ad_impression");

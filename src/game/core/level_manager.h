@@ -15,17 +15,19 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
-#include "game/core/gameplay_manager.h"
-#include "game/core/types.h"
+#include "engine/services.h"
+#include "game/core/match_controller.h"
+#include "game/data/types.h"
 
 namespace game {
 
 class LevelManager : public engine::Component {
 public:
-    static LevelManager* SharedInstance() { return sharedInstance_.Get(); }
+    static LevelManager* SharedInstance() { return engine::CurrentService<LevelManager>(); }
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     // Builds the mode controller of `mode` (a GameplayMode value) from PlayModes under this
     // object and hands it the start-of-match boosters.
@@ -39,7 +41,8 @@ public:
     LevelResult CheckGameResult() const { return result_; }
     LevelResult Result() const { return result_; }
 
-    GameplayManager* GetGameplayManager() const { return gameplayManager_.Get(); }
+    // The mode controller set up for this scene's match (game/match/gameplay_manager.h).
+    MatchController* GetGameplayManager() const { return gameplayManager_.Get(); }
     float MapSize() const { return mapSize; }
 
     // Side of the square arena centred on the origin.
@@ -52,8 +55,7 @@ public:
     bool enableVibration = true;
 
 private:
-    static inline engine::Handle<LevelManager> sharedInstance_;
-    engine::Handle<GameplayManager> gameplayManager_;
+    engine::Handle<MatchController> gameplayManager_;
     LevelResult result_ = LevelResult::NotDecided;
 };
 

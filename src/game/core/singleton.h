@@ -8,11 +8,12 @@
 //   };
 //   SoundManager::Instance()->PlayClick();
 //
-// The first read of Instance() adopts the first live object of type T found in the world
-// (destroying every other one at once) or, when there is none, builds the object template named
-// by the type's `singletonAttribute` and names the new object after the type. With
-// IsDontDestroy the instance's root object survives scene loads and unloads. A type without the
-// attribute (or whose template is missing) stays un-instantiated and Instance() returns null.
+// An instance files itself in its world's services when it wakes; one that finds the slot taken
+// destroys itself. Instance() is a lookup there and, when nothing is filed, builds the object
+// template named by the type's `singletonAttribute` and names the new object after the type.
+// With IsDontDestroy the instance's root object survives scene loads and unloads (from the first
+// read of Instance() on). A type without the attribute (or whose template is missing) stays
+// un-instantiated and Instance() returns null.
 
 #include <cxxabi.h>
 
@@ -20,11 +21,11 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
-#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/scene.h"
 #include "engine/world.h"
 
 namespace game {
@@ -52,26 +53,11 @@ template <class T>
 class Singleton : public engine::Component {
 public:
     static T* Instance() {
-        // A destroyed instance reads as empty through its handle and is looked up again.
-        if (instantiated_ && instance_) return instance_.Get();
-        instantiated_ = false;
-        instance_.Reset();
         engine::World* world = engine::World::CurrentOrNull();
         if (!world) return nullptr;
-
-        std::vector<GameObject*> roots;
-        world->Roots(roots);
-        std::vector<T*> found;
-        for (GameObject* root : roots) root->GetComponentsInChildren<T>(found);
-        if (!found.empty()) {
-            T* first = found.front();
-            for (std::size_t i = 1; i < found.size(); ++i) {
-                if (found[i]->gameObject() == first->gameObject()) continue;
-                world->Destroy(found[i]->gameObject());
-            }
-            KeepAcrossScenes(*world, first);
-            SetInstance(first);
-            return first;
+        if (T* found = world->services().Get<T>()) {
+            KeepAcrossScenes(*world, found);
+            return found;
         }
 
         if constexpr (requires { T::singletonAttribute; }) {
@@ -85,26 +71,22 @@ public:
                 return nullptr;
             }
             object->name = detail::TypeName<T>();
+            // A template built inactive has not woken yet: it holds the slot from now on.
+            world->services().Register(created);
             KeepAcrossScenes(*world, created);
-            SetInstance(created);
             return created;
         }
         return nullptr;
     }
 
-    static void SetInstance(T* value) {
-        instance_ = value;
-        instantiated_ = value != nullptr;
+    static bool Instantiated() {
+        engine::World* world = engine::World::CurrentOrNull();
+        return world && world->services().Get<T>();
     }
-    static bool Instantiated() { return instantiated_ && instance_; }
 
     void Awake() override {
         isDestroy = false;
-        std::vector<GameObject*> roots;
-        world().Roots(roots);
-        std::vector<T*> found;
-        for (GameObject* root : roots) root->GetComponentsInChildren<T>(found);
-        if (found.size() > 1) {
+        if (!world().services().Register(static_cast<T*>(this))) {
             isDestroy = true;
             world().Destroy(gameObject());
         }
@@ -112,9 +94,8 @@ public:
     }
 
     void OnDestroy() override {
-        // Only the instance itself gives the slot up: a duplicate that destroyed itself in Awake
-        // must not make the real instance look unset.
-        if (instance_.Get() == static_cast<T*>(this) || !instance_) instantiated_ = false;
+        // A duplicate that destroyed itself in Awake leaves the real instance filed.
+        world().services().Unregister(static_cast<T*>(this));
     }
 
     virtual void OnAwake() {}
@@ -129,17 +110,16 @@ protected:
 private:
     using GameObject = engine::GameObject;
 
+    // The first read of an instance placed in a scene moves it out of the scenes' way; one
+    // built from its template moves at once.
     static void KeepAcrossScenes(engine::World& world, T* service) {
         if constexpr (requires { T::singletonAttribute; }) {
             if (T::singletonAttribute.IsDontDestroy) {
-                engine::Transform* root = service->transform().root();
-                world.DontDestroyOnLoad(root->gameObject());
+                engine::GameObject* root = service->transform().root()->gameObject();
+                if (root->sceneHandle() != engine::SceneManager::kDontDestroyOnLoad) world.DontDestroyOnLoad(root);
             }
         }
     }
-
-    static inline engine::Handle<T> instance_;
-    static inline bool instantiated_ = false;
 };
 
 }  // namespace game

@@ -161,8 +161,18 @@ void PlayerDataManager::SetVibrationSettings(bool vibrate) { Prefs::SetInt(kVibr
 
 int PlayerDataManager::GetNumberPlay() const { return Prefs::GetInt(kNumberPlay, 0); }
 void PlayerDataManager::SetNumberPlay(int num) { Prefs::SetInt(kNumberPlay, num); }
-int PlayerDataManager::GetQuestLevel() const { return Prefs::GetInt(kQuestLevel, 0); }
-void PlayerDataManager::SetQuestLevel(int level) { Prefs::SetInt(kQuestLevel, level); }
+int PlayerDataManager::GetQuestLevel() const {
+    const int stored = Prefs::GetInt(kQuestLevel, 0);
+    const int level = std::clamp(stored, 0, kMaxQuestLevel);
+    static bool warned = false;
+    if (level != stored && !warned) {
+        warned = true;
+        engine::Log::Warning("Stored quest level " + std::to_string(stored) + " is outside 0.." +
+                             std::to_string(kMaxQuestLevel) + "; quests use " + std::to_string(level));
+    }
+    return level;
+}
+void PlayerDataManager::SetQuestLevel(int level) { Prefs::SetInt(kQuestLevel, std::clamp(level, 0, kMaxQuestLevel)); }
 int PlayerDataManager::GetBackground() const { return Prefs::GetInt(kBackground, 8); }
 void PlayerDataManager::SetBackground(int index) { Prefs::SetInt(kBackground, index); }
 int PlayerDataManager::GetFood() const { return Prefs::GetInt(kFood, 3); }

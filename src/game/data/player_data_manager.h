@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/event.h"
-#include "game/core/data_level.h"
-#include "game/core/types.h"
 #include "game/data/data_assets.h"
+#include "game/data/data_level.h"
+#include "game/data/types.h"
 
 namespace game {
 
@@ -85,6 +85,10 @@ public:
     // --- counters and choices ---------------------------------------------------------------
     int GetNumberPlay() const;
     void SetNumberPlay(int num);
+    // The quests' level, held to 0..kMaxQuestLevel as it is read: a stored value outside (a
+    // damaged or edited store) is logged once and taken at the nearer end, so the quests'
+    // targets and rewards built from it always fit.
+    static constexpr int kMaxQuestLevel = 100000;
     int GetQuestLevel() const;
     void SetQuestLevel(int level);
     // An index at or past the number of backgrounds (default 8) means "rotate".

@@ -46,8 +46,11 @@ void TeamProgress::StylePanel() {
             return engine::Sprite::FromTexture(sprites[static_cast<std::size_t>(team)]);
         return defaultBarSprites[static_cast<std::size_t>(team)];
     };
+    // The bars are the teams' own (team A's blue, team B's red, as on the role buttons), and a
+    // label is read against its bar: it takes its team's colour, not the player's team colour the
+    // worms wear, or a team-B player would read a blue "Your team" over a red bar.
     auto teamColor = [&](int team) {
-        engine::Color c = team == playerTeam ? CoopData.ColorTeamA : CoopData.ColorTeamB;
+        engine::Color c = team == 0 ? CoopData.ColorTeamA : CoopData.ColorTeamB;
         c.a = 1;
         return c;
     };

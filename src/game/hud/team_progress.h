@@ -2,8 +2,8 @@
 // TeamProgress: the Coop panel. Two bars fill towards the team limit of 500,000 points; under
 // them the player's name, score and share of the team's points. The teams' points are made up
 // (120 made-up players, even places for team 0, odd ones for team 1) plus the player's real
-// score for the player's team. The first bar is always the player's team, in its colour and
-// filled with its points; the second is the other team.
+// score for the player's team. The first bar is always the player's team, in its bar and label
+// colour (team A blue, team B red) and filled with its points; the second is the other team.
 //
 // The panel decides the match: once either team passes 499,999 points the match ends, won
 // when the player's team has strictly more points, otherwise by Timeout (a tie included).
@@ -15,9 +15,9 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/gameplay_modes.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/hud/score_board.h"
+#include "game/match/gameplay_modes.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/world.h"
+#include "game/hud/ui_art.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_spawner.h"
-#include "game/ui/ui_art.h"
 
 namespace game {
 

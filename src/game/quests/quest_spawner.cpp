@@ -7,17 +7,16 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
 #include "game/quests/quest.h"
 
 namespace game {
 
 void QuestSpawner::Awake() {
-    if (QuestSpawner* kept = sharedInstance_.Get(); kept && kept != this) {
-        world().Destroy(gameObject());
-        return;
-    }
-    sharedInstance_ = this;
+    if (!world().services().Register(this)) world().Destroy(gameObject());
 }
+
+void QuestSpawner::OnDestroy() { world().services().Unregister(this); }
 
 void QuestSpawner::Start() {
     completedQuest.clear();

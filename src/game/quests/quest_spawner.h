@@ -15,6 +15,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/services.h"
 
 namespace engine::ui {
 class RectTransform;
@@ -26,13 +27,14 @@ class Quest;
 
 class QuestSpawner : public engine::Component {
 public:
-    static QuestSpawner* SharedInstance() { return sharedInstance_.Get(); }
+    static QuestSpawner* SharedInstance() { return engine::CurrentService<QuestSpawner>(); }
     static constexpr int kListedCompleted = 2;
     // Row height and gap of the line, reference pixels.
     static constexpr float kRowHeight = 118;
     static constexpr float kRowGap = 14;
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     // Stacks the rows in creation order, bottom-aligned: the current quest is the lowest.
     void LateUpdate() override;
@@ -54,7 +56,6 @@ public:
     int totalReward = 0;
 
 private:
-    static inline engine::Handle<QuestSpawner> sharedInstance_;
     // The rows laid out each frame (kept so laying them out allocates nothing).
     std::vector<engine::ui::RectTransform*> rows_;
 };

@@ -10,9 +10,13 @@
 #include "engine/render/texture.h"
 #include "engine/world.h"
 #include "content/art/art_cache.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/data_level.h"
 #include "game/data/helper.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/physics2d.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

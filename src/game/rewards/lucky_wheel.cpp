@@ -12,7 +12,7 @@
 #include "game/rewards/rewards_common.h"
 #include "game/ui/lobby/action_watch_video.h"
 #include "game/ui/lobby/lobby_art.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
 

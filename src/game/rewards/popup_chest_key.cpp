@@ -11,7 +11,7 @@
 #include "game/rewards/rewards_common.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/ui_main_lobby.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "game/rewards/rewards_common.h"
 #include "game/services/torvex_remote_config.h"
 #include "game/ui/lobby/lobby_art.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {

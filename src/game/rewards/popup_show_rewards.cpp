@@ -14,7 +14,7 @@
 #include "game/services/torvex_remote_config.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/results/match_results.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -144,9 +144,8 @@ void PopupShowRewards::OnClickBtnContinue() {
     if (auto then = std::exchange(then_, nullptr)) then();
 }
 
-void ShowRewardTrackThen(std::function<void()> then) {
-    UiController* ui = rewards::Ui();
-    PopupShowRewards* popup = ui ? ui->PopupShowRewards.Get() : nullptr;
+void UiController::OpenPopupShowRewards(std::function<void()> then) {
+    game::PopupShowRewards* popup = PopupShowRewards.Get();
     if (!popup) {
         if (then) then();
         return;

@@ -9,7 +9,7 @@
 // screen, Home on the win screen, first show this popup; its Continue button then goes on with
 // that choice. So the track moves exactly one match per match played.
 //
-//   ShowRewardTrackThen([] { results::GoHome(); });
+//   ui->OpenPopupShowRewards([] { results::GoHome(); });
 //
 // Continue waits while an offer is still to open, so leaving early cannot lose a completed item.
 
@@ -65,10 +65,6 @@ private:
     std::function<void()> then_;
     bool offerPending_ = false;
 };
-
-// Shows the track popup and runs `then` when the player continues; without the popup, `then`
-// runs at once.
-void ShowRewardTrackThen(std::function<void()> then);
 
 void BuildPopupShowRewards(engine::World& world, UiController& controller);
 

@@ -1,7 +1,11 @@
 #include "game/rewards/reward_screens.h"
 
 #include "engine/log.h"
+#include "engine/settings_store.h"
 #include "engine/world.h"
+#include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/hud/ui_art.h"
 #include "game/rewards/arena_key.h"
 #include "game/rewards/daily_gift.h"
 #include "game/rewards/egg_level.h"
@@ -14,7 +18,7 @@
 #include "game/rewards/rewards_common.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/ui_main_lobby.h"
-#include "game/ui/ui_art.h"
+#include "game/ui/results/match_results.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -83,6 +87,21 @@ void BuildLobbyRewardButtons(engine::World& world, UiController& controller) {
     auto* gift = daily->gameObject()->AddComponent<DailyGiftUI>();
     gift->btnReward = daily;
     gift->timer = timer;
+}
+
+void ConnectRewardScreens(GameManager& gameManager) {
+    GameManager* gm = &gameManager;  // the events die with the game manager
+    gm->OnChestKeysReady.Subscribe([gm](int index) {
+        const auto& prizes = gm->PlayerDataManager().DataRewardEndGame.Datas;
+        if (index < 0 || static_cast<std::size_t>(index) >= prizes.size()) return;
+        if (UiController* ui = gm->uiController.Get()) ui->OpenPopupChestKey(prizes[static_cast<std::size_t>(index)]);
+    });
+    gm->OnLevelLoaded.Subscribe([gm](LevelManager&) {
+        // A level-up waits to be shown: the level-reward track fills from the old level. A retry
+        // goes straight into its match instead.
+        if (gm->retry || engine::Prefs::GetInt(results::kLevelUpEventKey, 0) == 0) return;
+        if (UiController* ui = gm->uiController.Get()) ui->OpenUiProgressReward(true);
+    });
 }
 
 }  // namespace game

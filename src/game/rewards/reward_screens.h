@@ -1,6 +1,6 @@
 #pragma once
 // Building the reward screens under the controller's Screens, the lobby's reward buttons, and the
-// key placer of the matches.
+// key placer of the matches; ConnectRewardScreens lets the game's flow open them.
 //
 // The lobby's left column (LobbyRewards): Spin (the lucky wheel), Egg (the egg bank), Rewards
 // (the level-reward track) and Daily (the daily gift with its timer label).
@@ -14,6 +14,7 @@ class World;
 
 namespace game {
 
+class GameManager;
 class UiController;
 
 // The lobby's buttons into the reward screens.
@@ -33,5 +34,9 @@ public:
 void BuildRewardScreens(engine::World& world, UiController& controller);
 // The reward buttons on the lobby (after the lobby is built).
 void BuildLobbyRewardButtons(engine::World& world, UiController& controller);
+// Once, when the start scene is put together (after the screens' connection, so a lobby is shown
+// before a reward screen opens over it): the chest popup when the lobby is entered with the keys
+// it needs, and the level-reward track's fill when a level is up after a level-up.
+void ConnectRewardScreens(GameManager& gameManager);
 
 }  // namespace game

@@ -12,8 +12,9 @@
 #include "content/art/wardrobe.h"
 #include "engine/render/texture.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
 #include "game/ui/lobby/lobby_art.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 
 namespace game::rewards_art {
 

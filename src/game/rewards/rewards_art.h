@@ -5,7 +5,7 @@
 // markers, and the icons of wardrobe prizes.
 
 #include "engine/render/sprite.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game::rewards_art {
 

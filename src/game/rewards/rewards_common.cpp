@@ -9,6 +9,8 @@
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
 #include "game/ui/popup_dialog_canvas.h"
 #include "game/ui/ui_controller.h"
 
@@ -18,7 +20,7 @@ GameManager* Gm() { return GameManager::Instance(); }
 
 UiController* Ui() {
     GameManager* gm = Gm();
-    return gm ? gm->UiController() : nullptr;
+    return gm ? gm->uiController.Get() : nullptr;
 }
 
 PlayerDataManager* Data() {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/data/data_assets.h"
 #include "game/data/helper.h"
 

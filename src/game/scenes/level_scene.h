@@ -21,7 +21,7 @@
 
 #include "engine/game_object.h"
 #include "engine/math.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace engine {
 class World;

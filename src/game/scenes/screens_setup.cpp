@@ -1,19 +1,19 @@
 #include "game/scenes/screens_setup.h"
 
 #include "engine/world.h"
-#include "game/ui/ui_controller.h"
+#include "game/rewards/reward_screens.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/lobby/ui_select_mode.h"
 #include "game/ui/lobby/ui_select_role.h"
+#include "game/ui/menus/popup_rate_game.h"
+#include "game/ui/menus/ui_profile.h"
+#include "game/ui/menus/ui_top.h"
+#include "game/ui/popup_quest.h"
+#include "game/ui/results/ui_booster_upgrade.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/results/ui_win.h"
-#include "game/ui/results/ui_booster_upgrade.h"
-#include "game/quests/popup_quest.h"
 #include "game/ui/revive/popup_last_chance.h"
-#include "game/ui/menus/ui_top.h"
-#include "game/ui/menus/ui_profile.h"
-#include "game/ui/menus/popup_rate_game.h"
-#include "game/rewards/reward_screens.h"
+#include "game/ui/ui_controller.h"
 
 namespace game {
 

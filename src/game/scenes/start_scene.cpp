@@ -5,17 +5,22 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/floating_joystick.h"
-#include "engine/world.h"
 #include "engine/ui/image.h"
+#include "engine/world.h"
 #include "game/ads/ad_manager.h"
+#include "game/ads/game_ads.h"
+#include "game/ads/loading_start_manager.h"
 #include "game/ads/max_mediation_controller.h"
-#include "game/audio_fx/background_controller.h"
+#include "game/arena/background_controller.h"
+#include "game/audio_fx/game_sounds.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_progression.h"
+#include "game/hud/ui_art.h"
+#include "game/rewards/reward_screens.h"
 #include "game/scenes/screens_setup.h"
+#include "game/services/game_analytics.h"
 #include "game/services/game_service.h"
-#include "game/services/loading_start_manager.h"
-#include "game/ui/ui_art.h"
+#include "game/ui/game_screens.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/player_controller.h"
@@ -56,18 +61,19 @@ void BuildAds(engine::World& world) {
 }
 
 // The start-up loading screen over everything of the game (the shown ads draw above it): it
-// asks for the first app-open ad, fills its bar, fades out and switches itself off. It only
-// covers the lobby coming up behind it and catches no pointer: a touch that lands on it reaches
-// the lobby (or steers), as it would once the screen is gone.
+// asks for the first app-open ad, fills its bar, fades out and switches its cover off. The
+// canvas object, with the LoadingStartManager, stays on for the whole run: it is the one that
+// hears the game come back from the background and shows an app-open ad then.
 void BuildLoadingStart(engine::World& world) {
     using namespace ui_art;
     engine::GameObject* canvasObject = world.CreateGameObject("LoadingStartCanvas");
     engine::ui::RectTransform::Ensure(canvasObject);
     canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = kLoadingStartSortingOrder;
-    auto* group = canvasObject->AddComponent<engine::ui::CanvasGroup>();
-    group->blocksRaycasts = false;
 
     engine::ui::RectTransform* screen = Fill(world, &canvasObject->transform(), "LoadingStart");
+    // The cover catches every pointer while it shows: nothing beneath it (Play, the lobby's
+    // buttons) can be pressed through it.
+    auto* group = screen->gameObject()->AddComponent<engine::ui::CanvasGroup>();
     AddImage(screen, {}, engine::Color::FromRGBA8(0x14, 0x16, 0x38));
     AddText(Element(world, &screen->transform(), "Title", {0.5f, 0.38f}, {0, 0}, {1000, 180}), "WRIGGLE", 150,
             engine::Color::FromRGBA8(0xFF, 0xC8, 0x3D));
@@ -114,6 +120,16 @@ GameManager* BuildStartScene(engine::World& world) {
     // The cloud services (remote values, analytics) come up from their own object.
     world.CreateGameObject(std::string(GameService::singletonAttribute.Name))->AddComponent<GameService>();
     BuildLoadingStart(world);
+
+    // What follows the game's flow, in the order each report reaches it: the background, the
+    // sound, the screens, the reward screens, the camera, the ads, the analytics.
+    ConnectBackground(*gm);
+    ConnectGameSounds(*gm);
+    ConnectGameScreens(*gm);
+    ConnectRewardScreens(*gm);
+    ConnectCamera(*gm);
+    ConnectGameAds(*gm);
+    ConnectGameAnalytics(*gm);
     return gm;
 }
 

@@ -13,7 +13,8 @@
 //                    banner when it starts
 //   GameService      the cloud services' start-up (remote values, analytics)
 //   LoadingStartCanvas  the start-up loading screen (LoadingStartManager: bar, fade, the first
-//                    app-open ad and one on each return from the background)
+//                    app-open ad and one on each return from the background); its cover
+//                    "LoadingStart" fades and goes, the canvas object stays for the whole run
 //
 // The UI event system needs no object: it is the engine's static ui::EventSystem.
 

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
@@ -67,7 +68,7 @@ nlohmann::json BuildRunReport(engine::World& world, const ScriptRunner* runner, 
     for (engine::GameObject* root : roots) root->GetComponentsInChildren<UICanvas>(screens, true);
     for (UICanvas* screen : screens)
         if (screen->IsShow()) shown.push_back(screen->gameObject()->name);
-    if (UiController* ui = gm ? gm->UiController() : nullptr) {
+    if (UiController* ui = gm ? gm->uiController.Get() : nullptr) {
         AddShown(shown, ui->Loading);
         AddShown(shown, ui->ObjTutHand);
         AddShown(shown, ui->textCoinFront);

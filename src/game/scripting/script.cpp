@@ -3,14 +3,44 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/log.h"
+#include "platform/files/read_file.h"
 
 namespace game::scripting {
 
 namespace {
+
+// A script is a few hundred lines; anything this large is not one.
+constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+
+// Text from the script as it may go to a terminal: control bytes (an escape sequence could clear
+// the screen or retitle the window) are written as \xNN.
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Where a line holds a control byte other than a tab or a carriage return, if it does.
+std::optional<std::size_t> ControlByteAt(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7f) return i;
+    }
+    return std::nullopt;
+}
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -48,12 +78,6 @@ constexpr std::array<std::pair<std::string_view, engine::Key>, 14> kKeys = {{
 std::optional<GameState> ParseState(std::string_view w) {
     for (GameState s : {GameState::LOBBY, GameState::REVIVE, GameState::IN_GAME, GameState::END_GAME})
         if (w == game::ToString(s)) return s;
-    return std::nullopt;
-}
-
-std::optional<GameplayMode> ParseMode(std::string_view w) {
-    for (GameplayMode m : {GameplayMode::Endless, GameplayMode::Time, GameplayMode::Treasure, GameplayMode::Coop})
-        if (w == game::ToString(m)) return m;
     return std::nullopt;
 }
 
@@ -150,7 +174,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
     } else if (verb == "mode") {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Mode;
-        auto mode = ParseMode(w[1]);
+        auto mode = ParseGameplayMode(w[1]);
         if (!mode) return "unknown mode '" + std::string(w[1]) + "' (Endless, Time, Treasure, Coop)";
         step.mode = *mode;
     } else if (verb == "setgold") {
@@ -190,9 +214,17 @@ Script ParseScript(std::string_view text) {
         }
         Step step;
         step.line = lineNumber;
-        if (std::string error = ParseLine(words, step); !error.empty()) {
+        std::string error;
+        // A step never holds a control byte: such a line is not a step, and no name or path
+        // taken from it can carry one into a later log line.
+        if (std::optional<std::size_t> at = ControlByteAt(line))
+            error = "a control byte at column " + std::to_string(*at + 1) + " in '" + std::string(line) + "'";
+        else
+            error = ParseLine(words, step);
+        if (!error.empty()) {
             ++script.malformedLines;
-            engine::Log::Warning("script line " + std::to_string(lineNumber) + ": " + error + "; the line is skipped");
+            engine::Log::Warning("script line " + std::to_string(lineNumber) + ": " + Printable(error) +
+                                 "; the line is skipped");
         } else {
             script.steps.push_back(std::move(step));
         }
@@ -202,14 +234,13 @@ Script ParseScript(std::string_view text) {
 }
 
 std::optional<Script> LoadScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("script: cannot read " + file.string());
+    std::string why;
+    std::optional<std::string> text = platform::ReadBoundedFile(file, kMaxScriptBytes, why);
+    if (!text) {
+        engine::Log::Error("script: " + Printable(why));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str());
+    return ParseScript(*text);
 }
 
 std::string_view ToString(StepKind kind) {

@@ -27,6 +27,9 @@
 //   advance SECONDS         the calendar moves on (back when negative) by whole seconds
 //   pickkey                 in a match: the player's head takes the key lying in the arena
 //
+// The start-up loading screen covers the lobby, and takes every pointer, for its first five
+// seconds: a script that taps the lobby first waits with `waithidden LoadingStartCanvas/LoadingStart`.
+//
 // A malformed line is logged (one line each) and skipped; the rest of the script still runs.
 
 #include <filesystem>
@@ -38,7 +41,7 @@
 #include "engine/calendar.h"
 #include "engine/input/input.h"
 #include "engine/math.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game::scripting {
 

@@ -12,8 +12,10 @@
 #include "engine/world.h"
 #include "game/arena/chest_manager.h"
 #include "game/arena/chest_spawner.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/profile.h"
 #include "game/rewards/arena_key.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
@@ -24,7 +26,7 @@ namespace game::scripting {
 void StartModeFromLobby(GameManager& gm, LevelManager& level, GameplayMode mode) {
     // The screens go the way Play and the mode selection take them: the lobby, the top bar and
     // the coin counter make room for the match.
-    if (UiController* ui = gm.UiController()) {
+    if (UiController* ui = gm.uiController.Get()) {
         if (UiMainLobby* lobby = ui->UiMainLobby.Get()) lobby->Show(false, true);
         if (UiTop* top = ui->UiTop.Get()) top->Show(false);
         ui->ShowCoinFront(false);

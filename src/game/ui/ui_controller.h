@@ -13,12 +13,17 @@
 //     TutHand              the tutorial hand (inactive)
 //     Loading              the loading cover: the game's name, a spinner, a bar (inactive)
 //
-// The Open… operations of a screen are defined next to that screen (the screen's own .cpp), so
-// a screen and the way it is opened read together.
+// Every Open… operation of the screens in game/ui is defined in ui_controller.cpp: the ways into
+// the screens read in one place, and a screen's own file stays about the screen. The reward
+// screens stand above ui (game/rewards builds on these screens and this controller), so ui names
+// their types only here, forward-declared; their Open… operations are defined in game/rewards
+// beside each screen, and ui reaches them only through those calls.
+
+#include <functional>
 
 #include "engine/game_object.h"
 #include "engine/object.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace engine {
 class World;
@@ -49,7 +54,7 @@ struct RewardEndGame;
 
 class UiController : public engine::Component {
 public:
-    // Nothing to prepare yet; the game manager calls it before its first frame.
+    // Nothing to prepare yet; called when the game starts (game_screens.h).
     void Init() {}
     // Shows (true) or hides (false) the loading cover.
     void OpenLoading(bool isLoading);
@@ -58,7 +63,7 @@ public:
     // Shows or hides the coin counter drawn over the lobby.
     void ShowCoinFront(bool isShown);
 
-    // Results (win and lose screens), defined with them.
+    // Results (win and lose screens).
     void OpenUiLose();
     void OpenUiWin(int gold);
     // The revive offer after a death.
@@ -81,6 +86,9 @@ public:
     void OpenPopupLevelReward(int reward);
     // The level-reward track; `tween` plays the one-second fill of a pending level-up.
     void OpenUiProgressReward(bool tween);
+    // The end-of-match reward track counts the match; `then` runs on its Continue (at once when
+    // the track is not built).
+    void OpenPopupShowRewards(std::function<void()> then);
     // --- end rewards ---
 
     // The screens (empty until their builder has run).

@@ -3,12 +3,14 @@
 #include "engine/log.h"
 #include "engine/render/screen.h"
 #include "engine/world.h"
+#include "game/core/game_manager.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {
 
 void CameraController::Awake() {
-    if (CameraController* other = instance_.Get(); !other || other == this) instance_ = this;
+    // A later camera leaves the slot to the first one but works on.
+    world().services().Register(this);
     if (!camera) camera = GetComponent<engine::Camera>();
     if (!camera) engine::Log::Error("CameraController '" + std::string(name()) + "' has no camera beside it");
     if (!FollowPlayer) {
@@ -21,7 +23,7 @@ void CameraController::Awake() {
 }
 
 void CameraController::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    world().services().Unregister(this);
 }
 
 float CameraController::Size() const {
@@ -89,6 +91,13 @@ void CameraController::RotateScreen() {
     }
     SetSize(NormalSize(CurrentOrientation));
     CurrentState = CameraState::Normal;
+}
+
+void ConnectCamera(GameManager& gameManager) {
+    GameManager* gm = &gameManager;  // the event dies with the game manager
+    gm->OnLevelLoaded.Subscribe([gm](LevelManager&) {
+        if (CameraController* camera = gm->MainCamera.Get()) camera->ResetPostion();
+    });
 }
 
 }  // namespace game

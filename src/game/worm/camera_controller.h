@@ -12,12 +12,14 @@
 //   auto* cc = cameraObject->AddComponent<game::CameraController>();   // beside engine::Camera
 //   cc->Init();                 // match start: normal size, follow the player's head
 //   game::CameraController::Instance()->ZoomOut();
+//   game::ConnectCamera(*gameManager);   // the lobby view each time a level is up
 
 #include "engine/math.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/render/camera.h"
 #include "engine/routine.h"
+#include "engine/services.h"
 #include "game/worm/follow_player.h"
 
 namespace game {
@@ -43,7 +45,7 @@ public:
     CameraOrientation CurrentOrientation = CameraOrientation::Portrait;
 
     // The live camera controller (the first created; the game manager's main camera).
-    static CameraController* Instance() { return instance_.Get(); }
+    static CameraController* Instance() { return engine::CurrentService<CameraController>(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -71,8 +73,11 @@ private:
     engine::Routine IEZoom(float target, float duration);
     void SetSize(float size);
     float Size() const;
-
-    static inline engine::Handle<CameraController> instance_;
 };
+
+class GameManager;
+// Each level the game manager reports loaded puts its camera (GameManager::MainCamera) back to
+// the lobby view (ResetPostion).
+void ConnectCamera(GameManager& gameManager);
 
 }  // namespace game

@@ -15,8 +15,8 @@ constexpr std::size_t kReserved = 256;
 }  // namespace
 
 void FollowBatch::Follow(MassManager& chain) {
-    FollowBatch* batch = Active();
-    if (!batch || &batch->world() != &chain.world() || batch->ranFrame_ == batch->world().clock().frameCount) {
+    FollowBatch* batch = chain.world().services().Get<FollowBatch>();
+    if (!batch || batch->ranFrame_ == batch->world().clock().frameCount) {
         chain.FollowHead();
         return;
     }
@@ -38,9 +38,12 @@ void FollowBatch::Run() {
 }
 
 void FollowBatch::OnEnable() {
-    if (FollowBatch* other = Active(); other && other != this)
+    engine::Services& services = world().services();
+    if (FollowBatch* other = services.Get<FollowBatch>(); other && other != this) {
         engine::Log::Warning("A second worm follow batch was enabled; the newest one runs");
-    active_ = this;
+        services.Unregister(other);
+    }
+    services.Register(this);
     queued_.reserve(kReserved);
     chains_.reserve(kReserved);
     world().OnUpdatePassDone.Subscribe([this] { Run(); }, this);
@@ -50,7 +53,7 @@ void FollowBatch::OnDisable() {
     world().OnUpdatePassDone.Unsubscribe(this);
     // Chains handed over before the batch went away still follow this frame.
     if (!queued_.empty()) Run();
-    if (Active() == this) active_ = {};
+    world().services().Unregister(this);
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/services.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ class MassManager;
 class FollowBatch : public engine::Component {
 public:
     // The enabled batch of the level, or null.
-    static FollowBatch* Active() { return active_.Get(); }
+    static FollowBatch* Active() { return engine::CurrentService<FollowBatch>(); }
 
     // Follows `chain` in this frame's batch, or at once when there is no batch in the chain's
     // world or the batch has already run this frame (a routine or a late update steering).
@@ -40,7 +41,6 @@ public:
     void OnDisable() override;
 
 private:
-    static inline engine::Handle<FollowBatch> active_;
     std::vector<engine::Handle<MassManager>> queued_;
     std::vector<MassManager*> chains_;  // the live ones of a run, kept between frames
     std::uint64_t ranFrame_ = 0;

@@ -9,6 +9,7 @@
 #include "game/arena/util_spawner.h"
 #include "game/core/game_manager.h"
 #include "game/data/helper.h"
+#include "game/data/profile.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {
@@ -70,6 +71,15 @@ bool HeadColliderController::IsPlayerHead() const {
     return parent && parent->gameObject()->CompareTag(Helper::TagPlayer);
 }
 
+void HeadColliderController::GainScore(int amount) {
+    // The player's score is counted before anyone hears of it: a score quest or board reads the
+    // total with this meal in it, whatever order the handlers were subscribed in (the worm's own
+    // come back after a quest's when it is revived). A bot's meals never raise its score.
+    if (IsPlayerHead())
+        if (WormManager* worm = wormManager.Get()) worm->AddScore(amount);
+    OnGetScore.Invoke(amount);
+}
+
 void HeadColliderController::OnTriggerEnter2D(engine::Collider2D* other) {
     if (other) HandleContact(other->gameObject());
 }
@@ -104,7 +114,7 @@ void HeadColliderController::HandleContact(engine::GameObject* other) {
         if (!live) return;
         const int price = PriceOf(other);
         RemoveItem(FoodSpawner::SharedInstance(), other);
-        OnGetScore.Invoke(modeMultiple * price);
+        GainScore(modeMultiple * price);
         OnHitFood.Invoke();
         return;
     }
@@ -115,7 +125,7 @@ void HeadColliderController::HandleContact(engine::GameObject* other) {
         if (!live) return;
         const int price = PriceOf(other);
         RemoveItem(UtilSpawner::SharedInstance(), other);
-        OnGetScore.Invoke(price);
+        GainScore(price);
         OnHitUtil.Invoke(bt);
         return;
     }

@@ -4,8 +4,10 @@
 // order (the first rule that applies decides):
 //   1. a body segment ("Mass") of another worm, not shielded: OnHitEnemy, then OnHitPlayer when
 //      that body is the player's. In Coop a teammate's body (same team object) is harmless.
-//   2. "Food": despawned; OnGetScore(modeMultiple × price); OnHitFood.
-//   3. "Speed", "Magnet", "x2", "Zoom": despawned; OnGetScore(price); OnHitUtil(type).
+//   2. "Food": despawned; the player's score grows by modeMultiple × price, then
+//      OnGetScore(modeMultiple × price); OnHitFood.
+//   3. "Speed", "Magnet", "x2", "Zoom": despawned; the player's score grows by price, then
+//      OnGetScore(price); OnHitUtil(type).
 //   4. "Bound", not shielded: OnHitBound.
 //   5. "Chest": opened, whoever touched it.
 //   6. "Coin": despawned; for the player 5 coins, OnHitFood and 5 gold; then OnGetCoin(5).
@@ -19,7 +21,7 @@
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace engine {
 class Collider2D;
@@ -67,6 +69,8 @@ public:
 private:
     bool IsShielded() const;
     bool IsPlayerHead() const;
+    // Adds `amount` to the player's score (not a bot's), then raises OnGetScore(amount).
+    void GainScore(int amount);
     // The physics step (fixed time) in which this head died; later contacts of the same step
     // were computed where the worm no longer is and are ignored.
     double deathStep_ = -1;

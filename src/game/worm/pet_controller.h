@@ -24,7 +24,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/world.h"
-#include "game/audio_fx/effects/animator_parameters.h"
+#include "game/core/animator_parameters.h"
 
 namespace game {
 

@@ -110,17 +110,13 @@ float PlayerController::TurnToward(float current, float target, float maxDelta) 
 }
 
 void PlayerController::Awake() {
-    if (PlayerController* other = sharedInstanced_.Get(); other && other != this) {
+    if (!world().services().Register(this)) {
         engine::Log::Warning("A second PlayerController was created; its object destroys itself");
         world().Destroy(gameObject());
-        return;
     }
-    sharedInstanced_ = this;
 }
 
-void PlayerController::OnDestroy() {
-    if (sharedInstanced_.Get() == this) sharedInstanced_.Reset();
-}
+void PlayerController::OnDestroy() { world().services().Unregister(this); }
 
 void PlayerController::Start() {
     if (!wormManager) {

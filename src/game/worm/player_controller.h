@@ -20,6 +20,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/ui/floating_joystick.h"
 
 namespace game {
@@ -74,7 +75,7 @@ public:
     float destinationAngle = 0;
 
     // The first player controller created; a later one destroys its own object.
-    static PlayerController* SharedInstanced() { return sharedInstanced_.Get(); }
+    static PlayerController* SharedInstanced() { return engine::CurrentService<PlayerController>(); }
 
     void Awake() override;
     void Start() override;
@@ -85,9 +86,6 @@ public:
     static float AngleOfStick(engine::Vec2 v);
     // `current` turned toward `target` the shorter way by at most `maxDelta` degrees.
     static float TurnToward(float current, float target, float maxDelta);
-
-private:
-    static inline engine::Handle<PlayerController> sharedInstanced_;
 };
 
 }  // namespace game

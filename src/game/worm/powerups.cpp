@@ -7,7 +7,7 @@
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
-#include "game/hud/booster_progress.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/worm_manager.h"
 
@@ -48,8 +48,7 @@ void WormManager::GetUtil(BoosterType bt) {
     // The player's power-ups show their bar on the match's interface (bots' never do).
     if (!IsPlayer()) return;
     const LevelManager* level = LevelManager::SharedInstance();
-    const GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
-    if (BoosterProgressManager* bars = match ? match->BoosterProgressManager.Get() : nullptr) bars->ActivateBooster(bt);
+    if (MatchController* match = level ? level->GetGameplayManager() : nullptr) match->OnPlayerBooster.Invoke(bt);
 }
 
 void WormManager::SpeedUp() {

@@ -23,7 +23,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_statistic.h"
 
@@ -130,7 +130,7 @@ public:
 
     // Reactions wired to the head's events; public so the match code and tests can call them.
     void GrowUp();
-    void AddScore(int score);
+    void AddScore(int score);  // the player's head calls it before raising OnGetScore
     void AddKills();
     void SpawnCorpse();
     void DestroySelf();

@@ -19,6 +19,7 @@ namespace {
 struct FolderState {
     std::mutex mutex;
     fs::path override;
+    std::string overrideSource;
     bool resolved = false;
     std::optional<fs::path> folder;
     std::atomic<std::uint64_t> generation{0};
@@ -43,13 +44,13 @@ fs::path WithoutTrailingSeparator(fs::path path) {
 
 struct Candidate {
     fs::path path;
-    const char* source;
+    std::string source;
 };
 
 // Where the folder should be, or an explanation of why there is none.
-std::optional<Candidate> Locate(const fs::path& override, std::string& whyNot) {
+std::optional<Candidate> Locate(const fs::path& override, const std::string& overrideSource, std::string& whyNot) {
     std::error_code ec;
-    if (!override.empty()) return Candidate{fs::absolute(override, ec).lexically_normal(), "--data-dir"};
+    if (!override.empty()) return Candidate{fs::absolute(override, ec).lexically_normal(), overrideSource};
 
     if (std::string env = Env("WRIGGLE_DATA_DIR"); !env.empty())
         return Candidate{fs::absolute(env, ec).lexically_normal(), "WRIGGLE_DATA_DIR"};
@@ -78,9 +79,9 @@ std::optional<Candidate> Locate(const fs::path& override, std::string& whyNot) {
     return Candidate{path, "SDL_GetPrefPath"};
 }
 
-std::optional<fs::path> Resolve(const fs::path& override) {
+std::optional<fs::path> Resolve(const fs::path& override, const std::string& overrideSource) {
     std::string whyNot;
-    std::optional<Candidate> candidate = Locate(override, whyNot);
+    std::optional<Candidate> candidate = Locate(override, overrideSource, whyNot);
     if (!candidate) {
         engine::Log::Error("data folder: none available (" + whyNot + "); nothing will be kept between runs");
         return std::nullopt;
@@ -99,10 +100,11 @@ std::optional<fs::path> Resolve(const fs::path& override) {
 
 }  // namespace
 
-void SetDataFolderOverride(const fs::path& folder) {
+void SetDataFolderOverride(const fs::path& folder, std::string_view source) {
     FolderState& state = State();
     std::lock_guard lock(state.mutex);
     state.override = folder;
+    state.overrideSource = folder.empty() ? std::string() : std::string(source);
     state.resolved = false;
     state.folder.reset();
     ++state.generation;
@@ -114,11 +116,17 @@ fs::path DataFolderOverride() {
     return state.override;
 }
 
+std::string DataFolderOverrideSource() {
+    FolderState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.overrideSource;
+}
+
 std::optional<fs::path> DataFolder() {
     FolderState& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.resolved) {
-        state.folder = Resolve(state.override);
+        state.folder = Resolve(state.override, state.overrideSource);
         state.resolved = true;
     }
     return state.folder;
@@ -142,10 +150,11 @@ void ResetDataFolder() {
 
 std::uint64_t DataFolderGeneration() { return State().generation.load(); }
 
-ScopedDataFolder::ScopedDataFolder(const fs::path& folder) : previous_(DataFolderOverride()) {
-    SetDataFolderOverride(folder);
+ScopedDataFolder::ScopedDataFolder(const fs::path& folder)
+    : previous_(DataFolderOverride()), previousSource_(DataFolderOverrideSource()) {
+    SetDataFolderOverride(folder, "a test's folder");
 }
 
-ScopedDataFolder::~ScopedDataFolder() { SetDataFolderOverride(previous_); }
+ScopedDataFolder::~ScopedDataFolder() { SetDataFolderOverride(previous_, previousSource_); }
 
 }  // namespace platform

@@ -3,7 +3,8 @@
 // anything else the game keeps between runs live here.
 //
 // Where it is, first match wins:
-//   1. the folder the app was given with --data-dir (SetDataFolderOverride),
+//   1. the folder the app was given (SetDataFolderOverride: --data-dir, or a
+//      headless run's folder of its own),
 //   2. $WRIGGLE_DATA_DIR,
 //   3. the per-user folder SDL_GetPrefPath("Wriggle Studio", "WriggleArena")
 //      names ($XDG_DATA_HOME/Wriggle Studio/WriggleArena on Linux). An empty or
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -27,8 +29,12 @@ inline constexpr const char* kDataFolderApplication = "WriggleArena";
 
 // The folder given on the command line; an empty path clears it. Relative paths
 // are taken from the current directory. The next DataFolder() resolves again.
-void SetDataFolderOverride(const std::filesystem::path& folder);
+// `source` is what the log line naming the folder says it came from ("--data-dir"
+// only when the player gave that option).
+void SetDataFolderOverride(const std::filesystem::path& folder, std::string_view source = "the program");
 std::filesystem::path DataFolderOverride();
+// Where the override came from, as given to SetDataFolderOverride.
+std::string DataFolderOverrideSource();
 
 // The data folder (absolute, created if missing), or empty when there is none.
 std::optional<std::filesystem::path> DataFolder();
@@ -57,6 +63,7 @@ public:
 
 private:
     std::filesystem::path previous_;
+    std::string previousSource_;
 };
 
 }  // namespace platform

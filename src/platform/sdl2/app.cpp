@@ -70,6 +70,20 @@ bool App::Start() {
     WindowOptions windowOptions;
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;
+    // A window larger than the display only costs frames nobody sees: it is held to the display,
+    // shrunk on both sides alike so that a portrait window stays portrait.
+    if (SDL_Rect usable{}; options_.mode == AppMode::Window && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+                           usable.w >= kMinWindowSide && usable.h >= kMinWindowSide &&
+                           (windowOptions.width > usable.w || windowOptions.height > usable.h)) {
+        const double scale = std::min(static_cast<double>(usable.w) / windowOptions.width,
+                                      static_cast<double>(usable.h) / windowOptions.height);
+        windowOptions.width = std::max(kMinWindowSide, static_cast<int>(windowOptions.width * scale));
+        windowOptions.height = std::max(kMinWindowSide, static_cast<int>(windowOptions.height * scale));
+        engine::Log::Warning("app: a " + std::to_string(options_.width) + "x" + std::to_string(options_.height) +
+                             " window does not fit the display (" + std::to_string(usable.w) + "x" +
+                             std::to_string(usable.h) + "); opening it at " + std::to_string(windowOptions.width) +
+                             "x" + std::to_string(windowOptions.height));
+    }
     windowOptions.fullscreen = options_.fullscreen && !screenshot;
     windowOptions.hidden = screenshot || options_.hiddenWindow;
     window_ = Window::Create(windowOptions);

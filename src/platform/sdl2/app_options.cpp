@@ -27,8 +27,8 @@ bool ParseSize(std::string_view text, int& width, int& height) {
     if (x == std::string_view::npos) return false;
     std::optional<std::uint64_t> w = ParseUnsigned(text.substr(0, x));
     std::optional<std::uint64_t> h = ParseUnsigned(text.substr(x + 1));
-    constexpr std::uint64_t kMin = 64, kMax = 16384;
-    if (!w || !h || *w < kMin || *h < kMin || *w > kMax || *h > kMax) return false;
+    if (!w || !h || *w < kMinWindowSide || *h < kMinWindowSide || *w > kMaxWindowSide || *h > kMaxWindowSide)
+        return false;
     width = static_cast<int>(*w);
     height = static_cast<int>(*h);
     return true;
@@ -123,8 +123,9 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
             if (noValue()) o.autoplay = true;
         } else if (arg == "--mode") {
             if (!takeValue()) break;
-            if (value != "Endless" && value != "Time" && value != "Treasure" && value != "Coop")
-                out.error = "--mode wants Endless, Time, Treasure or Coop, not \"" + std::string(value) + "\"";
+            // The game knows its modes and reads the name; here it only has to be there.
+            if (value.empty())
+                out.error = "--mode wants a mode: Endless, Time, Treasure or Coop";
             else
                 o.gameMode = std::string(value);
         } else if (arg == "--level") {
@@ -138,7 +139,8 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         } else if (arg == "--size") {
             if (!takeValue()) break;
             if (!ParseSize(value, o.width, o.height))
-                out.error = "--size wants WIDTHxHEIGHT between 64 and 16384, not \"" + std::string(value) + "\"";
+                out.error = "--size wants WIDTHxHEIGHT between " + std::to_string(kMinWindowSide) + " and " +
+                            std::to_string(kMaxWindowSide) + ", not \"" + std::string(value) + "\"";
         } else {
             out.error = "unknown option \"" + std::string(args[i]) + "\"";
         }
@@ -165,7 +167,8 @@ std::string CommandLineHelp() {
            "  --screenshot FILE  render offscreen and write the last frame to FILE (PNG), then quit\n"
            "  --frames N         stop after N frames (default: until the window closes; 60 with\n"
            "                     --headless or --screenshot)\n"
-           "  --size WxH         initial window size in points (default 540x960)\n"
+           "  --size WxH         initial window size in points (default 540x960; 64 to 8192 a side, a\n"
+           "                     window no larger than the display)\n"
            "  --fullscreen       start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
            "  --seed N           seed the game's random numbers (a seed and the same input replay a match)\n"
            "  --now TIME         the calendar of the daily and hourly rewards stands at TIME\n"

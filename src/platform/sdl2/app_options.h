@@ -27,6 +27,10 @@ enum class AppMode {
     Screenshot,  // SDL's offscreen video driver: renders normally, writes a PNG, quits
 };
 
+// The sides --size accepts. A window is also held to the display it opens on.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 8192;
+
 struct AppOptions {
     AppMode mode = AppMode::Window;
     std::optional<std::uint64_t> frames;  // unset: unlimited in a window, 60 otherwise
@@ -38,7 +42,7 @@ struct AppOptions {
     std::filesystem::path script;  // a scripted run's steps (the game reads it)
     std::filesystem::path report;  // where the JSON summary goes at the end of the run
     bool autoplay = false;         // the player's worm plays by itself, match after match
-    std::string gameMode;          // the mode autoplay picks: Endless, Time, Treasure or Coop
+    std::string gameMode;          // the mode autoplay picks, by name (the game reads it)
     std::optional<int> level;      // play this normal level (1..10) instead of the stored one
     int width = 540;  // initial window size in points
     int height = 960;

@@ -13,13 +13,40 @@
 namespace platform {
 namespace {
 
+// The largest font file looked at: a big CJK collection is some tens of megabytes.
+constexpr std::uintmax_t kMaxFontBytes = 64u * 1024 * 1024;
+
 bool IsReadableFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || size > kMaxFontBytes) return false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::fclose(f);
     return true;
+}
+
+// Whether `path` is a font that draws: it opens, and a line of the game's letters and digits
+// renders. A file of random bytes fails to open; a font cut off part-way often still opens
+// (its table directory is at the start) and only fails once glyphs are drawn.
+bool IsUsableFont(const std::filesystem::path& path) {
+    if (!IsReadableFile(path)) return false;
+    if (TTF_Init() != 0) return false;  // counted: paired with the TTF_Quit below
+    bool usable = false;
+    if (TTF_Font* font = TTF_OpenFont(path.c_str(), 32)) {
+        SDL_Color white{255, 255, 255, 255};
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, "Wriggle Arena 0123456789", &w, &h) == 0 && w > 0 && h > 0) {
+            if (SDL_Surface* line = TTF_RenderUTF8_Blended(font, "Wriggle Arena 0123456789", white)) {
+                usable = line->w > 0 && line->h > 0;
+                SDL_FreeSurface(line);
+            }
+        }
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+    return usable;
 }
 
 // fontconfig's answer for a bold sans-serif face. The command is a fixed string: nothing from
@@ -42,16 +69,19 @@ std::optional<FontFiles> FindFontFiles(const FontSearch& search) {
     auto single = [](const std::filesystem::path& file, std::string source) {
         return FontFiles{file, file, true, std::move(source)};
     };
+    // A font named by the player is checked to draw, not only to exist: a file that is no font
+    // (or only part of one) falls back like a missing one instead of leaving every label blank.
     if (!search.configured.empty()) {
-        if (IsReadableFile(search.configured)) return single(search.configured, "the configured font");
-        engine::Log::Warning("text: cannot read the font " + search.configured.string() + "; looking elsewhere");
+        if (IsUsableFont(search.configured)) return single(search.configured, "the configured font");
+        engine::Log::Warning("text: " + search.configured.string() +
+                             " cannot be read as a TrueType font that draws; looking elsewhere");
     }
     if (search.useEnvironment) {
         const char* env = std::getenv("WRIGGLE_FONT");
         if (env && *env) {
-            if (IsReadableFile(env)) return single(env, "$WRIGGLE_FONT");
-            engine::Log::Warning(std::string("text: cannot read the font in WRIGGLE_FONT (") + env +
-                                 "); looking elsewhere");
+            if (IsUsableFont(env)) return single(env, "$WRIGGLE_FONT");
+            engine::Log::Warning(std::string("text: the font in WRIGGLE_FONT (") + env +
+                                 ") cannot be read as a TrueType font that draws; looking elsewhere");
         }
     }
     // The system's DejaVu Sans, else the copy installed with the game.

@@ -1,6 +1,8 @@
 #include "platform/sqlite/sqlite_settings_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -153,7 +155,9 @@ std::optional<std::string> HeaderProblem(const fs::path& file) {
 
 // Opens `file` (creating it when missing), checks it, switches it to the write-ahead log and
 // loads every value.
-CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& options) {
+// `readOnly` opens an existing file without changing it (a folder the game may not write to):
+// the layout is read as it is and nothing is switched or created.
+CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& options, bool readOnly = false) {
     CheckedDatabase result;
     auto fail = [&result](int code, std::string_view step) -> CheckedDatabase {
         result.verdict = IsDamage(code) ? Verdict::Damaged : Verdict::Unusable;
@@ -166,6 +170,15 @@ CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& o
     // empty database and silently lose everything; it is treated as damaged so the backup
     // gets its chance. A brand-new database whose first pages still sit in the log is fine.
     std::error_code ec;
+    // Something other than a file where the store should be (a folder, a pipe) holds no
+    // progress, and SQLite cannot open it: it is set aside like a damaged file, so the backup
+    // gets its chance.
+    if (const fs::file_status status = fs::status(file, ec);
+        fs::exists(status) && status.type() != fs::file_type::regular) {
+        result.verdict = Verdict::Damaged;
+        result.reason = status.type() == fs::file_type::directory ? "a folder, not a file" : "not a regular file";
+        return result;
+    }
     if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec) {
         const fs::path wal = WithSuffix(file, "-wal");
         if (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0) {
@@ -181,15 +194,43 @@ CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& o
     }
 
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    result.db.reset(raw);
-    if (rc != SQLITE_OK) return fail(rc, "open");
-    sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, options.busyTimeoutMs);
-
+    int rc = SQLITE_OK;
     std::string check;
-    if ((rc = QueryFirstText(raw, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc, "quick_check");
+    if (readOnly) {
+        // A read-only open still wants to make the log's index beside the file; where the folder
+        // forbids that and no log is left over, the file is read as it stands (immutable).
+        const fs::path wal = WithSuffix(file, "-wal");
+        const bool noLog = !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0;
+        for (const bool immutable : {false, true}) {
+            if (immutable && !noLog) break;
+            const std::string uri = "file:" + file.string() + (immutable ? "?immutable=1" : "");
+            sqlite3* attempt = nullptr;
+            rc = sqlite3_open_v2(immutable ? uri.c_str() : file.c_str(), &attempt,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
+            result.db.reset(attempt);
+            if (rc == SQLITE_OK) {
+                sqlite3_extended_result_codes(attempt, 1);
+                rc = QueryFirstText(attempt, "PRAGMA quick_check", check);
+            }
+            if (rc == SQLITE_OK) break;
+        }
+        raw = result.db.get();
+        if (rc != SQLITE_OK) return fail(rc, "read-only open");
+    } else {
+        rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+        result.db.reset(raw);
+        if (rc != SQLITE_OK) return fail(rc, "open");
+        // SQLite quietly opens a file it may not write for reading only; every write would fail.
+        if (sqlite3_db_readonly(raw, "main") == 1) {
+            result.reason = "the file may only be read";
+            result.db.reset();
+            return result;
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, options.busyTimeoutMs);
+        if ((rc = QueryFirstText(raw, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc, "quick_check");
+    }
     if (check != "ok") {
         result.verdict = Verdict::Damaged;
         result.reason = "quick_check: " + check;
@@ -199,7 +240,7 @@ CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& o
 
     // The layout is checked before anything changes the file, so that another program's file
     // is set aside exactly as it was.
-    if ((rc = Exec(raw, kCreateTable)) != SQLITE_OK) return fail(rc, "creating the table");
+    if (!readOnly && (rc = Exec(raw, kCreateTable)) != SQLITE_OK) return fail(rc, "creating the table");
     sqlite3_stmt* rawSelect = nullptr;
     rc = sqlite3_prepare_v2(raw, kSelectAll, -1, &rawSelect, nullptr);
     StatementHandle select(rawSelect);
@@ -209,14 +250,16 @@ CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& o
         return fail(rc, "unexpected table layout");
     }
 
-    std::string mode;
-    if ((rc = QueryFirstText(raw, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc, "journal_mode");
-    if (mode != "wal")
-        engine::Log::Warning("settings: '" + file.string() + "' cannot use a write-ahead log (journal mode " + mode +
-                             "); writes still commit one by one");
-    const char* synchronous =
-        options.durability == SettingsDurability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    if ((rc = Exec(raw, synchronous)) != SQLITE_OK) return fail(rc, "synchronous");
+    if (!readOnly) {
+        std::string mode;
+        if ((rc = QueryFirstText(raw, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc, "journal_mode");
+        if (mode != "wal")
+            engine::Log::Warning("settings: '" + file.string() + "' cannot use a write-ahead log (journal mode " +
+                                 mode + "); writes still commit one by one");
+        const char* synchronous =
+            options.durability == SettingsDurability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+        if ((rc = Exec(raw, synchronous)) != SQLITE_OK) return fail(rc, "synchronous");
+    }
 
     while ((rc = sqlite3_step(rawSelect)) == SQLITE_ROW) {
         std::optional<std::variant<int, float, std::string>> value = ReadValue(rawSelect);
@@ -282,33 +325,53 @@ int CopyDatabase(sqlite3* from, sqlite3* to) {
     return finished;
 }
 
-// Refreshes the last-good copy after a good open. Failing here costs only the safety net,
-// so it is a warning and the game goes on.
-void RefreshBackup(sqlite3* db, const fs::path& backupFile) {
+// Writes a verified copy of `db` to `backupFile`: the pages go to a temp file beside it (SQLite's
+// online backup, so writes may go on meanwhile), the copy is checked, and only then renamed over
+// the old backup. A crash or a kill at any point leaves the previous backup whole.
+bool WriteBackup(sqlite3* db, const fs::path& backupFile, std::string& why) {
+    const fs::path temp = WithSuffix(backupFile, ".tmp");
+    RemoveDatabaseFiles(temp);  // what an interrupted backup left
     int rc = SQLITE_OK;
-    std::string why;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    {
         sqlite3* raw = nullptr;
-        rc = sqlite3_open_v2(backupFile.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
-        DbHandle backup(raw);
+        DbHandle copy(raw);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(raw, 1);
             rc = CopyDatabase(db, raw);
         }
-        if (rc == SQLITE_OK) {
-            // Keep the copy a single self-contained file.
-            std::string mode;
-            QueryFirstText(raw, "PRAGMA journal_mode=DELETE", mode);
-            return;
+        std::string answer;
+        // Keep the copy a single self-contained file.
+        if (rc == SQLITE_OK) rc = QueryFirstText(raw, "PRAGMA journal_mode=DELETE", answer);
+        if (rc == SQLITE_OK) rc = QueryFirstText(raw, "PRAGMA quick_check", answer);
+        if (rc == SQLITE_OK && answer != "ok") {
+            why = "the copy failed its check (" + answer + ")";
+            copy.reset();
+            RemoveDatabaseFiles(temp);
+            return false;
         }
-        why = ErrorText(raw, rc);
-        backup.reset();
-        // A backup that is itself damaged is of no use: replace it.
-        if (!IsDamage(rc)) break;
-        RemoveDatabaseFiles(backupFile);
+        if (rc != SQLITE_OK) {
+            why = ErrorText(raw, rc);
+            copy.reset();
+            RemoveDatabaseFiles(temp);
+            return false;
+        }
     }
-    engine::Log::Warning("settings: could not refresh the backup '" + backupFile.string() + "': " + why);
+    std::error_code ec;
+    fs::rename(temp, backupFile, ec);
+    if (ec) {
+        why = "cannot put the copy in place: " + ec.message();
+        RemoveDatabaseFiles(temp);
+        return false;
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    const int folder = open(backupFile.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
 }
 
 // Puts the last good backup in place of `file`, if there is one that passes its check.
@@ -363,6 +426,7 @@ const char* ToString(SettingsOpenStatus status) {
         case SettingsOpenStatus::RestoredFromBackup: return "restored from backup";
         case SettingsOpenStatus::ResetToDefaults: return "reset to defaults";
         case SettingsOpenStatus::MemoryOnly: return "memory only";
+        case SettingsOpenStatus::ReadOnly: return "read only";
     }
     return "?";
 }
@@ -378,7 +442,26 @@ SettingsOpenResult SqliteSettingsStore::Open(const fs::path& file, const SqliteS
     std::error_code ec;
     const bool existed = fs::exists(file, ec);
     CheckedDatabase checked = OpenChecked(file, options);
+    // A folder (or a pipe) in the file's place is moved aside only when a backup can take its
+    // place; without one the path is left as it is and the run keeps its values in memory.
+    if (checked.verdict == Verdict::Damaged && !fs::is_regular_file(file, ec) &&
+        !fs::is_regular_file(BackupPathFor(file), ec))
+        checked.verdict = Verdict::Unusable;
 
+    if (checked.verdict == Verdict::Unusable && existed && fs::is_regular_file(file, ec)) {
+        // The file may still be read (a read-only folder or file): the player's progress is
+        // shown, and said once to be kept for this run only.
+        CheckedDatabase readable = OpenChecked(file, options, /*readOnly=*/true);
+        if (readable.verdict == Verdict::Ok) {
+            engine::Log::Warning("settings: " + name + " can only be read (" + checked.reason +
+                                 "); showing the saved progress, but progress made now cannot be saved");
+            result.status = SettingsOpenStatus::ReadOnly;
+            result.store->values_ = std::move(readable.values);
+            result.store->file_ = file;
+            result.store->readOnly_ = true;
+            return result;
+        }
+    }
     if (checked.verdict == Verdict::Unusable) {
         engine::Log::Error("settings: cannot use " + name + " (" + checked.reason + "); " + memoryOnly);
         return result;
@@ -451,7 +534,8 @@ SettingsOpenResult SqliteSettingsStore::Open(const fs::path& file, const SqliteS
     }
     store.db_ = checked.db.release();
     store.file_ = file;
-    RefreshBackup(store.db_, BackupPathFor(file));
+    // The file passed its check: it is the last good copy now.
+    store.Backup();
     return result;
 }
 
@@ -463,7 +547,24 @@ SettingsOpenResult SqliteSettingsStore::OpenInDataFolder(const SqliteSettingsOpt
     return result;
 }
 
+bool SqliteSettingsStore::Backup() {
+    if (!db_) return false;
+    std::string why;
+    if (WriteBackup(db_, BackupPathFor(file_), why)) {
+        backupWarned_ = false;
+        return true;
+    }
+    // Failing here costs only the safety net: one warning per run of failures, and the game goes on.
+    if (!backupWarned_)
+        engine::Log::Warning("settings: could not back up '" + file_.string() + "' to '" +
+                             BackupPathFor(file_).filename().string() + "': " + why);
+    backupWarned_ = true;
+    return false;
+}
+
 SqliteSettingsStore::~SqliteSettingsStore() {
+    // A clean exit leaves a backup of everything saved.
+    Backup();
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     sqlite3_finalize(deleteAll_);

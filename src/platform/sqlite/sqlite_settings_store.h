@@ -8,7 +8,15 @@
 // - At open the file is checked (PRAGMA quick_check). A damaged file is moved
 //   aside as settings.db.damaged-YYYYMMDD-HHMMSS (with its -wal/-shm), one line
 //   is logged, and the game goes on from the last good backup or, without one,
-//   from defaults. After every good open the file is copied to settings.db.bak.
+//   from defaults. Something else in the file's place (a folder) is set aside the
+//   same way.
+// - Backups: settings.db.bak is the last good copy. It is written after every good
+//   open, whenever Backup() is called (the game calls it at each match end) and when
+//   the store closes (a clean exit), through a temp file that is checked before it
+//   replaces the previous backup, so a crash mid-backup keeps the old one.
+// - A file that can be read but not written (a read-only folder) is opened read-only:
+//   the player's data is shown, one line says that progress cannot be saved, and
+//   writes stay in memory for this run.
 // - When no database can be used at all (folder missing or not writable) the
 //   store keeps values in memory for this run; it never throws or crashes.
 // - A failed write (disk full, file locked) is logged once; the value stays in
@@ -53,6 +61,7 @@ enum class SettingsOpenStatus {
     RestoredFromBackup,  // the file was damaged and set aside; the last good backup was restored
     ResetToDefaults,     // the file was damaged and set aside; no usable backup, so the store starts empty
     MemoryOnly,          // no database could be used: values live in memory for this run only
+    ReadOnly,            // the file could only be read: its values are shown, new ones stay in memory
 };
 
 const char* ToString(SettingsOpenStatus status);
@@ -85,9 +94,15 @@ public:
     void DeleteAll() override;
     std::vector<std::string> Keys() const override;
 
+    // Copies the store to BackupPathFor(File()) as it is now; false (after one warning for a run of
+    // failures) when it cannot, or when there is nothing to write to (memory only, read only).
+    bool Backup();
+
     // The database file; empty when the store lives in memory only.
     const std::filesystem::path& File() const { return file_; }
+    // No write reaches a file (also true of a read-only store).
     bool IsMemoryOnly() const { return db_ == nullptr; }
+    bool IsReadOnly() const { return readOnly_; }
     // True while writes are failing and the disk lags behind memory.
     bool HasUnsavedChanges() const { return needsRewrite_; }
 
@@ -115,6 +130,8 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     ValueMap values_;
     bool needsRewrite_ = false;
+    bool readOnly_ = false;
+    bool backupWarned_ = false;
 };
 
 struct SettingsOpenResult {

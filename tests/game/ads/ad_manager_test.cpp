@@ -115,6 +115,44 @@ TEST_F(RewardedAdTest, NoVideoFallsBackToAnInterstitialWhoseCloseGrants) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(RewardedAdTest, OnlyTheFallbackInterstitialsOwnOutcomeDecidesItsReward) {
+    config.fillRate[static_cast<int>(AdKind::Rewarded)] = 0;
+    Apply();
+    game::AdManager* ads = StartAds();
+    WaitForLoads();
+    int calls = 0;
+    // The periodic in-match interstitial is asked for while the fallback is on screen: the next
+    // interstitial loads behind it, and its show is refused ("another ad is on screen").
+    ASSERT_EQ(ads->ShowAdsReward([&](int) { ++calls; }, "video_reward_revive", true),
+              RewardAdStatus::ShowInterstitialReward);
+    EXPECT_FALSE(ads->ShowInterstitial("ingame_inter", game::AdManager::kInterstitial));
+    WaitForLoads();
+    ASSERT_TRUE(ads->ShowInterstitial("ingame_inter", game::AdManager::kInterstitial));
+    Run(0.1);
+    ASSERT_TRUE(max.Showing().has_value());
+    EXPECT_EQ(max.Showing()->info.placement, "video_reward_revive") << "the fallback is still up";
+    EXPECT_TRUE(ads->FallbackRewardPending());
+    Run(config.interstitialCloseDelay);
+    ASSERT_TRUE(max.CloseShownAd());
+    EXPECT_EQ(calls, 1) << "the watched fallback pays";
+
+    // The other way round: the fallback is refused while the in-match one is up, so it carries no
+    // reward, and closing the in-match one grants nothing.
+    WaitForLoads();
+    ASSERT_TRUE(ads->ShowInterstitial("ingame_inter", game::AdManager::kInterstitial));
+    EXPECT_FALSE(ads->IsInterstitialLoaded(game::AdManager::kInterstitial));  // the next one loads
+    WaitForLoads();
+    ASSERT_EQ(ads->ShowAdsReward([&](int) { ++calls; }, "video_reward_revive", true),
+              RewardAdStatus::ShowInterstitialReward);
+    Run(0.1);
+    EXPECT_FALSE(ads->FallbackRewardPending());
+    ASSERT_TRUE(max.Showing().has_value());
+    EXPECT_EQ(max.Showing()->info.placement, "ingame_inter");
+    Run(config.interstitialCloseDelay);
+    ASSERT_TRUE(max.CloseShownAd());
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(RewardedAdTest, NothingReadyLogsTheThreeEventsAndAsksForAFallbackEachTime) {
     config.fillRate[static_cast<int>(AdKind::Rewarded)] = 0;
     config.fillRate[static_cast<int>(AdKind::Interstitial)] = 0;

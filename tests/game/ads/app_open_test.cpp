@@ -8,7 +8,7 @@
 #include "engine/ui/image.h"
 #include "game/ads/ads_fixture.h"
 #include "game/ads/app_open_ad_manager.h"
-#include "game/services/loading_start_manager.h"
+#include "game/ads/loading_start_manager.h"
 #include "sdk/app_open.h"
 #include "sdk/mediation.h"
 
@@ -96,13 +96,15 @@ TEST_F(AppOpenTest, NoAppOpenAdWhenComingBackFromARewardedVideoOrAnInterstitial)
 }
 
 TEST_F(AppOpenTest, LoadingScreenFillsFadesAndShowsAnAdOnResume) {
-    engine::GameObject* screen = world_->CreateGameObject("LoadingStart");
+    // The manager on the canvas object, the faded group on the cover below it, as the game has it.
+    engine::GameObject* canvas = world_->CreateGameObject("LoadingStartCanvas");
+    engine::GameObject* screen = world_->CreateGameObject("LoadingStart", &canvas->transform());
     auto* group = screen->AddComponent<engine::ui::CanvasGroup>();
     engine::GameObject* barObject = world_->CreateGameObject("Bar", &screen->transform());
     auto* bar = barObject->AddComponent<engine::ui::Image>();
     bar->type = engine::ui::ImageType::Filled;
     bar->fillAmount = 0;
-    auto* loading = screen->AddComponent<game::LoadingStartManager>();
+    auto* loading = canvas->AddComponent<game::LoadingStartManager>();
     loading->group = group;
     loading->imgLoading = bar;
     sdk::AppOpenAds::QueueLoadOutcomes({false, false, false});
@@ -115,9 +117,8 @@ TEST_F(AppOpenTest, LoadingScreenFillsFadesAndShowsAnAdOnResume) {
     Run(0.25);
     EXPECT_FALSE(screen->activeSelf());
 
-    // A return from the background shows a loaded app-open ad.
-    auto* resumeListener = world_->CreateGameObject("Resume")->AddComponent<game::LoadingStartManager>();
-    (void)resumeListener;
+    // A return from the background, heard by the same manager, shows a loaded app-open ad.
+    EXPECT_TRUE(loading->isActiveAndEnabled());
     sdk::AppOpenAds::QueueLoadOutcomes({true});
     appOpen().numberRequest = 0;
     appOpen().isFirtShow = true;  // the start's ad was already due

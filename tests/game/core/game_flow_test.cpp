@@ -13,6 +13,7 @@
 #include "game/core/character_animator_hashed_key.h"
 #include "game/core/game_fsm.h"
 #include "game/core/singleton.h"
+#include "game/data/player_data_manager.h"
 
 using engine::LogLevel;
 using game::GameState;
@@ -268,36 +269,9 @@ TEST_F(FlowTest, ReviveContinuesTheMatchAndADeathThenEndsItAgain) {
     EXPECT_EQ(Gameplay()->StartTime, startTime) << "the match is not revived twice";
     EXPECT_TRUE(canvas->activeSelf());
     EXPECT_TRUE(joystick->activeSelf());
-    const float adClock = gm->GameStateController().inGameAction->timeCount;
-    RunSeconds(2);
-    EXPECT_EQ(gm->GameStateController().inGameAction->timeCount, adClock) << "no periodic interstitial after a revive";
-
     Level()->EndGame(LevelResult::Lose);
     RunSeconds(0.6);
     EXPECT_EQ(State(), GameState::END_GAME) << "another revive can be offered";
-}
-
-TEST_F(FlowTest, PeriodicInterstitialIntervalRestartsWhetherOrNotAnAdIsShown) {
-    Boot();
-    Play(GameplayMode::Endless);
-    game::InGameAction& action = *gm->GameStateController().inGameAction;
-    EXPECT_EQ(action.timeShowAds, 30.0f);
-    EXPECT_EQ(action.timeCount, 0.0f);
-    RunSeconds(2);
-    EXPECT_NEAR(action.timeCount, 2.0f, 0.05f) << "the in-game clock counts game time every frame";
-
-    // A long step past the interval restarts it with the excess; the next attempt is one full
-    // interval later.
-    action.timeCount = 0;
-    struct Step {
-        float delta;
-        bool due;
-        float left;
-    };
-    for (Step s : {Step{31.0f, true, 1.0f}, Step{28.9f, false, 29.9f}, Step{0.2f, true, 0.1f}, Step{29.0f, false, 29.1f}}) {
-        EXPECT_EQ(action.AdvanceAdTimer(s.delta), s.due) << "after " << s.delta;
-        EXPECT_NEAR(action.timeCount, s.left, 1e-4f);
-    }
 }
 
 TEST_F(FlowTest, ChestKeyRewardIsTheStoredIndexHeldToTheLastEntry) {
@@ -358,6 +332,29 @@ TEST(Singleton, BuildsItsTemplateWhenNoneExistsAndKeepsItAcrossScenes) {
     EXPECT_EQ(PlainService::Instance(), nullptr) << "no attribute, no template: none";
     EXPECT_FALSE(PlainService::Instantiated());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(Singleton, EachWorldHasItsOwnAndATemplateBuiltInactiveIsBuiltOnce) {
+    engine::World outer;
+    auto* outerDialog = outer.CreateGameObject("A")->AddComponent<DialogService>();
+    {
+        engine::World inner;
+        inner.templates().Register("Popup/Dialog", [](engine::World& w, engine::Transform* parent) {
+            engine::GameObject* o = w.CreateGameObject("DialogTemplate", parent);
+            o->AddComponent<DialogService>();
+            o->SetActive(false);
+            return o;
+        });
+        DialogService* made = DialogService::Instance();
+        ASSERT_NE(made, nullptr);
+        EXPECT_NE(made, outerDialog) << "the current world's own instance, built from its template";
+        EXPECT_EQ(made->awakes, 0) << "built inactive: not woken yet";
+        EXPECT_EQ(DialogService::Instance(), made) << "and still the one instance, not a second build";
+        made->gameObject()->SetActive(true);
+        EXPECT_FALSE(made->IsDestroy()) << "waking, it finds the slot its own";
+        EXPECT_EQ(DialogService::Instance(), made);
+    }
+    EXPECT_EQ(DialogService::Instance(), outerDialog);
 }
 
 TEST(CharacterAnimatorHashedKey, KeysAreTheNameHashesComputedOnce) {

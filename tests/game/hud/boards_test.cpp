@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "game/match/gameplay_modes.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/name_generator.h"
 #include "game/hud/score_board.h"
@@ -200,6 +201,33 @@ TEST(TeamProgress, ACoopTieAboveTheLimitEndsInTimeoutAndAHigherTeamWins) {
         (panel->playerTeam == 0 ? panel->teamBScore : panel->teamAScore) = theirs;
         panel->CheckEndGame();
         EXPECT_EQ(game::LevelManager::SharedInstance()->Result(), expected);
+    }
+}
+
+TEST(TeamProgress, EachLabelTakesTheColourOfItsBarWhicheverTeamThePlayerJoined) {
+    auto blue = [](engine::Color c) { return c.b > c.r; };
+    for (int team : {0, 1}) {
+        SCOPED_TRACE("player in team " + std::to_string(team));
+        hud_test::HudMatch g;
+        ASSERT_TRUE(g.RunUntil([&] { return g.InLobby(); }, 5));
+        g.Gm()->currentGameMode = GameplayMode::Coop;
+        game::LevelManager::SharedInstance()->SetupGameplay(static_cast<int>(GameplayMode::Coop), false, false);
+        g.Gm()->StartCurrentLevel();
+        auto* coop = dynamic_cast<game::GameplayCoop*>(game::LevelManager::SharedInstance()->GetGameplayManager());
+        ASSERT_NE(coop, nullptr);
+        coop->playerTeam = team;  // as the role selection does
+        ASSERT_TRUE(g.RunUntil([&] { return coop->levelCanvas && coop->levelCanvas->activeInHierarchy(); }, 3));
+        g.Run(2);
+        auto* panel = dynamic_cast<game::TeamProgress*>(coop->LeaderBoard.Get());
+        ASSERT_NE(panel, nullptr);
+        // Team A's bar is the blue one, team B's the red one; "Your team" is the first row.
+        const engine::Sprite& blueBar = panel->defaultBarSprites[0];
+        ASSERT_TRUE(panel->TeamAProgress && panel->TeamAText && panel->TeamBProgress && panel->TeamBText);
+        EXPECT_EQ(panel->TeamAProgress->sprite == blueBar, team == 0);
+        EXPECT_EQ(panel->TeamBProgress->sprite == blueBar, team == 1);
+        EXPECT_EQ(panel->TeamAText->text, "Your team");
+        EXPECT_EQ(blue(panel->TeamAText->color), team == 0) << "the label over the player's team's bar";
+        EXPECT_EQ(blue(panel->TeamBText->color), team == 1) << "the label over the rivals' bar";
     }
 }
 

@@ -6,7 +6,7 @@
 #include "game/core/game_manager.h"
 #include "game/data/player_data_manager.h"
 #include "game/hud/booster_progress.h"
-#include "game/hud/powerup_activator.h"
+#include "game/ui/powerup_activator.h"
 #include "game/worm/worm_manager.h"
 #include "hud_match.h"
 #include "sdk/mediation.h"

@@ -9,16 +9,22 @@
 
 #include "../scenes/game_world.h"
 #include "engine/settings_store.h"
-#include "game/core/gameplay_manager.h"
-#include "game/quests/popup_quest.h"
+#include "game/ads/ad_manager.h"
+#include "game/arena/item_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
+#include "game/match/gameplay_manager.h"
+#include "game/ui/popup_quest.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_line.h"
 #include "game/quests/quest_spawner.h"
-#include "game/scenes/worm_template.h"
 #include "game/ui/popup_dialog_canvas.h"
+#include "game/ui/popup_quest.h"
+#include "game/ui/ui_controller.h"
 #include "game/worm/head_collider_controller.h"
 #include "game/worm/player_controller.h"
-#include "game/ads/ad_manager.h"
+#include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 #include "sdk/services_config.h"
 
 namespace {
@@ -32,10 +38,11 @@ enum Kind { kKill = 0, kScore = 1, kCoin = 2, kItem = 3 };
 struct QuestMatch {
     void StartMatch(int questLevel = 0) {
         ASSERT_TRUE(g.RunUntil([&] { return g.InLobby(); }, 3));
-        g.Gm()->PlayerDataManager().SetQuestLevel(questLevel);
+        // Written to the store as it is, the way a damaged or edited store holds it.
+        engine::Prefs::SetInt("QuestLevel", questLevel);
         g.Gm()->currentGameMode = game::GameplayMode::Endless;
         game::LevelManager::SharedInstance()->SetupGameplay(0, false, false);
-        gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
+        gameplay = dynamic_cast<game::GameplayManager*>(game::LevelManager::SharedInstance()->GetGameplayManager());
         ASSERT_NE(gameplay, nullptr);
         // A bot of our own, so the kill quest has a head to listen to.
         bot = g.world.templates().Instantiate(game::WormTemplates::kBot, &gameplay->botParent.Get()->transform());
@@ -71,16 +78,18 @@ struct QuestMatch {
     void Step(Kind kind) {
         switch (kind) {
             case kKill: BotHead()->OnHitPlayer.Invoke(); break;
-            case kScore:
-                Player()->WormStatistic.AddScore(10000);
-                Head()->OnGetScore.Invoke(10000);
-                break;
-            case kCoin:
-                Player()->WormStatistic.AddCoin(5);
-                Head()->OnGetCoin.Invoke(5);
-                break;
+            case kScore: Take("Food", 10000); break;
+            case kCoin: Take("Coin"); break;
             case kItem: Head()->OnHitUtil.Invoke(game::BoosterType::Speed); break;
         }
+    }
+    // The player's head runs into an arena item tagged `tag`, worth `price`.
+    void Take(const char* tag, int price = 0) {
+        engine::GameObject* item = g.world.CreateGameObject(tag);
+        item->tag = tag;
+        item->AddComponent<game::ItemManager>()->scorePrice = price;
+        Head()->HandleContact(item);
+        g.world.Destroy(item);
     }
     void Complete(game::Quest* quest, Kind kind) {
         for (int i = 0; i < 100 && !quest->IsCompleted; ++i) Step(kind);
@@ -121,7 +130,12 @@ struct LevelCase {
 };
 
 TEST(Quests, TargetsDescriptionsAndRewardsGrowWithTheQuestLevel) {
-    for (const LevelCase& c : {LevelCase{0, 3, 10000, 50, 3, 100}, LevelCase{7, 5, 20000, 60, 5, 170}}) {
+    // A stored level outside 0..kMaxQuestLevel (an edited or damaged store) is taken at the nearer
+    // end: a level in the millions would overflow the score target and the reward.
+    static_assert(game::PlayerDataManager::kMaxQuestLevel == 100000);
+    for (const LevelCase& c : {LevelCase{0, 3, 10000, 50, 3, 100}, LevelCase{7, 5, 20000, 60, 5, 170},
+                               LevelCase{-7, 3, 10000, 50, 3, 100},
+                               LevelCase{2'000'000, 33336, 250'010'000, 250'050, 33336, 1'000'100}}) {
         SCOPED_TRACE("quest level " + std::to_string(c.questLevel));
         QuestMatch m;  // a new game per level: the stored level is read when each quest starts
         m.StartMatch(c.questLevel);
@@ -243,11 +257,32 @@ TEST_F(QuestMatchTest, ANewQuestOwedWhenThePlayerDiedComesAfterTheRevive) {
     EXPECT_NE(Spawner()->currentQuest.Get(), quest) << "the owed quest comes once the match goes on";
 }
 
+TEST_F(QuestMatchTest, AScoreQuestCountsTheMealThatReachesItsTargetAfterARevive) {
+    StartMatch(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ClearLine();
+    game::Quest* quest = Give(kScore);
+    // The player dies on the bound, then comes back: its worm subscribes to the head again.
+    Player()->IsShield = false;
+    engine::GameObject* bound = g.world.CreateGameObject("Bound");
+    bound->tag = "Bound";
+    Head()->HandleContact(bound);
+    ASSERT_TRUE(g.RunUntil([&] { return g.State() == game::GameState::END_GAME; }, 2));
+    g.Gm()->Revive();
+    Freeze();
+    g.Run(2);
+    const int before = Player()->WormStatistic.Score();
+    Step(kScore);
+    EXPECT_EQ(Player()->WormStatistic.Score(), before + 10000);
+    EXPECT_FLOAT_EQ(quest->Progress(), 1.0f) << "10000 of 10000 scores";
+    EXPECT_TRUE(quest->IsCompleted);
+}
+
 // The reward popup, with the real ads steered to have a video, or none.
 struct QuestPopupTest : QuestMatch, ::testing::Test {
     ~QuestPopupTest() override { sdk::ResetServices(); }
-    game::PopupQuest* Popup() const { return g.Gm()->UiController()->PopupQuest.Get(); }
-    void Open(int reward) { g.Gm()->UiController()->OpenPopupQuest(reward); }
+    game::PopupQuest* Popup() const { return g.Gm()->uiController.Get()->PopupQuest.Get(); }
+    void Open(int reward) { g.Gm()->uiController.Get()->OpenPopupQuest(reward); }
 };
 
 TEST_F(QuestPopupTest, KeepsItsFirstAmountAndClaimPaysIt) {

@@ -6,7 +6,7 @@
 
 #include "engine/calendar.h"
 #include "engine/settings_store.h"
-#include "game/quests/popup_quest.h"
+#include "game/ui/popup_quest.h"
 #include "game/rewards/daily_gift.h"
 #include "rewards_world.h"
 

@@ -27,7 +27,7 @@ protected:
     // One match's display of the track, left with Continue once any offer is made.
     void ShowTrack() {
         bool continued = false;
-        game::ShowRewardTrackThen([&] { continued = true; });
+        Ui().OpenPopupShowRewards([&] { continued = true; });
         Seconds(1.1);
         if (!Popup().IsShow()) {
             Track().OnClickBtnContinue();
@@ -50,7 +50,7 @@ TEST_F(RewardTrackTest, ThreeMatchesFillTheItemAThirdAtATimeAndThenOfferIt) {
         EXPECT_EQ(Track().txtProcessReward.Get()->text, expected);
         EXPECT_FALSE(Popup().IsShow());
     }
-    game::ShowRewardTrackThen([] {});
+    Ui().OpenPopupShowRewards([] {});
     EXPECT_TRUE(Track().OfferPending());
     Track().OnClickBtnContinue();
     EXPECT_TRUE(Track().IsShow()) << "Continue waits for the offer";
@@ -75,7 +75,7 @@ TEST_F(RewardTrackTest, ThreeMatchesFillTheItemAThirdAtATimeAndThenOfferIt) {
 TEST_F(RewardTrackTest, AnOwnedItemIsOfferedAsItsGold) {
     Data().SetUnlockSkin(TypeEquipment::SKIN, 3);
     Data().SetProcessReceiveRewardEndGame(2);
-    game::ShowRewardTrackThen([] {});
+    Ui().OpenPopupShowRewards([] {});
     EXPECT_TRUE(Track().txtCoinReward.Get()->gameObject()->activeSelf());
     EXPECT_EQ(Track().txtCoinReward.Get()->text, "+300");
     Seconds(1.1);
@@ -88,7 +88,7 @@ TEST_F(RewardTrackTest, AnOwnedItemIsOfferedAsItsGold) {
 
 TEST_F(RewardTrackTest, ClosingTheOfferForgoesItByDefault) {
     Data().SetProcessReceiveRewardEndGame(2);
-    game::ShowRewardTrackThen([] {});
+    Ui().OpenPopupShowRewards([] {});
     Seconds(1.1);
     ASSERT_TRUE(Popup().IsShow());
     Popup().OnClickBtnClose();
@@ -99,7 +99,7 @@ TEST_F(RewardTrackTest, ClosingTheOfferForgoesItByDefault) {
 
 TEST_F(RewardTrackKeptTest, ClosingTheOfferWithTheSwitchOffKeepsTheSameItem) {
     Data().SetProcessReceiveRewardEndGame(2);
-    game::ShowRewardTrackThen([] {});
+    Ui().OpenPopupShowRewards([] {});
     Seconds(1.1);
     ASSERT_TRUE(Popup().IsShow());
     Popup().OnClickBtnClose();

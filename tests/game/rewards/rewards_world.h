@@ -64,7 +64,7 @@ protected:
 
     game_test::GameWorld& G() { return *game_; }
     game::GameManager& Gm() { return *game_->Gm(); }
-    game::UiController& Ui() { return *Gm().UiController(); }
+    game::UiController& Ui() { return *Gm().uiController.Get(); }
     game::PlayerDataManager& Data() { return Gm().PlayerDataManager(); }
     int Gold() { return Gm().Profile().GetGold(); }
     void Seconds(double s) { game_->RunSeconds(s); }

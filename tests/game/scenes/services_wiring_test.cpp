@@ -100,11 +100,30 @@ TEST_F(ServicesWiring, AtStartTheBannerComesUpAndALoadedAppOpenAdShowsOverTheLoa
         // Each app-open unit is tried in turn until one fills.
         EXPECT_EQ(sdk::AppOpenAds::LoadRequests().size(), c.shown ? 1u : 3u);
 
-        // The loading bar fills over its time, then the screen fades and switches off.
+        // The loading bar fills over its time, then the screen fades and its cover switches off.
         g.RunSeconds(5);
-        EXPECT_EQ(g.world.Find("LoadingStartCanvas"), nullptr);
+        EXPECT_EQ(g.world.Find("LoadingStart"), nullptr);
         EXPECT_EQ(g.State(), GameState::LOBBY);
         game_.reset();
+    }
+}
+
+TEST_F(ServicesWiring, LongAfterTheLoadingScreenHasGoneAReturnFromTheBackgroundShowsAnAppOpenAd) {
+    config.autoFinish = true;  // the start's app-open ad closes by itself
+    config.autoFinishSeconds = 1;
+    GameWorld& g = Start();
+    g.RunSeconds(8);
+    ASSERT_EQ(g.world.Find("LoadingStart"), nullptr) << "the loading screen has faded and gone";
+    ASSERT_EQ(sdk::AppOpenAds::Showing(), nullptr);
+    ASSERT_TRUE(game::AppOpenAdManager::Instance().IsAdAvailable()) << "the next app-open ad waits";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("return " + std::to_string(i + 1));
+        g.world.SetApplicationPaused(true);
+        g.world.SetApplicationPaused(false);
+        g.RunSeconds(0.1);
+        EXPECT_NE(sdk::AppOpenAds::Showing(), nullptr);
+        g.RunSeconds(3);  // it closes and the next one loads
+        EXPECT_EQ(sdk::AppOpenAds::Showing(), nullptr);
     }
 }
 

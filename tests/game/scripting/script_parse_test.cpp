@@ -1,9 +1,14 @@
 // The script format: every step kind, and malformed lines (logged one by one, skipped, the rest
 // kept).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/log.h"
 #include "game/scripting/script.h"
+#include "platform/files/test_temp_folder.h"
 
 using game::scripting::ParseScript;
 using game::scripting::StepKind;
@@ -111,10 +116,59 @@ TEST(ScriptParse, MalformedLinesAreLoggedOneByOneAndSkipped) {
     EXPECT_EQ(script.steps[1].line, badCount + 2);
 }
 
-TEST(ScriptParse, AMissingFileIsAnErrorNotACrash) {
+// Whatever the path names, loading returns at once: a device that never ends, a pipe nobody
+// writes to, a folder or a file far too large for a script is refused before it is read, with
+// one error line that says what is there.
+TEST(ScriptParse, OnlyAScriptSizedRegularFileIsRead) {
+    platform::testing::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const std::filesystem::path fifo = temp / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path huge = temp / "huge.txt";
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out << "wait 1\n";
+    }
+    std::filesystem::resize_file(huge, 64ull * 1024 * 1024);  // sparse: no disk used
+    const std::filesystem::path good = temp / "good.txt";
+    std::ofstream(good, std::ios::binary) << "wait 1\nquit\n";
+
+    const struct {
+        std::filesystem::path file;
+        const char* why;
+    } refused[] = {
+        {"/nonexistent/wriggle/script.txt", "cannot be opened"},
+        {"/dev/zero", "character device"},
+        {fifo, "named pipe"},
+        {temp.Path(), "folder"},
+        {huge, "larger than"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.file.string());
+        engine::LogCapture log;
+        EXPECT_FALSE(game::scripting::LoadScript(c.file).has_value());
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, c.why), 1);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    std::optional<game::scripting::Script> script = game::scripting::LoadScript(good);
+    ASSERT_TRUE(script.has_value());
+    EXPECT_EQ(script->steps.size(), 2u);
+}
+
+// A script's text may go to a terminal in a warning: control bytes in it (an escape sequence
+// could clear the screen or retitle the window) make the line malformed and are shown escaped.
+TEST(ScriptParse, ControlBytesAreEscapedInWarningsAndNeverReachAStep) {
     engine::LogCapture log;
-    EXPECT_FALSE(game::scripting::LoadScript("/nonexistent/wriggle/script.txt").has_value());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "cannot read"), 1);
+    const game::scripting::Script script =
+        game::scripting::ParseScript("click Home\x1b]0;pwned\x07\n\x1b[2Jnope\nwait\x7f 1\nwait 1\t\r\n");
+    ASSERT_EQ(script.steps.size(), 1u);
+    EXPECT_EQ(script.steps[0].kind, game::scripting::StepKind::Wait);
+    EXPECT_EQ(script.malformedLines, 3);
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 3);
+    for (const engine::LogCapture::Line& line : log.Lines())
+        for (const char c : line.text) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line.text;
+    EXPECT_TRUE(log.Contains("\\x1b]0;pwned\\x07"));
+    EXPECT_TRUE(log.Contains("\\x1b[2Jnope"));
 }
 
 }  // namespace

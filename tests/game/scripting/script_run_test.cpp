@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "engine/ui/floating_joystick.h"
 #include "game/arena/chest_manager.h"
 #include "game/arena/chest_spawner.h"
+#include "game/data/data_level.h"
+#include "game/scenes/game_world.h"
 #include "game/scripting/run_report.h"
 #include "game/scripting/script_runner.h"
-#include "engine/ui/floating_joystick.h"
 #include "game/ui/ui_controller.h"
-#include "game/scenes/game_world.h"
+#include "sdk/services_config.h"
 
 using game::GameState;
 using game::GameplayMode;
@@ -51,7 +53,7 @@ TEST_P(ScriptedMatch, PlaysAMatchThroughTheFlowAndReportsIt) {
         if (decidedAt < 0 && level && level->Result() != LevelResult::NotDecided) decidedAt = now;
         if (endedAt < 0 && g.Gm()->GameStateController().HasState() && g.State() == GameState::END_GAME) endedAt = now;
         if (g.Gm()->GameStateController().HasState() && g.State() == GameState::IN_GAME &&
-            g.Gm()->UiController()->Loading.Get()->activeSelf())
+            g.Gm()->uiController.Get()->Loading.Get()->activeSelf())
             sawCover = true;
     };
     ASSERT_TRUE(g.RunUntil([&] { return runner.Done(); }, 30));
@@ -138,8 +140,16 @@ TEST(ScriptedRun, OpenChestOpensAChestAheadOfThePlayerOnlyInTreasure) {
 }
 
 TEST(ScriptedRun, PointersAndKeysReachTheJoystick) {
+    // No app-open ad over the lobby; the start-up loading screen takes the pointers while it shows.
+    sdk::ServicesConfig config;
+    config.fillRate[static_cast<int>(sdk::AdKind::AppOpen)] = 0;
+    sdk::ResetServices(config);
+    struct Restore {
+        ~Restore() { sdk::ResetServices(); }
+    } restore;
     game_test::GameWorld g;
     game::scripting::ScriptRunner runner(g.world, game::scripting::ParseScript("waitstate LOBBY 5\n"
+                                                                               "waithidden LoadingStartCanvas/LoadingStart 8\n"
                                                                                "down 540 1200\n"
                                                                                "wait 0.1\n"
                                                                                "move 740 1200\n"

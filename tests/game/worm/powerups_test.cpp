@@ -2,6 +2,7 @@
 // the shared shield flag, the longer body, the boost's glow, and death ending them all.
 
 #include "engine/render/sprite_renderer.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/worm_test_world.h"
 
 namespace {

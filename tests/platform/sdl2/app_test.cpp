@@ -44,12 +44,17 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(Parse({"--screenshot", "x.png"}).options.FrameLimit(), 60u);
     EXPECT_EQ(Parse({"--headless", "--frames", "120"}).options.FrameLimit(), 120u);
     EXPECT_TRUE(Parse({"--help"}).help);
+    const CommandLine largest = Parse({"--size", "8192x64"});
+    ASSERT_TRUE(largest.ok()) << largest.error;
+    EXPECT_EQ(largest.options.width, 8192);
+    EXPECT_EQ(largest.options.height, 64);
 }
 
 TEST(CommandLineTest, RefusesWhatMakesNoSense) {
     const std::vector<std::vector<std::string_view>> bad = {
         {"--frames"},          {"--frames", "0"},       {"--frames", "-5"},         {"--frames", "12x"},
         {"--size", "540"},     {"--size", "10x10"},     {"--size", "540x99999"},    {"--size", "axb"},
+        {"--size", "16384x16384"}, {"--size", "8193x960"}, {"--size", "540x63"},   {"--size", "0x0"},
         {"--seed", "-1"},      {"--seed", "abc"},       {"--screenshot"},           {"--screenshot="},
         {"--font", ""},        {"--data-dir"},          {"--headless", "--screenshot", "a.png"},
         {"--bogus"},           {"frames"},              {"--headless=yes"},
@@ -272,6 +277,31 @@ TEST_F(AppTest, WindowFramesWarmDeferredPicturesOldestFirst) {
     EXPECT_EQ(drawn, (std::vector<int>{0, 1}));
     EXPECT_TRUE(engine::Textures::IsWaiting(ids[2]));
     for (engine::TextureId id : ids) engine::Textures::Remove(id);
+}
+
+// A window asked for beyond the display (up to the 8192 a side --size allows) opens at the
+// display's size, with one line saying so; it would only cost frames nobody can see.
+TEST_F(AppTest, AWindowIsHeldToTheDisplay) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    engine::World world;
+    AppOptions options;
+    options.frames = 1;
+    options.width = kMaxWindowSide / 2;
+    options.height = kMaxWindowSide;
+    options.audio = false;
+    options.hiddenWindow = true;
+    engine::LogCapture log;
+    App app(world, options);
+    ASSERT_TRUE(app.Start());
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    ASSERT_LT(usable.w, kMaxWindowSide);
+    const engine::Vec2 points = app.window()->PointSize();
+    EXPECT_LE(points.x, static_cast<float>(usable.w));
+    EXPECT_LE(points.y, static_cast<float>(usable.h));
+    // Shrunk on both sides alike: the portrait window keeps its shape.
+    EXPECT_NEAR(points.x / points.y, 0.5f, 0.01f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "does not fit the display"), 1);
 }
 
 }  // namespace

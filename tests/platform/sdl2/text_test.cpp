@@ -351,5 +351,58 @@ TEST(FontSearchTest, FallsBackInOrderAndWarnsOnce) {
     EXPECT_EQ(TtfTextRasterizer::Create(nothing), nullptr);
 }
 
+// A font file that can be read but is no font, given on the command line or in WRIGGLE_FONT,
+// falls back to DejaVu Sans like a missing one, with one line; the text still draws.
+TEST(FontSearchTest, AnInvalidFontFallsBackLikeAMissingOne) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const FontSearch system = SystemFontsOnly();
+    const std::optional<FontFiles> dejavu = FindFontFiles(system);
+    ASSERT_TRUE(dejavu.has_value());
+    std::string whole;
+    {
+        std::ifstream in(dejavu->regular, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 100000u);
+    std::string noise(40000, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : noise) c = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"random.ttf", noise},
+        {"cut.ttf", whole.substr(0, whole.size() / 3)},
+        {"header-only.ttf", whole.substr(0, 2048)},
+    };
+    for (const auto& c : cases) {
+        for (const bool fromEnvironment : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fromEnvironment ? " in WRIGGLE_FONT" : " as --font"));
+            const std::filesystem::path file = folder / c.name;
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+            FontSearch search = system;
+            if (fromEnvironment) {
+                search.useEnvironment = true;
+                setenv("WRIGGLE_FONT", file.c_str(), 1);
+            } else {
+                search.configured = file;
+            }
+            engine::LogCapture log;
+            std::unique_ptr<TtfTextRasterizer> text = TtfTextRasterizer::Create(search);
+            if (fromEnvironment) unsetenv("WRIGGLE_FONT");
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning, c.name), 1);
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+            EXPECT_TRUE(log.Contains("DejaVu Sans"));
+            engine::TextStyle style;
+            style.fontSize = 32;
+            const engine::TextRaster raster = text->Rasterize({engine::TextRun{"Wriggle"}}, style);
+            EXPECT_GT(raster.width, 0.0f);
+            engine::Textures::Remove(raster.texture);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform::testing

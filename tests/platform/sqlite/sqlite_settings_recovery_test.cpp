@@ -117,17 +117,19 @@ protected:
             }
             firstSession_ = TakeSnapshot(*opened.store);
         }
-        // Second session: the open backs up the first session; then more progress.
+        // Second session: more progress, backed up when the store closes (a clean exit).
         SettingsOpenResult opened = SqliteSettingsStore::Open(file_, kQuick);
         ASSERT_EQ(opened.status, SettingsOpenStatus::Opened);
         opened.store->SetInt("coins", 999);
         opened.store->SetInt("level.0", -1);
+        lastSession_ = TakeSnapshot(*opened.store);
     }
 
     testing::TempFolder temp_;
     fs::path file_ = temp_ / "settings.db";
     fs::path backup_ = SqliteSettingsStore::BackupPathFor(file_);
     Snapshot firstSession_;
+    Snapshot lastSession_;
 };
 
 TEST_P(SqliteSettingsRecoveryTest, DamagedFileIsSetAsideAndGameStartsFromBackupOrDefaults) {
@@ -157,9 +159,10 @@ TEST_P(SqliteSettingsRecoveryTest, DamagedFileIsSetAsideAndGameStartsFromBackupO
 
     if (backup == Backup::Kept) {
         EXPECT_EQ(opened.status, SettingsOpenStatus::RestoredFromBackup);
-        // The backup holds the first session: the second session's progress is what is lost.
-        EXPECT_EQ(TakeSnapshot(*opened.store), firstSession_);
-        EXPECT_FALSE(opened.store->HasKey("coins"));
+        // The backup holds everything the last session saved, not the state it started from.
+        EXPECT_EQ(TakeSnapshot(*opened.store), lastSession_);
+        EXPECT_NE(lastSession_, firstSession_);
+        EXPECT_EQ(opened.store->GetInt("coins"), 999);
     } else {
         EXPECT_EQ(opened.status, SettingsOpenStatus::ResetToDefaults);
         EXPECT_TRUE(opened.store->Keys().empty());

@@ -154,20 +154,64 @@ TEST_F(SqliteSettingsStoreTest, DeletionsAndKeysPersist) {
     EXPECT_EQ(opened.store->Keys(), std::vector<std::string>{"after-reset"});
 }
 
-TEST_F(SqliteSettingsStoreTest, FileUsesWriteAheadLogAndKeepsBackupOfLastGoodOpen) {
+// The backup is what the player would lose least with: the state at the last Backup() (each
+// match end) or the last clean close, never the state the run started from.
+TEST_F(SqliteSettingsStoreTest, FileUsesWriteAheadLogAndBackupHoldsTheLastMatchEndAndCleanClose) {
     const fs::path backup = SqliteSettingsStore::BackupPathFor(file_);
+    const auto backedUpCoins = [&] { return RawQueryText(backup, "SELECT ivalue FROM prefs WHERE key = 'coins'"); };
     {
         SettingsOpenResult opened = Open();
         opened.store->SetInt("coins", 5);
         EXPECT_TRUE(fs::exists(fs::path(file_) += "-wal"));
         EXPECT_EQ(RawQueryText(file_, "PRAGMA journal_mode"), "wal");
+        EXPECT_EQ(RawQueryText(backup, "SELECT count(*) FROM prefs"), "0") << "taken at the open";
+        EXPECT_TRUE(opened.store->Backup());
+        EXPECT_EQ(backedUpCoins(), "5");
+        opened.store->SetInt("coins", 777);
+        EXPECT_EQ(backedUpCoins(), "5") << "writes between two backups reach only the store";
     }
-    // The backup is taken when the store opens: the first one predates "coins".
-    ASSERT_TRUE(fs::exists(backup));
-    EXPECT_EQ(RawQueryText(backup, "SELECT count(*) FROM prefs"), "0");
+    EXPECT_EQ(backedUpCoins(), "777") << "the clean close backs up";
+    EXPECT_EQ(RawQueryText(backup, "PRAGMA journal_mode"), "delete") << "the backup is one self-contained file";
+    EXPECT_FALSE(fs::exists(fs::path(backup) += ".tmp"));
     SettingsOpenResult reopened = Open();
-    EXPECT_EQ(reopened.store->GetInt("coins"), 5);
-    EXPECT_EQ(RawQueryText(backup, "SELECT ivalue FROM prefs WHERE key = 'coins'"), "5");
+    EXPECT_EQ(reopened.store->GetInt("coins"), 777);
+}
+
+// A backup interrupted half-way (a crash, a kill) leaves its temp file behind; the last good
+// backup is untouched, and the next backup clears the leftover.
+TEST_F(SqliteSettingsStoreTest, AnInterruptedBackupKeepsThePreviousOne) {
+    const fs::path backup = SqliteSettingsStore::BackupPathFor(file_);
+    SettingsOpenResult opened = Open();
+    opened.store->SetInt("coins", 12);
+    ASSERT_TRUE(opened.store->Backup());
+    std::ofstream(fs::path(backup) += ".tmp", std::ios::binary) << std::string(5000, 'x');
+    EXPECT_EQ(RawQueryText(backup, "SELECT ivalue FROM prefs WHERE key = 'coins'"), "12");
+    opened.store->SetInt("coins", 13);
+    EXPECT_TRUE(opened.store->Backup());
+    EXPECT_EQ(RawQueryText(backup, "SELECT ivalue FROM prefs WHERE key = 'coins'"), "13");
+    EXPECT_FALSE(fs::exists(fs::path(backup) += ".tmp"));
+}
+
+// A folder where the file should be holds no progress; with a good backup beside it, the game
+// goes on from the backup and the folder is kept (moved aside) for a later look.
+TEST_F(SqliteSettingsStoreTest, AFolderInTheFilesPlaceGivesWayToTheBackup) {
+    {
+        SettingsOpenResult opened = Open();
+        opened.store->SetInt("coins", 777);
+    }
+    fs::remove(file_);
+    fs::remove(fs::path(file_) += "-wal");
+    fs::remove(fs::path(file_) += "-shm");
+    fs::create_directory(file_);
+    std::ofstream(file_ / "inside") << "kept";
+    engine::LogCapture log;
+    SettingsOpenResult opened = Open();
+    EXPECT_EQ(opened.status, SettingsOpenStatus::RestoredFromBackup);
+    EXPECT_EQ(opened.store->GetInt("coins"), 777);
+    EXPECT_EQ(Problems(log), 1);
+    ASSERT_FALSE(opened.damagedFile.empty());
+    EXPECT_TRUE(fs::exists(opened.damagedFile / "inside"));
+    EXPECT_TRUE(fs::is_regular_file(file_));
 }
 
 TEST_F(SqliteSettingsStoreTest, RowsTheGameCannotReadAreSkippedWithOneWarning) {

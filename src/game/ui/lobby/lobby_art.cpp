@@ -11,7 +11,8 @@
 #include "content/art/skins.h"
 #include "engine/render/texture.h"
 #include "game/core/game_manager.h"
-#include "game/ui/ui_art.h"
+#include "game/data/player_data_manager.h"
+#include "game/hud/ui_art.h"
 
 namespace game::lobby_art {
 

@@ -11,14 +11,14 @@
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/data_assets.h"
 #include "game/data/helper.h"
 #include "game/data/profile.h"
-#include "game/rewards/popup_reward_end_game.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/lobby/action_watch_video.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/lobby_flow.h"
 #include "game/ui/lobby/ui_select_mode.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
 #include "game/worm/camera_controller.h"
@@ -268,11 +268,6 @@ int UiMainLobby::GetIdHat() const {
     const GameManager* gm = GameManager::Instance();
     return gm ? DrawUnowned(gm->PlayerDataManager().DataShopSkin.listDataShopFlags, TypeEquipment::FLAG) : -1;
 }
-
-void UiMainLobby::Hack() {
-    if (GameManager* gm = GameManager::Instance()) gm->Profile().AddGold(100000, "");
-}
-
 
 // --- layout -----------------------------------------------------------------------------------
 

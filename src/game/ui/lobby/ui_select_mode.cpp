@@ -2,19 +2,19 @@
 
 #include <string>
 
+#include "content/art/art_cache.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "engine/tween.h"
-#include "content/art/art_cache.h"
 #include "engine/ui/text_format.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/lobby_flow.h"
 #include "game/ui/lobby/ui_select_role.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -35,13 +35,6 @@ constexpr const char* kCoopPlacement = "video_pvp_gamemode";
 constexpr const char* kBoosterStartPlacement = "video_booster_start";
 
 }  // namespace
-
-void UiController::OpenUISelectMode() {
-    if (game::UISelectMode* screen = UISelectMode.Get())
-        screen->Show(true, true);
-    else
-        engine::Log::Warning("OpenUISelectMode: the mode selection was not built");
-}
 
 void UISelectMode::OnCreate() {
     if (bound_) return;

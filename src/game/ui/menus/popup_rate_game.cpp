@@ -6,9 +6,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/menus/in_app_review.h"
 #include "game/ui/menus/menus_art.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/waiting_canvas.h"
 
 namespace game {

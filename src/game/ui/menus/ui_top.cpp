@@ -9,9 +9,11 @@
 #include "engine/ui/ui_tweens.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/menus/menus_art.h"
 #include "game/ui/menus/setting_controller.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/ui_widgets.h"
 

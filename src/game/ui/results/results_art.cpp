@@ -8,7 +8,7 @@
 #include "content/art/color.h"
 #include "content/art/skins.h"
 #include "engine/render/texture.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/worm/skin_character_controller.h"
 
 namespace game::results_art {

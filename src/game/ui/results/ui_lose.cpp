@@ -3,17 +3,17 @@
 #include "engine/log.h"
 #include "engine/ui/text_format.h"
 #include "engine/world.h"
+#include "game/ads/game_ads.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
 #include "game/data/profile.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/score_board.h"
-#include "game/rewards/popup_show_rewards.h"
+#include "game/hud/ui_art.h"
+#include "game/match/gameplay_manager.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/results_art.h"
 #include "game/ui/results/upgrade_endgame.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -37,14 +37,7 @@ constexpr int kTreasureAdsBelowLevel = 8;
 
 }  // namespace
 
-void UiController::OpenUiLose() {
-    if (game::UiLose* screen = UiLose.Get())
-        screen->Show(true, true);
-    else
-        engine::Log::Warning("UiController: there is no lose screen to open");
-}
-
-std::optional<int> PlaceOnBoard(GameplayManager* gameplay, GameplayMode mode) {
+std::optional<int> PlaceOnBoard(const MatchController* gameplay, GameplayMode mode) {
     LeaderBoard* board = gameplay ? gameplay->LeaderBoard.Get() : nullptr;
     int rank = 0;
     if (mode == GameplayMode::Endless || mode == GameplayMode::Time) {
@@ -105,16 +98,17 @@ void UiLose::LoadRankAndButton() {
             SetButtonShown(btnHome, true);
             SetButtonShown(btnRetry, scored);
             if (!scored && ProfileHelper::GetPlayerLevel() < kTreasureAdsBelowLevel)
-                gm->ShowInterAds("end_game_treasure");
+                ShowInterAds("end_game_treasure");
             break;
         }
         case GameplayMode::Coop:
-            // The team panel ranks no player: the place keeps its text.
+            // The team panel ranks no player: no place, and never an earlier match's.
+            SetText(rankText, "-");
             SetShown(CoinSection, true);
             SetShown(ScoreSection, false);
             SetButtonShown(btnHome, true);
             SetButtonShown(btnRetry, false);
-            gm->ShowInterAds("end_game_treasure");
+            ShowInterAds("end_game_treasure");
             break;
         case GameplayMode::Event: break;
     }
@@ -125,18 +119,18 @@ engine::Routine UiLose::IEShowRateGame() { return PopupRateGame::IEShowAfterMatc
 void UiLose::OnClickBtnHome() {
     Show(false, true);
     // The reward track counts the match first; its Continue goes home.
-    ShowRewardTrackThen([] { results::GoHome(); });
+    results::AfterRewardTrack([] { results::GoHome(); });
 }
 
 void UiLose::OnClickBtnRetry() {
     Show(false, true);
     // The reward track counts the match first; its Continue retries.
-    ShowRewardTrackThen([] { Retry(); });
+    results::AfterRewardTrack([] { Retry(); });
 }
 
 void UiLose::Retry() {
     if (GameManager* gm = GameManager::Instance()) {
-        gm->ShowInterAds("end_game_lose");
+        ShowInterAds("end_game_lose");
         gm->LoadLevel();
         // The retried match starts by itself once the level is up, without the mode selection
         // that counts the other games: it is a game played all the same.

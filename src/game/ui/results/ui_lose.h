@@ -1,7 +1,8 @@
 #pragma once
 // UiLose: the lose screen, shown after a Timeout, and after a Lose once the revive offer was
 // declined. Each show plays the result sound, shows the player's score (Endless, Time) or coins
-// (Treasure, Coop), kills, time alive and place on the match's board, picks the buttons by mode
+// (Treasure, Coop), kills, time alive and place on the match's board ("-" in Coop, whose team
+// panel ranks no player, and whenever the board cannot rank the player), picks the buttons by mode
 // (Retry only in Endless and Time, which also sets GameManager::retry), may show an interstitial
 // (Treasure below player level 8, Coop always), refreshes the booster-upgrade strip, schedules
 // the rate popup once, and folds the match into the lifetime statistics, the player level and
@@ -17,7 +18,7 @@
 #include "engine/routine.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/ui/results/match_results.h"
 #include "game/ui/ui_canvas.h"
 
@@ -29,7 +30,7 @@ namespace game {
 
 class UiController;
 class UiUpgradeEndgame;
-class GameplayManager;
+class MatchController;
 
 class UiLose : public UICanvas {
 public:
@@ -73,7 +74,7 @@ private:
 
 // The player's 1-based place on the match's board: the score board in Endless and Time, the coin
 // board in Treasure; empty (Coop, Event, or no board) .
-std::optional<int> PlaceOnBoard(GameplayManager* gameplay, GameplayMode mode);
+std::optional<int> PlaceOnBoard(const MatchController* gameplay, GameplayMode mode);
 
 // Builds the lose screen (hidden) under the controller's Screens and sets UiController::UiLose.
 void BuildUiLose(engine::World& world, UiController& controller);

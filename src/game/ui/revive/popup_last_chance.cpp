@@ -9,8 +9,10 @@
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/popup_dialog_canvas.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -44,13 +46,6 @@ engine::Sprite RingSprite(int size, float width, const content::art::Color& colo
 }
 
 }  // namespace
-
-void UiController::OpenPopupLastChance() {
-    if (game::PopupLastChance* popup = PopupLastChance.Get())
-        popup->Show(true, true);
-    else
-        engine::Log::Warning("The revive offer is not built; it cannot be shown");
-}
 
 std::string PopupLastChance::CountdownText(float duration, float t) {
     return std::to_string(static_cast<int>(duration) - static_cast<int>(std::floor(t)));

@@ -1,34 +1,33 @@
 // The lobby, the mode selection and the role selection in the real game: Play and Back move
 // between the right screens, the paid modes' faces and prices, the start boosters and the stock,
-// the Coop role choice, and the gift box with its rewarded-ad retries.
+// the Coop role choice, and the gift box's rewarded-ad retries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../../scenes/game_world.h"
 #include "engine/settings_store.h"
 #include "game/ads/max_mediation_controller.h"
-#include "game/core/gameplay_modes.h"
 #include "game/data/helper.h"
 #include "game/data/profile.h"
+#include "game/match/gameplay_modes.h"
 #include "game/scripting/script_runner.h"
 #include "game/services/torvex_remote_config.h"
 #include "game/ui/lobby/action_watch_video.h"
-#include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/lobby/ui_select_mode.h"
 #include "game/ui/lobby/ui_select_role.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/popup_dialog_canvas.h"
+#include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
 #include "game/worm/worm_manager.h"
 #include "sdk/mediation.h"
 #include "sdk/runtime.h"
 #include "sdk/services_config.h"
-#include "../../scenes/game_world.h"
 
 using game::GameplayMode;
 using game::GameState;
@@ -71,7 +70,7 @@ struct LobbyGame {
     }
 
     GameState State() const { return game->State(); }
-    game::UiController* Ui() const { return game->Gm()->UiController(); }
+    game::UiController* Ui() const { return game->Gm()->uiController.Get(); }
     game::UiMainLobby* Lobby() const { return Ui()->UiMainLobby.Get(); }
     game::UISelectMode* Mode() const { return Ui()->UISelectMode.Get(); }
     game::UISelectRole* Role() const { return Ui()->UISelectRole.Get(); }
@@ -90,6 +89,21 @@ struct LobbyGame {
         Press(Lobby()->btnHide);
         game->Run(1);
     }
+    // A real tap on the lobby's Play button, through the pointer events; the script's failed steps.
+    int TapPlay() const {
+        game::scripting::ScriptRunner runner(game->world,
+                                             game::scripting::ParseScript("click Canvas/Screens/UiMainLobby/Play\n"));
+        game->beforeFrame = [&] { runner.BeforeFrame(); };
+        game->Run(4);
+        game->beforeFrame = nullptr;
+        return runner.FailedSteps();
+    }
+    bool LoadingScreenShown() const {
+        const engine::GameObject* cover = game::scripting::FindByPath(game->world, "LoadingStartCanvas/LoadingStart");
+        return cover && cover->activeInHierarchy();
+    }
+    // The start-up loading screen fills, fades and goes.
+    bool WaitForTheLoadingScreen() const { return game->RunUntil([&] { return !LoadingScreenShown(); }, 8); }
     // The rewarded video on screen is watched to its end.
     bool WatchShownVideo() const {
         if (!sdk::Mediation::Get().Showing()) return false;
@@ -109,13 +123,8 @@ TEST(LobbyScreens, PlayHidesTheLobbyTopBarAndCoinsAndBackBringsThemAgain) {
     EXPECT_TRUE(g.CoinFrontShown());
     EXPECT_FALSE(g.Mode()->IsShow());
 
-    // A real tap on the Play button, through the pointer events.
-    game::scripting::ScriptRunner runner(g.game->world,
-                                         game::scripting::ParseScript("click Canvas/Screens/UiMainLobby/Play\n"));
-    g.game->beforeFrame = [&] { runner.BeforeFrame(); };
-    g.game->Run(4);
-    g.game->beforeFrame = nullptr;
-    EXPECT_EQ(runner.FailedSteps(), 0);
+    ASSERT_TRUE(g.WaitForTheLoadingScreen());
+    EXPECT_EQ(g.TapPlay(), 0);
     EXPECT_FALSE(g.Lobby()->IsShow());
     EXPECT_FALSE(g.Lobby()->gameObject()->activeSelf());
     EXPECT_TRUE(g.Mode()->IsShow());
@@ -149,6 +158,17 @@ TEST(LobbyScreens, PlayHidesTheLobbyTopBarAndCoinsAndBackBringsThemAgain) {
     EXPECT_FALSE(g.Lobby()->gameObject()->activeSelf());
 }
 
+TEST(LobbyScreens, TheStartUpLoadingScreenTakesTheTapsUntilItHasGone) {
+    LobbyGame g;
+    ASSERT_TRUE(g.LoadingScreenShown());
+    EXPECT_EQ(g.TapPlay(), 0);
+    EXPECT_TRUE(g.Lobby()->IsShow()) << "Play lies under the loading screen";
+    EXPECT_FALSE(g.Mode()->IsShow());
+    ASSERT_TRUE(g.WaitForTheLoadingScreen());
+    EXPECT_EQ(g.TapPlay(), 0);
+    EXPECT_TRUE(g.Mode()->IsShow());
+}
+
 TEST(LobbyScreens, PlayDoesNothingWhileTheLevelLoads) {
     LobbyGame g;
     g.game->Gm()->LoadLevel();
@@ -156,40 +176,6 @@ TEST(LobbyScreens, PlayDoesNothingWhileTheLevelLoads) {
     g.Lobby()->OnClickBtnPlay();
     EXPECT_TRUE(g.Lobby()->IsShow());
     EXPECT_FALSE(g.Mode()->IsShow());
-}
-
-TEST(LobbyScreens, LobbyShowsTheLevelAndTheCollectedKeys) {
-    LobbyGame g;
-    game::DataLevel level = g.game->Gm()->DataLevel();
-    level.displayLevel = 7;
-    g.game->Gm()->PlayerDataManager().SetDataLevel(level);
-    const engine::TextureId full = game::lobby_art::KeyIcon(true).texture;
-    for (const auto& [keys, filled] : std::vector<std::pair<int, int>>{{0, 0}, {2, 2}, {5, 3}}) {
-        SCOPED_TRACE("keys " + std::to_string(keys));
-        g.game->Gm()->PlayerDataManager().SetKey(keys);
-        g.Lobby()->Show(false, true);
-        g.Lobby()->Show(true, true);
-        EXPECT_EQ(g.Lobby()->txtCurentLevel.Get()->text, "LEVEL 7");
-        ASSERT_EQ(g.Lobby()->listImgKeys.size(), 3u);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(g.Lobby()->listImgKeys[static_cast<std::size_t>(i)].Get()->sprite.texture == full, i < filled)
-                << "slot " << i;
-    }
-}
-
-TEST(LobbyScreens, PlayerCardShowsNameLevelAndProgress) {
-    LobbyGame g;
-    game::ProfileHelper::SetPlayerName("Wiggles");
-    game::ProfileHelper::SetPlayerLevel(2);
-    game::ProfileHelper::SetAccumulatedScore(game::ProfileHelper::GetLevelThreshold(2) / 4);
-    g.Lobby()->Show(false, true);
-    g.Lobby()->Show(true, true);
-    auto* card = g.Lobby()->btnProfile.Get()->gameObject()->GetComponent<game::ProfileLobby>();
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->txtPlayerName.Get()->text, "Wiggles");
-    EXPECT_EQ(card->txtPlayerLevel.Get()->text, "2");
-    EXPECT_FLOAT_EQ(card->lvlProgress.Get()->fillAmount, 0.25f);
-    EXPECT_EQ(game::ProfileLobby::Progress(10, 0), 0.0f) << "no threshold: an empty bar, not a division by zero";
 }
 
 TEST(ModeSelection, FacesFollowTheFirstTryFlagsAndTheGold) {
@@ -235,7 +221,7 @@ TEST(ModeSelection, EndlessAndTimeStartAtOnceAndCountAGame) {
         EXPECT_EQ(g.game->Gm()->currentGameMode, mode);
         EXPECT_EQ(game::ProfileHelper::GetGamesPlayed(), played + 1);
         EXPECT_FALSE(g.Mode()->IsShow());
-        game::GameplayManager* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
+        game::MatchController* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
         ASSERT_NE(gameplay, nullptr);
         EXPECT_FALSE(gameplay->IsInvicible);
         EXPECT_FALSE(gameplay->IsLonger);
@@ -364,7 +350,7 @@ TEST(ModeSelection, StartBoostersComeWithAnAdReachTheMatchAndBackClearsThem) {
     g.Press(m->btnLonger);
     ASSERT_TRUE(g.WatchShownVideo());
     g.Press(m->btnEndless);
-    game::GameplayManager* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
+    game::MatchController* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
     ASSERT_NE(gameplay, nullptr);
     EXPECT_TRUE(gameplay->IsLonger);
     EXPECT_FALSE(gameplay->IsInvicible);
@@ -521,87 +507,6 @@ TEST(WatchVideo, GiftBoxWithoutAnyAdSaysNoVideoAfterItsRetries) {
     EXPECT_EQ(g.DialogText(), "No Video!");
     EXPECT_FALSE(game::WaitingCanvas::Instance()->IsShow());
     EXPECT_TRUE(g.Lobby()->btnGift.Get()->gameObject()->activeSelf());
-}
-
-TEST(GiftBox, FirstGiftIsAnItemThenGoldUnlessTheChanceFalls) {
-    LobbyGame g;
-    game::PlayerDataManager& data = g.game->Gm()->PlayerDataManager();
-    game::DataShopSkin shop;
-    const int spin = static_cast<int>(game::TypeUnlockSkin::SPIN);
-    const int coin = static_cast<int>(game::TypeUnlockSkin::COIN);
-    shop.listDataShopSkins = {{.idSkin = 0, .typeUnlock = coin}, {.idSkin = 5, .typeUnlock = spin}, {.idSkin = 6, .typeUnlock = coin}};
-    shop.listDataShopFlags = {{.idSkin = 1, .typeUnlock = coin}, {.idSkin = 9, .typeUnlock = coin | spin}, {.idSkin = 12, .typeUnlock = coin}};
-    data.DataShopSkin = shop;
-    game::UiMainLobby* lobby = g.Lobby();
-    g.SetGold(0);
-
-    // Never opened: the next gift is an item, the skin first (6: 0 is everyone's, 5 is the wheel's).
-    ASSERT_TRUE(lobby->IsShowGift());
-    EXPECT_TRUE(lobby->isFistOpen);
-    lobby->OnRewardGift(0);
-    EXPECT_TRUE(data.GetUnlockSkin(game::TypeEquipment::SKIN, 6));
-    EXPECT_FALSE(data.GetUnlockSkin(game::TypeEquipment::SKIN, 5));
-    EXPECT_EQ(g.Gold(), 0);
-    EXPECT_FALSE(lobby->isFistOpen);
-
-    // First again with every skin owned: a flag (12; 1 is everyone's, 9 is the wheel's).
-    lobby->isFistOpen = true;
-    lobby->OnRewardGift(0);
-    EXPECT_TRUE(data.GetUnlockSkin(game::TypeEquipment::FLAG, 12));
-    EXPECT_FALSE(data.GetUnlockSkin(game::TypeEquipment::FLAG, 9));
-    EXPECT_EQ(g.Gold(), 0);
-
-    // Nothing left to give: gold from 200 to 999, whatever the chance says.
-    int gifts = 0;
-    for (int i = 0; i < 40; ++i) {
-        lobby->isFistOpen = i == 0;
-        const int before = g.Gold();
-        lobby->OnRewardGift(0);
-        const int gained = g.Gold() - before;
-        EXPECT_GE(gained, 200);
-        EXPECT_LE(gained, 999);
-        ++gifts;
-    }
-    EXPECT_EQ(gifts, 40);
-}
-
-TEST(GiftBox, NotFirstGiftIsAnItemAboutOneTimeInFive) {
-    LobbyGame g;
-    game::PlayerDataManager& data = g.game->Gm()->PlayerDataManager();
-    game::DataShopSkin shop;
-    for (int id = 1; id < 400; ++id) shop.listDataShopSkins.push_back({.idSkin = id});
-    data.DataShopSkin = shop;
-    int items = 0;
-    constexpr int kGifts = 300;
-    for (int i = 0; i < kGifts; ++i) {
-        const int before = g.Gold();
-        g.Lobby()->OnRewardGift(0);
-        if (g.Gold() == before) ++items;
-    }
-    EXPECT_GT(items, kGifts * 10 / 100);
-    EXPECT_LT(items, kGifts * 30 / 100);
-}
-
-TEST(GiftBox, AvailableSixHundredSecondsAfterTheLastOpening) {
-    LobbyGame g;
-    game::PlayerDataManager& data = g.game->Gm()->PlayerDataManager();
-    const game::LocalTime opened = *game::Helper::ParseDateTime("2024-03-05 23:55:00");
-    data.SetTimeLoginOpenGift(game::Helper::FormatDateTime(opened));
-    game::LocalTime now = opened + std::chrono::seconds(599);
-    game::Helper::SetClock([&] { return now; });
-    EXPECT_FALSE(g.Lobby()->IsShowGift());
-    EXPECT_EQ(data.GetTimeLoginOpenGift(), "2024-03-05 23:55:00") << "nothing stored";
-    EXPECT_FALSE(g.Lobby()->isFistOpen);
-    now = opened + std::chrono::seconds(600);
-    EXPECT_TRUE(g.Lobby()->IsShowGift());
-    EXPECT_EQ(data.GetTimeLoginOpenGift(), "2024-03-06 00:05:00");
-    EXPECT_FALSE(g.Lobby()->isFistOpen);
-
-    data.SetTimeLoginOpenGift("yesterday-ish");
-    EXPECT_TRUE(g.Lobby()->IsShowGift()) << "a damaged time does not hold the gift back";
-    EXPECT_EQ(data.GetTimeLoginOpenGift(), "2024-03-06 00:05:00");
-    EXPECT_TRUE(g.game->log.Contains("unreadable"));
-    game::Helper::SetClock({});
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/settings_store.h"
-#include "game/audio_fx/background_controller.h"
+#include "game/arena/background_controller.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
@@ -33,7 +33,7 @@ class Menus : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(game.RunUntil([this] { return game.InLobby(); }, 15)); }
 
-    game::UiController& Ui() { return *game.Gm()->UiController(); }
+    game::UiController& Ui() { return *game.Gm()->uiController.Get(); }
     game::UiTop& Top() { return *Ui().UiTop.Get(); }
     game::SettingController& Settings() { return *Top().UISettings.Get(); }
     game::Profile& Profile() { return game.Gm()->Profile(); }

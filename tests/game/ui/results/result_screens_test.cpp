@@ -10,15 +10,15 @@
 #include "engine/settings_store.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/score_board.h"
-#include "game/quests/popup_quest.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_line.h"
 #include "game/quests/quest_spawner.h"
-#include "game/ui/menus/popup_rate_game.h"
 #include "game/rewards/popup_show_rewards.h"
+#include "game/ui/menus/popup_rate_game.h"
+#include "game/ui/popup_quest.h"
+#include "game/ui/results/results_world.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/results/ui_win.h"
-#include "game/ui/results/results_world.h"
 
 namespace {
 
@@ -51,20 +51,31 @@ TEST_F(ResultScreens, LoseScreenShowsSectionsButtonsAndPlacePerMode) {
     struct Case {
         GameplayMode mode;
         bool scoreShown, coinShown, retryShown, retryFlag;
-        const char* rank;  // Coop keeps whatever the place showed before
+        const char* rank;  // Coop ranks no player
     };
     const Case cases[] = {
         {GameplayMode::Endless, true, false, true, true, "3"},
         {GameplayMode::Time, true, false, true, true, "3"},
         {GameplayMode::Treasure, false, true, false, false, "3"},
-        {GameplayMode::Coop, false, true, false, false, "kept"},
+        {GameplayMode::Coop, false, true, false, false, "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         Start();
         game::UiLose* lose = Ui().UiLose.Get();
         ASSERT_NE(lose, nullptr);
-        lose->rankText.Get()->text = "kept";
+        if (c.mode == GameplayMode::Coop) {
+            // An Endless match lost at place 5 first: the Coop screen must not show that place.
+            PlayToEnd(GameplayMode::Endless, game::LevelResult::Timeout,
+                      [&](game::GameplayManager* gp) { PutPlayerAt(gp, 5); });
+            ASSERT_EQ(TextOf(lose->rankText), "5");
+            lose->OnClickBtnHome();
+            // Home shows the reward track first; its Continue goes home.
+            game::PopupShowRewards* track = Ui().PopupShowRewards.Get();
+            ASSERT_TRUE(track && track->IsShow());
+            track->OnClickBtnContinue();
+            ASSERT_TRUE(game_->RunUntil([&] { return game_->InLobby(); }, 5));
+        }
         game::GameplayManager* gameplay = PlayToEnd(c.mode, game::LevelResult::Timeout, [&](game::GameplayManager* gp) {
             SetMatch(gp, 12345, 35, 3, 125);
             if (c.mode != GameplayMode::Coop) PutPlayerAt(gp, 3);
