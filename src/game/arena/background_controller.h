@@ -33,13 +33,14 @@ namespace game {
 class BackgroundController : public engine::Component {
 public:
     static constexpr float kSwitchSeconds = 2.0f;
-    // Each night differs from nightColor by a random colour times up to this much either way
-    // (kept small: a night should never drift back toward daylight).
-    static constexpr float kNightTintRange = 0.07f;
+    // Each night differs from nightColor by a random colour times up to this much either way.
+    static constexpr float kNightTintRange = 0.15f;
     static constexpr engine::Color kDefaultDayColor{1.0f, 1.0f, 1.0f, 1.0f};
-    // Moonlight: a deep cool blue, clearly night, that still leaves the candy colours of worms
-    // and food readable (under half of daylight in red, about two thirds in blue).
-    static constexpr engine::Color kDefaultNightColor{0.38f, 0.44f, 0.72f, 1.0f};
+    // Moonlight: a clear cool blue that reads as night while the worms, food and floor keep their
+    // colours and contrast. Even the darkest tint a night can draw (0.15 off in every channel)
+    // keeps a little over half of daylight in red and four fifths in blue; a darker base turns
+    // the candy colours to mud.
+    static constexpr engine::Color kDefaultNightColor{0.64f, 0.7f, 0.96f, 1.0f};
 
     std::vector<engine::Sprite> backGround;
     engine::Handle<engine::SpriteRenderer> rd;

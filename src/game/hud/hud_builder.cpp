@@ -26,7 +26,9 @@ using engine::ui::TextAnchor;
 
 // The board sits under the strip the screens' top bar takes when it shows.
 constexpr Vec2 kMargin{24, 190};
-constexpr Vec2 kBoardSize{600, 300};
+constexpr Vec2 kBoardSize{600, 330};
+// The board's text keeps clear of the panel's rim on every side.
+constexpr Vec2 kBoardPadding{36, 26};
 constexpr float kMapSide = 260;        // on screen
 constexpr Vec2 kMapOffset{-36, 190};   // under the coin counter
 constexpr float kBarWidth = 340, kBarHeight = 64;
@@ -79,8 +81,9 @@ engine::ui::RectTransform* DarkPanel(engine::World& w, engine::Transform* parent
 // One column of the board: the names from the left edge, the numbers against the right one.
 engine::ui::Text* Column(engine::World& w, engine::Transform* parent, const std::string& name, TextAnchor alignment) {
     const bool right = alignment == TextAnchor::UpperRight;
-    auto* rect = right ? Element(w, parent, name, {1, 0}, {-22, 18}, {200, kBoardSize.y - 30})
-                       : Element(w, parent, name, {0, 0}, {22, 18}, {kBoardSize.x - 44, kBoardSize.y - 30});
+    const float height = kBoardSize.y - 2 * kBoardPadding.y;
+    auto* rect = right ? Element(w, parent, name, {1, 0}, {-kBoardPadding.x, kBoardPadding.y}, {200, height})
+                       : Element(w, parent, name, {0, 0}, kBoardPadding, {kBoardSize.x - 2 * kBoardPadding.x, height});
     engine::ui::Text* text = AddText(rect, "", 28, kInk, false, alignment);
     text->wrap = false;
     text->lineSpacing = 1.12f;

@@ -1,5 +1,7 @@
 #include "game/match/gameplay_manager.h"
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -96,7 +98,11 @@ void GameplayManager::Revive() {
     if (WormManager* worm = playerManager.Get()) {
         engine::Transform* head = worm->Head();
         const engine::Vec3 where = head ? head->position() * kReviveTowardCentre : engine::Vec3{};
-        const float angle = static_cast<float>(engine::Random::Range(-180, 180));
+        // The worm comes back facing somewhere within a quarter turn of the arena's centre: a
+        // worm that died at the wall and came back facing it would die again before the player
+        // could steer.
+        const float towardCentre = std::atan2(where.x, -where.y) * engine::kRad2Deg;
+        const float angle = towardCentre + static_cast<float>(engine::Random::Range(-90, 90));
         worm->SpawnAt(where, engine::Quat::FromZAngle(angle));
         worm->EquipShield();
     } else {

@@ -9,13 +9,19 @@
 #include "game/core/level_manager.h"
 #include "game/data/player_data_manager.h"
 #include "game/worm/camera_controller.h"
+#include "game/worm/shield_effect.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {
 
 namespace {
 constexpr float kBaseHighlightAlpha = 0.22f;
+
+// Tells the worm's protection effect which protection began (the effect shows while IsShield).
+void ShowProtection(WormManager& worm, WormShieldEffect::Look look, float seconds) {
+    if (WormShieldEffect* fx = worm.gameObject()->GetComponentInChildren<WormShieldEffect>(true)) fx->Show(look, seconds);
 }
+}  // namespace
 
 float WormManager::BoosterDuration(BoosterType bt) {
     int level = 0;
@@ -41,6 +47,7 @@ void WormManager::GetUtil(BoosterType bt) {
             break;
         case BoosterType::Invicibility:
             IsShield = true;
+            ShowProtection(*this, WormShieldEffect::Look::Invincible, kInvicibilitySeconds);
             StartCoroutine(InvicibilityResume(kInvicibilitySeconds));
             break;
         default: break;
@@ -110,6 +117,7 @@ engine::Routine WormManager::ScoreMultipleResume(float seconds) {
 
 void WormManager::GetInvicibility() {
     IsShield = true;
+    ShowProtection(*this, WormShieldEffect::Look::Invincible, kInvicibilitySeconds);
     StartCoroutine(InvicibilityResume(kInvicibilitySeconds));
 }
 
@@ -120,6 +128,7 @@ engine::Routine WormManager::InvicibilityResume(float seconds) {
 
 void WormManager::EquipShield() {
     IsShield = true;
+    ShowProtection(*this, WormShieldEffect::Look::Shield, kShieldSeconds);
     StartCoroutine(ShieldResume(kShieldSeconds));
 }
 

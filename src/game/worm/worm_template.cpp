@@ -22,6 +22,7 @@
 #include "engine/world.h"
 #include "game/data/helper.h"
 #include "game/worm/flag_manager.h"
+#include "game/worm/shield_effect.h"
 #include "game/worm/head_collider_controller.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
@@ -37,8 +38,8 @@ constexpr float kSegmentSpriteSize = 1.16f; // a ring just outside the body line
 constexpr float kFlagWidth = 0.55f;
 constexpr float kFlagSeconds = 0.45f;
 // The flag cloth: pixels along the streaming banner and across it.
-constexpr int kFlagTexLength = 112;
-constexpr int kFlagTexHeight = 64;
+constexpr int kFlagTexLength = 224;
+constexpr int kFlagTexHeight = 128;
 constexpr int kDiscTexSize = 64;
 
 // Layers a worm is made of. Without a physics backend the fixed indices of the physics layer
@@ -100,6 +101,15 @@ engine::SpriteRenderer* AddSprite(engine::GameObject* o, const engine::Sprite& s
     sr->sortingOrder = order;
     sr->color = color;
     return sr;
+}
+
+// The shield bubble and the invincible halo: a little over twice the head's width, so the face
+// shows whole inside the ring.
+engine::Sprite ProtectionSprite(std::string_view kind) {
+    constexpr int kSize = 192;
+    constexpr float kWorldWidth = kHeadWorldSize * 2.0f;
+    const std::string key = std::string(kind) + ":" + std::to_string(kSize);
+    return SpriteOfKey(key, static_cast<float>(kSize) / kWorldWidth, [&] { return content::art::MakeArt(key); });
 }
 
 engine::GameObject* BuildMass(engine::World& world, engine::Transform* parent) {
@@ -164,26 +174,42 @@ engine::GameObject* BuildWorm(engine::World& world, engine::Transform* parent, b
     // The flag: a banner fixed at the back of the head, streaming behind it. Narrow where it is
     // held, full width along the cloth; its picture cuts the swallowtail into the free end.
     engine::GameObject* flagObj = world.CreateGameObject("Flag", &head->transform());
-    flagObj->transform().SetLocalPosition({0, -0.5f, 0});
+    // Held just behind the head's centre: the trail then lies along the path the body follows,
+    // even through a bot's sharpest turn, instead of swinging out beside it.
+    flagObj->transform().SetLocalPosition({0, -0.3f, 0});
     auto* trail = flagObj->AddComponent<engine::TrailRenderer>();
     trail->sortingLayer = engine::SortingLayer::kWorm;
     trail->sortingOrder = 4;
     trail->time = kFlagSeconds;
     trail->widthMultiplier = kFlagWidth;
     trail->widthCurve.interpolation = engine::CurveInterpolation::Smooth;
-    trail->widthCurve.AddKey(0, 0.35f);
-    trail->widthCurve.AddKey(0.15f, 0.7f);
-    trail->widthCurve.AddKey(0.85f, 0.75f);
-    trail->widthCurve.AddKey(1, 0.7f);
-    trail->colorGradient = engine::Gradient::TwoColor({1, 1, 1, 1}, {1, 1, 1, 0.85f});
+    // The cloth fills the trail's width: a pennant a little narrower than the body, so it reads
+    // as a flag on the worm's back, not a cape.
+    trail->widthCurve.AddKey(0, 0.21f);
+    trail->widthCurve.AddKey(0.15f, 0.42f);
+    trail->widthCurve.AddKey(0.85f, 0.45f);
+    trail->widthCurve.AddKey(1, 0.42f);
+    // Solid cloth from end to end: a see-through flag reads as a smear on the body.
+    trail->colorGradient = engine::Gradient::TwoColor({1, 1, 1, 1}, {1, 1, 1, 1});
     trail->textureMode = engine::LineTextureMode::Stretch;
     trail->roundCaps = false;
-    // The cloth's hem is in its picture; an outline round the whole trail would frame the empty
-    // margins beside it.
+    // The cloth's hem is in its picture; an outline strip under the whole trail would fill the
+    // swallowtail's notch.
     trail->outlineWidth = 0;
     trail->minVertexDistance = 0.05f;
     flagObj->AddComponent<FlagManager>()->flagTrail = trail;
     flagObj->SetActive(false);
+
+    // The protection's look: a bubble (or a golden halo) round the head, over the head and its
+    // flag, while the worm cannot die. Last of the head's children, after those read by index.
+    engine::GameObject* shieldObj = world.CreateGameObject("ShieldFx", &head->transform());
+    auto* shieldFx = shieldObj->AddComponent<WormShieldEffect>();
+    shieldFx->shieldSprite = ProtectionSprite("shield");
+    shieldFx->invincibleSprite = ProtectionSprite("aura");
+    engine::SpriteRenderer* bubble = AddSprite(shieldObj, shieldFx->shieldSprite, 6, engine::Color::White());
+    bubble->emission = 0.25f;  // it shines at night too
+    bubble->SetEnabled(false);
+    shieldFx->bubble = bubble;
 
     // The body: pooled segments trailing straight down from the head.
     const float spacing = 0.75f;

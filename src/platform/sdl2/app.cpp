@@ -32,6 +32,7 @@ bool App::Start() {
     if (started_) return !startFailed_;
     started_ = true;
     const engine::Vec2 size{static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    orientation_ = engine::Screen::Orientation();
     if (options_.mode == AppMode::Headless) {
         engine::Screen::SetWindowSize(size);
         input_.SetWindowMetrics(size, size);
@@ -129,6 +130,20 @@ void App::RefreshWindowSize() {
     input_.SetWindowMetrics(window_->PointSize(), pixels);
 }
 
+void App::FollowOrientation() {
+    const engine::ScreenOrientation now = engine::Screen::Orientation();
+    if (now == orientation_) return;
+    orientation_ = now;
+    if (window_) {
+        if (window_->TurnTo(now)) RefreshWindowSize();
+        return;
+    }
+    if (options_.mode != AppMode::Headless) return;
+    const engine::Vec2 turned = TurnedWindowSize(engine::Screen::WindowSize(), now);
+    engine::Screen::SetWindowSize(turned);
+    input_.SetWindowMetrics(turned, turned);
+}
+
 void App::OpenController(int deviceIndex) {
     if (!(subsystems_ & SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex)) return;
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
@@ -195,6 +210,7 @@ bool App::Step() {
     if (quit_) return false;
 
     StepWorldFrame(world_, dt, drawList_, buildFrame);
+    FollowOrientation();
     ++frames_;
     const bool last = limit && frames_ >= limit;
 

@@ -87,6 +87,9 @@ public:
 private:
     void Handle(const SDL_Event& event);
     void RefreshWindowSize();
+    // The lobby's rotate button turned the screen: the window (or the headless screen) takes the
+    // turned shape so the landscape layout fills it instead of a strip letterboxed into portrait.
+    void FollowOrientation();
     void OpenController(int deviceIndex);
     void CloseController(SDL_JoystickID instance);
     void WarmPictures(double busySeconds);
@@ -109,6 +112,7 @@ private:
     double lastFrameStart_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t picturesWarmed_ = 0;
+    engine::ScreenOrientation orientation_ = engine::ScreenOrientation::Portrait;
     bool started_ = false;
     bool startFailed_ = false;
     bool quit_ = false;

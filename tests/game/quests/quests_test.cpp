@@ -9,12 +9,12 @@
 
 #include "../scenes/game_world.h"
 #include "engine/settings_store.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ads/ad_manager.h"
 #include "game/arena/item_manager.h"
 #include "game/data/player_data_manager.h"
 #include "game/data/profile.h"
 #include "game/match/gameplay_manager.h"
-#include "game/ui/popup_quest.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_line.h"
 #include "game/quests/quest_spawner.h"
@@ -181,6 +181,11 @@ TEST_F(QuestMatchTest, CoinQuestCountsFromTheCoinsAlreadyCollected) {
     EXPECT_TRUE(coin->IsCompleted);
     EXPECT_EQ(Mission(coin), "Mission accomplished");
     EXPECT_TRUE(coin->tickIcon.Get()->activeSelf());
+    // The tick never covers the words it confirms.
+    const engine::Rect tick = engine::ui::RectTransform::Of(coin->tickIcon.Get())->ScreenRect();
+    const engine::Rect words = engine::ui::RectTransform::Of(coin->missionText.Get()->gameObject())->ScreenRect();
+    EXPECT_FALSE(tick.Overlaps(words)) << "tick " << tick.xMin() << ".." << tick.xMax() << ", text " << words.xMin()
+                                       << ".." << words.xMax();
 }
 
 TEST_F(QuestMatchTest, EventsAfterCompletionChangeNothing) {

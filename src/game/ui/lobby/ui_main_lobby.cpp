@@ -337,7 +337,7 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     lobby->btnProfile = BuildProfileCard(world, &root->transform());
 
     // The level and the keys toward a chest.
-    auto* level = Element(world, &root->transform(), "Level", {0.5f, 0}, {0, 430}, {900, 300});
+    auto* level = Element(world, &root->transform(), "Level", {0.5f, 0}, {0, 405}, {900, 300});
     lobby->txtCurentLevel = AddText(Element(world, &level->transform(), "Title", {0.5f, 0}, {0, 0}, {900, 150}),
                                     "LEVEL 1", 128, lobby_art::kGold);
     auto* keys = Element(world, &level->transform(), "Keys", {0.5f, 0}, {0, 160}, {430, 120});

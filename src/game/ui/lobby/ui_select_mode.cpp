@@ -315,8 +315,8 @@ void BuildUISelectMode(engine::World& world, UiController& controller) {
                 lobby_art::kCream, true, engine::ui::TextAnchor::MiddleLeft);
         return rect->gameObject()->AddComponent<engine::ui::Button>();
     };
-    screen->btnInvincibility = startBooster("Invincibility", -240, Sprite("shield:128"), "INVINCIBLE");
-    screen->btnLonger = startBooster("Longer", 240, Sprite(content::art::BodyKey(5, 160, 48)), "LONGER");
+    screen->btnInvincibility = startBooster("Invincibility", -240, lobby_art::InvincibleBoosterIcon(), "INVINCIBLE");
+    screen->btnLonger = startBooster("Longer", 240, lobby_art::LongerBoosterIcon(), "LONGER");
 
     // Booster charges for the match's booster buttons: speed, magnet, zoom, score.
     auto* stock = Element(world, &panel->transform(), "Stock", {0.5f, 0}, {0, 1535}, {1000, 220});

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/render/texture.h"
+#include "engine/ui/text_format.h"
 #include "engine/ui/ui_tweens.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
@@ -66,7 +67,7 @@ void UiTop::UpdateUiGold(TypeItem type) {
     engine::ui::Text* text = txtGold.Get();
     if (!gm || !text) return;
     tmpCoin = gm->Profile().GetGold();
-    text->text = std::to_string(tmpCoin);
+    text->text = engine::ui::FormatNumber(tmpCoin);
 }
 
 void UiTop::UpdateLayoutKey(bool isAni) {
@@ -107,7 +108,7 @@ void UiTop::SetTextCoin(int coin) {
                                           [this](float v) {
                                               tmpCoin = static_cast<int>(std::lround(v));
                                               if (engine::ui::Text* text = txtGold.Get())
-                                                  text->text = std::to_string(tmpCoin);
+                                                  text->text = engine::ui::FormatNumber(tmpCoin);
                                           })
                         .SetEase(engine::Ease::Linear)
                         .SetAutoKill(false)

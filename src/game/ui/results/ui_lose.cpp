@@ -28,6 +28,13 @@ void SetButtonShown(const engine::Handle<engine::ui::Button>& button, bool shown
     if (engine::ui::Button* b = button.Get()) b->gameObject()->SetActive(shown);
 }
 
+// Home beside Retry, or centred when Retry is not offered.
+void PlaceHome(const engine::Handle<engine::ui::Button>& home, bool besideRetry) {
+    engine::ui::Button* b = home.Get();
+    if (engine::ui::RectTransform* rect = b ? b->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr)
+        rect->anchoredPosition.x = besideRetry ? UiLose::kHomeBesideRetryX : 0;
+}
+
 void SetText(const engine::Handle<engine::ui::Text>& label, std::string text) {
     if (engine::ui::Text* t = label.Get()) t->text = std::move(text);
 }
@@ -97,6 +104,7 @@ void UiLose::LoadRankAndButton() {
                 SetText(rankText, "-");
             SetButtonShown(btnHome, true);
             SetButtonShown(btnRetry, scored);
+            PlaceHome(btnHome, scored);
             if (!scored && ProfileHelper::GetPlayerLevel() < kTreasureAdsBelowLevel)
                 ShowInterAds("end_game_treasure");
             break;
@@ -108,6 +116,7 @@ void UiLose::LoadRankAndButton() {
             SetShown(ScoreSection, false);
             SetButtonShown(btnHome, true);
             SetButtonShown(btnRetry, false);
+            PlaceHome(btnHome, false);
             ShowInterAds("end_game_treasure");
             break;
         case GameplayMode::Event: break;
@@ -169,10 +178,13 @@ void BuildUiLose(engine::World& world, UiController& controller) {
     AddImage(medal, Sprite("roundbutton:yellow:256"))->raycastTarget = false;
     AddImage(Element(world, &medal->transform(), "Trophy", {0, 0}, {-130, 0}, {120, 120}), Sprite("icon:trophy:128"))
         ->raycastTarget = false;
-    engine::ui::Text* rank = AddText(Element(world, &medal->transform(), "Rank", {0.5f, 0.5f}, {0, -8}, {180, 140}), "-",
-                                     96, ra::kInk);
+    // The number keeps inside the medal's face: a three-digit place shrinks rather than spill
+    // over the rim.
+    engine::ui::Text* rank =
+        AddText(Element(world, &medal->transform(), "Rank", {0.5f, 0.5f}, {0, -8}, UiLose::kPlaceTextSize), "-", 96, ra::kInk);
     rank->bestFit = true;
-    rank->minFontSize = 40;
+    rank->minFontSize = 36;
+    rank->wrap = false;
 
     // The match's numbers.
     constexpr float kCardW = 900;
@@ -186,7 +198,8 @@ void BuildUiLose(engine::World& world, UiController& controller) {
 
     UiUpgradeEndgame* strip = BuildUpgradeEndgame(world, t, 1052);
 
-    engine::ui::Button* home = ra::ActionButton(world, t, "BtnHome", "blue", "home", "HOME", {0.5f, 0}, {-235, 1600},
+    engine::ui::Button* home = ra::ActionButton(world, t, "BtnHome", "blue", "home", "HOME", {0.5f, 0},
+                                                {UiLose::kHomeBesideRetryX, 1600},
                                                 {440, 140});
     engine::ui::Button* retry = ra::ActionButton(world, t, "BtnRetry", "green", "retry", "RETRY", {0.5f, 0}, {235, 1600},
                                                  {440, 140});

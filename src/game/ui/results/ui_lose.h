@@ -34,6 +34,10 @@ class MatchController;
 
 class UiLose : public UICanvas {
 public:
+    // The place's number is fitted into this rectangle, centred on the medal's face.
+    static constexpr engine::Vec2 kPlaceTextSize{124, 84};
+    // Home stands left of Retry, and alone in the middle where the mode offers no retry.
+    static constexpr float kHomeBesideRetryX = -235;
     UiLose() {
         isDisableWhenClosed = true;
         isAutoSetSortingLayer = true;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <string>
 
+#include "content/art/ui.h"
 #include "engine/settings_store.h"
+#include "engine/ui/rect_transform.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/score_board.h"
 #include "game/quests/quest.h"
@@ -28,6 +30,7 @@ using game::GameState;
 bool Shown(const engine::Handle<engine::GameObject>& o) { return o.Get() && o.Get()->activeInHierarchy(); }
 bool Shown(const engine::Handle<engine::ui::Button>& b) { return b.Get() && b.Get()->gameObject()->activeInHierarchy(); }
 std::string TextOf(const engine::Handle<engine::ui::Text>& t) { return t.Get() ? t.Get()->text : "<none>"; }
+engine::Rect ScreenRectOf(const engine::GameObject* o) { return engine::ui::RectTransform::Of(o)->ScreenRect(); }
 
 // Moves the player's entry of the match's board to `place` (1-based).
 void PutPlayerAt(game::GameplayManager* gameplay, int place) {
@@ -94,7 +97,42 @@ TEST_F(ResultScreens, LoseScreenShowsSectionsButtonsAndPlacePerMode) {
         EXPECT_EQ(TextOf(lose->lifeTimeText), "2m 5s");
         EXPECT_TRUE(Shown(lose->KillsSection));
         EXPECT_TRUE(Shown(lose->LifeTimeSection));
+        // Home stands beside Retry, or alone in the middle of the screen.
+        const engine::Rect home = ScreenRectOf(lose->btnHome.Get()->gameObject());
+        if (c.retryShown) {
+            EXPECT_FALSE(home.Overlaps(ScreenRectOf(lose->btnRetry.Get()->gameObject())));
+            EXPECT_LT(home.center().x, 540.0f);
+        } else {
+            EXPECT_NEAR(home.center().x, 540.0f, 0.5f) << "Home alone is centred";
+        }
     }
+}
+
+TEST_F(ResultScreens, APlaceOfOneToThreeDigitsStaysInsideItsMedal) {
+    Start();
+    game::UiLose* lose = Ui().UiLose.Get();
+    ASSERT_NE(lose, nullptr);
+    engine::ui::Text* rank = lose->rankText.Get();
+    engine::GameObject* medal = rank->transform().parent()->gameObject();
+    const engine::Rect disc = ScreenRectOf(medal);
+    const content::art::RoundFace face = content::art::kRoundButtonFace;
+    const engine::Vec2 centre{disc.x + disc.width * face.centreX, disc.y + disc.height * face.centreY};
+    const float radius = disc.width * face.radius;
+    engine::Vec2 corners[4];
+    engine::ui::RectTransform::Of(rank->gameObject())->GetScreenCorners(corners);
+    for (const engine::Vec2& corner : corners)
+        EXPECT_LE(engine::Vec2::Distance(corner, centre), radius + 0.5f) << "the number's box lies on the medal's face";
+    EXPECT_TRUE(rank->bestFit);
+    const engine::Vec2 box = engine::ui::RectTransform::Of(rank->gameObject())->size();
+    const float size = rank->fontSize;
+    rank->fontSize = rank->minFontSize;
+    for (const char* place : {"7", "42", "125", "999"}) {
+        rank->text = place;
+        const engine::Vec2 need = rank->PreferredSize();
+        EXPECT_LE(need.x, box.x) << place << " fits at the smallest size the number may take";
+        EXPECT_LE(need.y, box.y) << place;
+    }
+    rank->fontSize = size;
 }
 
 TEST_F(ResultScreens, ShowingTheLoseScreenFoldsTheMatchIntoTheLifetimeNumbers) {
