@@ -10,6 +10,7 @@ set(ranks
   "match"
   "hud,quests"
   "ui,ads,audio_fx"
+  "rewards"
   "scenes,scripting")
 
 set(rank_of_names "")

@@ -17,6 +17,7 @@
 
 #include "app/install_layout.h"
 #include "app/run_overlay_store.h"
+#include "engine/calendar.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/render/render_world.h"
@@ -217,6 +218,10 @@ int main(int argc, char** argv) {
 
     const std::uint64_t seed = options.seed ? *options.seed : FreshSeed();
     engine::Random::Seed(seed);
+    if (options.now) {
+        engine::Calendar::Set(*options.now);
+        engine::Log::Info("the calendar stands at " + engine::Calendar::Format(*options.now));
+    }
     engine::Log::Info("random seed " + std::to_string(seed) + " (replay with --seed " + std::to_string(seed) + ")");
 
     int exitCode = 0;

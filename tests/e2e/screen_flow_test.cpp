@@ -20,6 +20,7 @@
 #include "game/hud/team_progress.h"
 #include "game/match/gameplay_manager.h"
 #include "game/match/gameplay_modes.h"
+#include "game/rewards/level_rewards.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/lobby/ui_select_mode.h"
@@ -48,12 +49,16 @@ const std::string kReviveGold = kOffer + "/Panel/ReviveCoin";
 const std::string kSkip = kOffer + "/Skip";
 const std::string kLose = kScreens + "UiLose";
 const std::string kWin = kScreens + "UiWin";
+const std::string kTrackContinue = kScreens + "PopupShowRewards/Panel/Continue";
 // The start-up loading screen covers the lobby, and takes its taps, for its first five seconds.
 const std::string kLoadingGone = "waithidden LoadingStartCanvas/LoadingStart 8\n";
 
 // A tap as a player gives it: a full-screen ad in the way (an interstitial after a match) is
 // waited out first; the phone services close shown ads by themselves in these runs.
 std::string Tap(const std::string& path) { return "waithidden SdkAdOverlay/FullScreenAd 8\nclick " + path + "\n"; }
+
+// Home or Retry first shows the reward track's progress; Continue goes on with the choice.
+std::string PastTrack() { return "waitshown " + kTrackContinue + " 3\n" + Tap(kTrackContinue); }
 
 std::string ModeCard(GameplayMode mode) { return kScreens + "UISelectMode/Panel/Modes/" + std::string(game::ToString(mode)); }
 
@@ -203,7 +208,9 @@ void ExpectFolded(const Observed& o, int gamesPlayed) {
     if (total > threshold) {
         EXPECT_EQ(ProfileHelper::GetPlayerLevel(), 2);
         EXPECT_EQ(ProfileHelper::GetAccumulatedScore(), total - threshold);
-        EXPECT_EQ(engine::Prefs::GetInt("LevelUpEvent", 0), 1) << "the level held before the level-up";
+        // The level start after Home showed the level-up on the level-reward track, which clears it.
+        EXPECT_EQ(engine::Prefs::GetInt("LevelUpEvent", 0), 0) << "the level-up was shown";
+        EXPECT_TRUE(game::GameManager::Instance()->uiController.Get()->UiProgressReward.Get()->IsShow());
     } else {
         EXPECT_EQ(ProfileHelper::GetPlayerLevel(), 1);
         EXPECT_EQ(ProfileHelper::GetAccumulatedScore(), total);
@@ -223,7 +230,7 @@ TEST_P(ScreenFlow, DeathReviveForGoldDeathSkipLoseScreenHome) {
          ToMatch(mode) + DieHolding("Right") + Tap(kReviveGold) +  //
              "waitstate REVIVE 1\nwaithidden " + kOffer + " 1\n" +   // the offer closes with the revive
              DieHolding("Left") + Tap(kSkip) +                         //
-             "waitshown " + kLose + " 1\nwait 0.5\n" + Tap(kLose + "/BtnHome") +
+             "waitshown " + kLose + " 1\nwait 0.5\n" + Tap(kLose + "/BtnHome") + PastTrack() +
              "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n",
          o, 90);
     if (HasFatalFailure()) return;
@@ -288,7 +295,7 @@ TEST(ScreenFlowCoop, TheTeamPassingTheLimitWinsAndTheBonusIsPaid) {
     Play(g,
          ToMatch(GameplayMode::Coop, "TeamB/Role1") +
              "waitshown " + kWin + " 5\nwait 1.5\n" +  // the bonus counts up for a second, then it is paid
-             Tap(kWin + "/BtnHome") + "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n",
+             Tap(kWin + "/BtnHome") + PastTrack() + "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n",
          o, 30, push);
     if (HasFatalFailure()) return;
     game::GameManager* gm = g.Gm();
@@ -326,7 +333,7 @@ TEST(ScreenFlowRetry, RetryOnTheTimeLoseScreenStartsTheNextMatchAtOnce) {
     Observed second;
     bool lobbySeen = false;
     Play(g,
-         Tap(kLose + "/BtnRetry") + "waitstate IN_GAME 5\nwait 4.5\n",
+         Tap(kLose + "/BtnRetry") + PastTrack() + "waitstate IN_GAME 5\nwait 4.5\n",
          second, 10, [&] {
              lobbySeen |= Shown(g, kScreens + "UiMainLobby") || Shown(g, kScreens + "UISelectMode");
          });
@@ -349,7 +356,7 @@ TEST(ScreenFlowRetry, RetryOnTheTimeLoseScreenStartsTheNextMatchAtOnce) {
          DieHolding("Left") + Tap(kSkip) + "waitshown " + kLose + " 1\n" +
              // From the second level load on the result screen asks once for a rating: skipped.
              "waitshown PopupRateGame/Card/Skip 1\n" + Tap("PopupRateGame/Card/Skip") +
-             "waithidden PopupRateGame/Card 1\n" + Tap(kLose + "/BtnHome") +
+             "waithidden PopupRateGame/Card 1\n" + Tap(kLose + "/BtnHome") + PastTrack() +
              "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\nwait 0.5\n",
          third, 40);
     if (HasFatalFailure()) return;

@@ -142,6 +142,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Update() {
+    if (musicPoll_) TakeMusic(false);
     const PauseController* pause = PauseController::Instance();
     const bool paused = pause && pause->IsPaused();
     if (paused != IsDucked()) SetDucked(paused);
@@ -248,10 +249,6 @@ void SoundManager::AwaitMusic(std::function<bool(SoundData&, bool wait)> poll) {
 
 void SoundManager::WaitForMusic() {
     if (musicPoll_) TakeMusic(true);
-}
-
-void SoundManager::Update() {
-    if (musicPoll_) TakeMusic(false);
 }
 
 void SoundManager::TakeMusic(bool wait) {

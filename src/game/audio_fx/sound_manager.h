@@ -56,7 +56,8 @@ public:
 
     // Applies the stored sound and music settings.
     void Start() override;
-    // Ducks the music while the PauseController says the game is paused, and brings it back.
+    // Ducks the music while the PauseController says the game is paused, and brings it back;
+    // starts the music once the worker has made it.
     void Update() override;
     void OnDestroy() override;
 
@@ -84,7 +85,6 @@ public:
     // Waits here for music still being made (a benchmark that keeps the synthesis out of the
     // frames it times).
     void WaitForMusic();
-    void Update() override;
 
     // Starts the footstep loop unless it is already playing.
     void PlayFootStep();

@@ -110,6 +110,9 @@ public:
     // started. During both, CurrentGameState still names the state being left.
     engine::Event<GameState> OnStateEntered;
     engine::Event<GameState> OnStateExited;
+    // The lobby was entered (not for a retry) with the keys the chests need: the index of the
+    // end-of-match reward the chest popup offers as its grand prize. Raised after OnStateEntered.
+    engine::Event<int> OnChestKeysReady;
     // StartCurrentLevel accepted the request: IN_GAME is entered right after.
     engine::Event<> OnMatchStarting;
     // Raised by the mode controllers: a retry makes the reloaded level's lobby give way; a mode

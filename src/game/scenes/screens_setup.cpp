@@ -1,6 +1,7 @@
 #include "game/scenes/screens_setup.h"
 
 #include "engine/world.h"
+#include "game/rewards/reward_screens.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/lobby/ui_select_mode.h"
 #include "game/ui/lobby/ui_select_role.h"
@@ -37,6 +38,9 @@ void BuildScreens(engine::World& world, UiController& controller) {
     // and the pause button with its overlay.
     BuildMatchGuide(world);
     BuildPauseMenu(world);
+    // The reward screens and the lobby's buttons into them.
+    BuildRewardScreens(world, controller);
+    BuildLobbyRewardButtons(world, controller);
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/core/match_controller.h"
 #include "game/core/pause_controller.h"
 #include "game/hud/ui_art.h"
+#include "game/rewards/reward_screens.h"
 #include "game/scenes/screens_setup.h"
 #include "game/services/game_analytics.h"
 #include "game/services/game_service.h"
@@ -134,10 +135,11 @@ GameManager* BuildStartScene(engine::World& world) {
     BuildLoadingStart(world);
 
     // What follows the game's flow, in the order each report reaches it: the background, the
-    // sound, the screens, the camera, the ads, the analytics.
+    // sound, the screens, the reward screens, the camera, the ads, the analytics.
     ConnectBackground(*gm);
     ConnectGameSounds(*gm);
     ConnectGameScreens(*gm);
+    ConnectRewardScreens(*gm);
     ConnectCamera(*gm);
     ConnectGameAds(*gm);
     ConnectGameAnalytics(*gm);

@@ -149,6 +149,22 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Screenshot;
         step.path = std::string(w[1]);
+    } else if (verb == "now") {
+        if (!(error = count(1, 2)).empty()) return error;
+        step.kind = StepKind::Now;
+        const std::string text = args == 2 ? std::string(w[1]) + " " + std::string(w[2]) : std::string(w[1]);
+        auto t = engine::Calendar::Parse(text);
+        if (!t) return "now wants a local time YYYY-MM-DD HH:MM:SS";
+        step.time = *t;
+    } else if (verb == "advance") {
+        if (!(error = count(1, 1)).empty()) return error;
+        step.kind = StepKind::Advance;
+        auto seconds = Whole(w[1]);
+        if (!seconds) return "advance wants whole seconds";
+        step.amount = *seconds;
+    } else if (verb == "pickkey") {
+        if (!(error = count(0, 0)).empty()) return error;
+        step.kind = StepKind::PickKey;
     } else if (verb == "quit" || verb == "revive" || verb == "loadlevel" || verb == "openchest" ||
                verb == "invincible") {
         if (!(error = count(0, 0)).empty()) return error;
@@ -250,6 +266,9 @@ std::string_view ToString(StepKind kind) {
         case StepKind::SetGold: return "setgold";
         case StepKind::OpenChest: return "openchest";
         case StepKind::Invincible: return "invincible";
+        case StepKind::Now: return "now";
+        case StepKind::Advance: return "advance";
+        case StepKind::PickKey: return "pickkey";
     }
     return "";
 }

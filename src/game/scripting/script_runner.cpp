@@ -1,8 +1,10 @@
 #include "game/scripting/script_runner.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "engine/input/input.h"
+#include "engine/calendar.h"
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -15,6 +17,7 @@
 #include "game/core/match_controller.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
+#include "game/rewards/arena_key.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"
@@ -229,6 +232,18 @@ bool ScriptRunner::Run(const Step& step) {
                 Fail(step, "no chest could be made");
             return true;
         }
+        case StepKind::Now:
+            engine::Calendar::Set(step.time);
+            return true;
+        case StepKind::Advance:
+            engine::Calendar::Advance(std::chrono::seconds(step.amount));
+            return true;
+        case StepKind::PickKey:
+            if (ArenaKey* key = ArenaKeyPlacer::CurrentKey(); key && !key->Collected())
+                key->Collect();
+            else
+                Fail(step, "there is no key lying in the arena");
+            return true;
     }
     return true;
 }

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <filesystem>
+
+#include "engine/calendar.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,7 @@ struct AppOptions {
     std::filesystem::path screenshot;     // the PNG written in Screenshot mode
     std::filesystem::path dataDir;
     std::optional<std::uint64_t> seed;
+    std::optional<engine::LocalSeconds> now;  // the calendar stands at this local time (else the system's)
     std::filesystem::path font;
     std::filesystem::path script;  // a scripted run's steps (the game reads it)
     std::filesystem::path report;  // where the JSON summary goes at the end of the run

@@ -11,6 +11,7 @@
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/data_assets.h"
 #include "game/data/helper.h"
 #include "game/data/profile.h"
 #include "game/hud/ui_art.h"
@@ -216,6 +217,11 @@ void UiMainLobby::OnRewardGift(int x) {
 void UiMainLobby::GrantItem(TypeEquipment type, int id) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    // The reward popup presents the item (with its sound), then the item is the player's.
+    RewardEndGame reward;
+    reward.Type = type;
+    reward.Id = id;
+    if (UiController* ui = lobby_flow::Controller()) ui->OpenPopupReward(reward, TypeDialogReward::LUCKY_WHEEL);
     gm->PlayerDataManager().SetUnlockSkin(type, id);
     engine::Log::Info(std::string("Gift box: ") + (type == TypeEquipment::SKIN ? "skin " : "flag ") +
                       std::to_string(id) + " unlocked");

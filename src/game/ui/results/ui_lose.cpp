@@ -127,11 +127,17 @@ engine::Routine UiLose::IEShowRateGame() { return PopupRateGame::IEShowAfterMatc
 
 void UiLose::OnClickBtnHome() {
     Show(false, true);
-    results::GoHome();
+    // The reward track counts the match first; its Continue goes home.
+    results::AfterRewardTrack([] { results::GoHome(); });
 }
 
 void UiLose::OnClickBtnRetry() {
     Show(false, true);
+    // The reward track counts the match first; its Continue retries.
+    results::AfterRewardTrack([] { Retry(); });
+}
+
+void UiLose::Retry() {
     if (GameManager* gm = GameManager::Instance()) {
         ShowInterAds("end_game_lose");
         gm->LoadLevel();

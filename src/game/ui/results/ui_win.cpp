@@ -82,7 +82,8 @@ engine::Routine UiWin::IEShowRateGame() { return PopupRateGame::IEShowAfterMatch
 
 void UiWin::OnClickBtnHome() {
     Show(false, true);
-    results::GoHome();
+    // The reward track counts the match first; its Continue goes home.
+    results::AfterRewardTrack([] { results::GoHome(); });
 }
 
 // --- building ---------------------------------------------------------------------------------

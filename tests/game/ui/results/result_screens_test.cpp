@@ -15,6 +15,7 @@
 #include "game/quests/quest.h"
 #include "game/quests/quest_line.h"
 #include "game/quests/quest_spawner.h"
+#include "game/rewards/popup_show_rewards.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/popup_quest.h"
 #include "game/ui/results/results_world.h"
@@ -72,6 +73,10 @@ TEST_F(ResultScreens, LoseScreenShowsSectionsButtonsAndPlacePerMode) {
                       [&](game::GameplayManager* gp) { PutPlayerAt(gp, 5); });
             ASSERT_EQ(TextOf(lose->rankText), "5");
             lose->OnClickBtnHome();
+            // Home shows the reward track first; its Continue goes home.
+            game::PopupShowRewards* track = Ui().PopupShowRewards.Get();
+            ASSERT_TRUE(track && track->IsShow());
+            track->OnClickBtnContinue();
             CloseShownAd();  // the interstitial on the way home
             ASSERT_TRUE(game_->RunUntil([&] { return game_->InLobby(); }, 5));
         }
@@ -195,6 +200,10 @@ TEST_F(ResultScreens, RetryKeepsTheRetryFlagAndReplaysTheModeHomeClearsItAndGoes
         ASSERT_TRUE(lose->IsShow());
         (c.pressRetry ? lose->btnRetry : lose->btnHome).Get()->onClick.Invoke();
         EXPECT_FALSE(lose->IsShow());
+        // The reward track counts the match first; its Continue goes on with the choice.
+        game::PopupShowRewards* track = Ui().PopupShowRewards.Get();
+        ASSERT_TRUE(track && track->IsShow());
+        track->OnClickBtnContinue();
         EXPECT_EQ(Gm().retry, c.pressRetry) << "Retry keeps what the screen set, Home clears it";
         EXPECT_TRUE(Gm().IsLevelLoading()) << "the level scene reloads";
         ASSERT_TRUE(game_->RunUntil([&] { return !Gm().IsLevelLoading() && game::LevelManager::SharedInstance(); }, 5));
