@@ -6,6 +6,7 @@
 #include "game/ui/lobby/ui_select_role.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/menus/ui_profile.h"
+#include "game/ui/menus/ui_top_chart.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/popup_quest.h"
 #include "game/ui/results/ui_booster_upgrade.h"
@@ -31,6 +32,7 @@ void BuildScreens(engine::World& world, UiController& controller) {
     BuildUiTop(world, controller);
     BuildUiProfile(world, controller);
     BuildPopupRateGame(world, controller);
+    BuildUiTopChart(world, controller);
 }
 
 }  // namespace game

@@ -35,6 +35,7 @@ class UiProfile;
 class UiBoosterUpgrade;
 class PopupQuest;
 class PopupLastChance;
+class UiTopChart;
 
 class UiController : public engine::Component {
 public:
@@ -58,6 +59,8 @@ public:
     void OpenUiSelectRole();
     void OpenUIProfile();
     void OpenUiBoosterUpgrade();
+    // The top chart: its first tab (the global board), then shown over the lobby.
+    void OpenUiTopChart();
 
     // The screens (empty until their builder has run).
     engine::Handle<game::UiMainLobby> UiMainLobby;
@@ -70,6 +73,7 @@ public:
     engine::Handle<game::UISelectRole> UISelectRole;
     engine::Handle<game::PopupQuest> PopupQuest;
     engine::Handle<game::PopupLastChance> PopupLastChance;
+    engine::Handle<game::UiTopChart> UiTopChart;
 
     // Parent of the screens: a full-screen rectangle under the canvas, below the loading cover.
     engine::Handle<engine::GameObject> Screens;
