@@ -1,5 +1,6 @@
 #include "sdk/analytics_sdk.h"
 #include "sdk/app_open.h"
+#include "sdk/local_notifications.h"
 #include "sdk/mediation.h"
 #include "sdk/remote_config.h"
 #include "sdk/runtime.h"
@@ -15,6 +16,7 @@ void ResetServices(const ServicesConfig& config) {
     AnalyticsSdk::Reset();
     Attribution::Reset();
     RemoteConfigService::Get().Reset();
+    LocalNotifications::Reset();
     Configure(config);
 }
 
