@@ -9,6 +9,7 @@
 #include "game/ui/menus/ui_top_chart.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/popup_quest.h"
+#include "game/ui/promo/more_game_panel.h"
 #include "game/ui/results/ui_booster_upgrade.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/results/ui_win.h"
@@ -33,6 +34,8 @@ void BuildScreens(engine::World& world, UiController& controller) {
     BuildUiProfile(world, controller);
     BuildPopupRateGame(world, controller);
     BuildUiTopChart(world, controller);
+    // The cross-promotion panel on the lose screen.
+    if (UiLose* lose = controller.UiLose.Get()) BuildLoseScreenPromo(world, &lose->transform());
 }
 
 }  // namespace game
