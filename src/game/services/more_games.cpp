@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "engine/log.h"
-#include "engine/random.h"
 #include "engine/settings_store.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/desktop_apps.h"
@@ -282,7 +281,8 @@ std::vector<PromotionConfig> MoreGames::PickForSlots(const std::vector<Promotion
         if (isInstalled && isInstalled(left[i].PackageName)) left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
     std::vector<PromotionConfig> picked;
     for (std::size_t slot = 0; slot < slots && !left.empty(); ++slot) {
-        const int index = engine::Random::Range(0, static_cast<int>(left.size()));
+        // The services' own generator: the panel's draws never shift the game's random sequence.
+        const int index = sdk::ServicesRng().Range(0, static_cast<int>(left.size()));
         picked.push_back(std::move(left[static_cast<std::size_t>(index)]));
         left.erase(left.begin() + index);
     }

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
-#include "engine/random.h"
 #include "engine/world.h"
 #include "game/data/asset_path.h"
 #include "game/data/helper.h"
+#include "sdk/services_config.h"
 
 namespace game {
 
@@ -28,8 +28,10 @@ std::vector<std::string> Texts(const nlohmann::json& j, const char* key, std::st
     return texts;
 }
 
+// Drawn from the services' own generator, so a reminder's text never shifts the game's random
+// sequence (a seed still replays a match exactly).
 const std::string& Pick(const std::vector<std::string>& list) {
-    return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+    return list[static_cast<std::size_t>(sdk::ServicesRng().Range(0, static_cast<int>(list.size())))];
 }
 
 std::int64_t NowSeconds() { return Helper::Now().time_since_epoch().count(); }

@@ -17,7 +17,7 @@
 #include "game/services/more_games.h"
 #include "game/support/service_world.h"
 #include "game/ui/promo/more_game_panel.h"
-#include "game/ui/promo/promo_media.h"
+#include "platform/media_fixtures.h"
 #include "game/ui/promo/promo_server.h"
 #include "game/ui/ui_controller.h"
 #include "platform/files/data_folder.h"
