@@ -3,7 +3,7 @@
 // ($XDG_DATA_HOME/applications, by default ~/.local/share/applications, then each
 // $XDG_DATA_DIRS entry + /applications, by default /usr/local/share and /usr/share) hold a
 // launcher for it. A package id "com.maker.game" matches the launcher "com.maker.game.desktop"
-// (the reverse-DNS name the desktop specification asks apps to use), in any of those folders or
+// (the reverse-DNS name freedesktop launchers are given), in any of those folders or
 // one level below (vendor folders such as applications/kde4/), compared exactly, or ignoring
 // case. Ids are outside input (a promotion server sends them): only letters, digits, '.', '_' and
 // '-' are looked up, never a path, and anything else is "not installed".

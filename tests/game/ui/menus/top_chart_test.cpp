@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/scroll_rect.h"
 #include "game/data/profile.h"
 #include "game/hud/name_generator.h"
 #include "game/scenes/game_world.h"
@@ -164,6 +165,10 @@ TEST_F(TopChartScreen, LobbyButtonOpensTheGlobalBoardOverTheLobby) {
     EXPECT_EQ(global->listItemsTopChart[0].Get()->shownFlag, 49183203 % 400);
     EXPECT_EQ(Text(global->playerRank.Get()->nameRankText), "999960. Wiggles");
     EXPECT_EQ(Text(global->playerRank.Get()->scoreText), "1,000");
+    // 24 rows in pages of eight, swiped up and down.
+    auto* list = global->gameObject()->GetComponentInChildren<engine::ui::ScrollRect>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->PageCount(), 3);
 
     // The weekly tab: only its board shows, with the weekly rows and rank.
     Chart().listBtnTabs[1].Get()->onClick.Invoke();

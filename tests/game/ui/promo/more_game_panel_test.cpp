@@ -14,6 +14,7 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/ads/sdk_manager.h"
 #include "game/services/more_games.h"
 #include "game/support/service_world.h"
 #include "game/ui/promo/more_game_panel.h"
@@ -136,6 +137,8 @@ TEST_F(Promo, FiveGamesTwoInstalledFourSlots) {
     for (std::size_t i = 0; i < 3; ++i) names.insert(Slot(panel, i)->config->Name);
     EXPECT_EQ(names, (std::set<std::string>{"One", "Three", "Five"}));
     EXPECT_FALSE(Shown(panel, 3));
+    // The panel fills the SDK registry's more-games slot.
+    EXPECT_NE(game::SdkManager::Instance().MoreGamesManager, nullptr);
     EXPECT_EQ(server.Requests("/api/cross_promotion?PackageName=default_wriggle&Platform=0"), 1);
     EXPECT_FALSE(engine::Prefs::GetString("TorvexPromoJsonCache").empty());
     // One image for five games: each game caches its own copy under its hashed name.
