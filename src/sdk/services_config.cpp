@@ -1,5 +1,7 @@
 #include "sdk/services_config.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -182,6 +184,33 @@ bool ServicesConfig::Apply(std::string_view key, std::string_view value, std::st
     }
     if (key == "remote_ca") {
         remoteCaFile = std::string(value);
+        return true;
+    }
+    if (key == "promo_host") {
+        // A host name or address with an optional port: nothing that could bend the URL.
+        const bool ok = value.size() <= 253 && std::all_of(value.begin(), value.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':';
+        });
+        if (!ok) return bad("a host name with an optional :port");
+        promoHost = std::string(value);
+        return true;
+    }
+    if (key == "promo_timeout") {
+        double v = 0;
+        if (!ParseDouble(value, v) || v < 0.1 || v > 120) return bad("seconds from 0.1 to 120");
+        promoTimeoutSeconds = static_cast<float>(v);
+        return true;
+    }
+    if (key == "promo_ca") {
+        promoCaFile = std::string(value);
+        return true;
+    }
+    if (key == "promo_campaign") {
+        const bool ok = !value.empty() && value.size() <= 64 && std::all_of(value.begin(), value.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+        });
+        if (!ok) return bad("letters, digits, '.', '_' or '-'");
+        promoCampaign = std::string(value);
         return true;
     }
     if (key == "country" || key == "network") {

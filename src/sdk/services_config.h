@@ -13,6 +13,9 @@
 //   fill=0.5 (every kind)   latency=0.5..1.5 (seconds, or one number)
 //   no_network=true         revenue=0.001..0.02 (per impression)
 //   remote=FILE.json | remote=https://host/path   remote_ca=FILE.pem
+//   promo_host=HOST[:PORT] (the cross-promotion server; none by default)   promo_ca=FILE.pem
+//   promo_campaign=NAME (the campaign package id sent to it and put on store links)
+//   promo_timeout=SECONDS (a request's whole time, 20 by default)
 //   services_available=false   init_latency=0.3   fetch_latency=0.4
 //   auto_finish=true (ads close by themselves)   auto_finish_seconds=2
 //   watch_to_end=false (auto-finished rewarded videos are closed early)
@@ -49,6 +52,12 @@ struct ServicesConfig {
     // file). https://...: fetched from that address.
     std::string remoteSource;
     std::string remoteCaFile;
+    // The cross-promotion server's host (and port); empty: no server, the panel shows only what
+    // an earlier run cached. Its answers are fetched over https from /api/cross_promotion.
+    std::string promoHost;
+    std::string promoCaFile;
+    std::string promoCampaign = "default_wriggle";
+    float promoTimeoutSeconds = 20;
     int fetchThrottlePerHour = 5;
     bool servicesAvailable = true;
     bool autoFinish = false;

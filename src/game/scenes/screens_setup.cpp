@@ -8,9 +8,11 @@
 #include "game/ui/match/match_guide.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/menus/ui_profile.h"
+#include "game/ui/menus/ui_top_chart.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/pause/pause_menu.h"
 #include "game/ui/popup_quest.h"
+#include "game/ui/promo/more_game_panel.h"
 #include "game/ui/results/ui_booster_upgrade.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/results/ui_win.h"
@@ -41,6 +43,9 @@ void BuildScreens(engine::World& world, UiController& controller) {
     // The reward screens and the lobby's buttons into them.
     BuildRewardScreens(world, controller);
     BuildLobbyRewardButtons(world, controller);
+    BuildUiTopChart(world, controller);
+    // The cross-promotion panel on the lose screen.
+    if (UiLose* lose = controller.UiLose.Get()) BuildLoseScreenPromo(world, &lose->transform());
 }
 
 }  // namespace game

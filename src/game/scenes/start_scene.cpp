@@ -23,6 +23,7 @@
 #include "game/scenes/screens_setup.h"
 #include "game/services/game_analytics.h"
 #include "game/services/game_service.h"
+#include "game/services/notification_manager.h"
 #include "game/ui/game_screens.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/camera_controller.h"
@@ -132,6 +133,8 @@ GameManager* BuildStartScene(engine::World& world) {
     BuildAds(world);
     // The cloud services (remote values, analytics) come up from their own object.
     world.CreateGameObject(std::string(GameService::singletonAttribute.Name))->AddComponent<GameService>();
+    // The reminders: the channels and the open-app reminder, 24 hours ahead, at every start.
+    world.CreateGameObject("NotificationManager")->AddComponent<NotificationManager>();
     BuildLoadingStart(world);
 
     // What follows the game's flow, in the order each report reaches it: the background, the

@@ -7,6 +7,7 @@
 #include "game/ui/lobby/ui_select_mode.h"
 #include "game/ui/lobby/ui_select_role.h"
 #include "game/ui/menus/ui_profile.h"
+#include "game/ui/menus/ui_top_chart.h"
 #include "game/ui/popup_quest.h"
 #include "game/ui/results/ui_booster_upgrade.h"
 #include "game/ui/results/ui_lose.h"
@@ -175,6 +176,16 @@ UiController* CreateUiController(engine::World& world, engine::GameObject* joyst
     controller->Loading = BuildLoadingCover(world, &root->transform());
     if (joystick) controller->ObjJoyStick = joystick;
     return controller;
+}
+
+void UiController::OpenUiTopChart() {
+    game::UiTopChart* chart = UiTopChart.Get();
+    if (!chart) {
+        engine::Log::Warning("UiController: there is no top chart to open");
+        return;
+    }
+    chart->ShowTab(0);
+    chart->Show(true, true);
 }
 
 }  // namespace game

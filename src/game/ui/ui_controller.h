@@ -51,6 +51,7 @@ class UiProgressReward;
 class PopupChestKey;
 struct RewardEndGame;
 // --- end rewards ---
+class UiTopChart;
 
 class UiController : public engine::Component {
 public:
@@ -74,6 +75,8 @@ public:
     void OpenUiSelectRole();
     void OpenUIProfile();
     void OpenUiBoosterUpgrade();
+    // The top chart: its first tab (the global board), then shown over the lobby.
+    void OpenUiTopChart();
 
     // --- rewards (defined in game/rewards, next to each screen) ---
     // The reward popup; nothing while it is shown (the reward on screen stays).
@@ -111,6 +114,7 @@ public:
     engine::Handle<game::UiProgressReward> UiProgressReward;
     engine::Handle<game::PopupChestKey> PopupChestKey;
     // --- end rewards ---
+    engine::Handle<game::UiTopChart> UiTopChart;
 
     // Parent of the screens: a full-screen rectangle under the canvas, below the loading cover.
     engine::Handle<engine::GameObject> Screens;

@@ -54,4 +54,8 @@ void OpenBoosterUpgrade() {
     if (UiController* ui = Controller()) ui->OpenUiBoosterUpgrade();
 }
 
+void OpenTopChart() {
+    if (UiController* ui = Controller()) ui->OpenUiTopChart();
+}
+
 }  // namespace game::lobby_flow

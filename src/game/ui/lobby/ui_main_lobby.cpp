@@ -82,6 +82,7 @@ void UiMainLobby::OnCreate() {
     bind(btnScreenRotation, &UiMainLobby::OnClickScreenRotation);
     bind(btnProfile, &UiMainLobby::OnClickBtnProfile);
     bind(btnBoosterUpgrade, &UiMainLobby::OnClickBtnBoosterUpgrade);
+    bind(btnTopChart, &UiMainLobby::OnClickBtnTopChart);
     // The gift box is wired here too (it has no other wiring in this game).
     bind(btnGift, &UiMainLobby::OnClickBtnGift);
     if (!imgSettingScreenRotation)
@@ -166,6 +167,11 @@ void UiMainLobby::OnClickScreenRotation() {
 void UiMainLobby::OnClickBtnProfile() { lobby_flow::OpenProfile(); }
 
 void UiMainLobby::OnClickBtnBoosterUpgrade() { lobby_flow::OpenBoosterUpgrade(); }
+
+void UiMainLobby::OnClickBtnTopChart() {
+    lobby_flow::ButtonSound();
+    lobby_flow::OpenTopChart();
+}
 
 void UiMainLobby::OnClickBtnGift() {
     if (WaitingCanvas* waiting = WaitingCanvas::Instance()) waiting->Show("", nullptr, 15);
@@ -370,6 +376,11 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     lobby->btnScreenRotation = rotation;
     lobby->btnBoosterUpgrade = lobby_art::RoundIconButton(world, &side->transform(), "Booster", {0.5f, 0}, {0, 460},
                                                           150, "purple", "powerup:speed:128", "UPGRADE");
+
+    // The left column: the top chart.
+    auto* sideLeft = Element(world, &root->transform(), "SideLeft", {0, 0}, {30, 400}, {190, 260});
+    lobby->btnTopChart = lobby_art::RoundIconButton(world, &sideLeft->transform(), "TopChart", {0.5f, 0}, {0, 0}, 150,
+                                                    "yellow", "icon:trophy:128", "TOP CHART");
 
     // Play.
     auto* play = Element(world, &root->transform(), "Play", {0.5f, 1}, {0, -250}, {640, 210});

@@ -82,6 +82,8 @@ public:
     void OnClickScreenRotation();
     void OnClickBtnProfile();
     void OnClickBtnBoosterUpgrade();
+    // The top chart over the lobby.
+    void OnClickBtnTopChart();
 
     // The gift box: waiting overlay, then the rewarded-ad attempts.
     void OnClickBtnGift();
@@ -102,6 +104,7 @@ public:
     engine::Handle<engine::ui::Button> btnScreenRotation;
     engine::Handle<engine::ui::Button> btnProfile;
     engine::Handle<engine::ui::Button> btnBoosterUpgrade;
+    engine::Handle<engine::ui::Button> btnTopChart;
     // Rotation icon: [0] while portrait, [1] while landscape.
     std::vector<engine::Sprite> listSprRotations;
     engine::Handle<engine::GameObject> AnimationLeft;
