@@ -10,6 +10,7 @@
 #include "game/rewards/popup_reward_end_game.h"
 #include "game/rewards/rewards_art.h"
 #include "game/rewards/rewards_common.h"
+#include "game/services/notification_manager.h"
 #include "game/ui/lobby/action_watch_video.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/hud/ui_art.h"
@@ -257,6 +258,8 @@ void LuckyWheel::OnClickBtnFreeSpin() {
     StartRotateWheel(true);
     isCoutdown = true;
     totalTimeReset = kFreeSpinWaitSeconds;
+    // The reminder that the next free spin is ready moves on to a day from now.
+    if (NotificationManager* reminders = NotificationManager::Instance()) reminders->SendNotiLuckyWheel();
 }
 
 void LuckyWheel::OnClickBtnVideoSpin() {

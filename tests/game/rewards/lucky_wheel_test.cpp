@@ -11,6 +11,8 @@
 #include "game/data/helper.h"
 #include "game/rewards/lucky_wheel.h"
 #include "game/rewards/popup_reward_end_game.h"
+#include "game/services/notification_manager.h"
+#include "sdk/local_notifications.h"
 #include "rewards_world.h"
 
 namespace {
@@ -122,8 +124,11 @@ TEST_F(LuckyWheelTest, TheFreeSpinWaitsSevenHoursOnTheCalendar) {
     EXPECT_EQ(Data().GetNumberWatchDailyVideo(), Data().DataLuckyWheel.NumberSpinDaily);
 
     AllSlots({TypeGift::GOLD, 0, 10, 0});
+    EXPECT_EQ(sdk::LocalNotifications::ScheduledOn(game::NotificationManager::CHANNEL_LUCKY), 0);
     Wheel().OnClickBtnFreeSpin();
     Seconds(LuckyWheel::TIME_ROTATE + 0.1);
+    EXPECT_GT(sdk::LocalNotifications::ScheduledOn(game::NotificationManager::CHANNEL_LUCKY), 0)
+        << "the free spin keeps a reminder of the next one";
     EXPECT_EQ(Wheel().txtClockFreeSpin.Get()->text, "06H 59M");
     EXPECT_TRUE(Wheel().objClockFreeSpin.Get()->activeSelf());
     Wheel().OnClickBtnFreeSpin();
