@@ -357,8 +357,9 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
         lobby->listImgKeys.push_back(image);
     }
 
-    // The side row: gift box, rotation, booster upgrades.
-    auto* side = Element(world, &root->transform(), "Side", {1, 0}, {-30, 400}, {190, 720});
+    // The side row: gift box, rotation, booster upgrades, top chart (the left column holds the
+    // reward buttons).
+    auto* side = Element(world, &root->transform(), "Side", {1, 0}, {-30, 400}, {190, 950});
     lobby->btnGift = lobby_art::RoundIconButton(world, &side->transform(), "Gift", {0.5f, 0}, {0, 0}, 150, "orange",
                                                 "icon:gift:128", "FREE GIFT");
     lobby->listSprRotations = {lobby_art::RotationIcon(false), lobby_art::RotationIcon(true)};
@@ -377,9 +378,7 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     lobby->btnBoosterUpgrade = lobby_art::RoundIconButton(world, &side->transform(), "Booster", {0.5f, 0}, {0, 460},
                                                           150, "purple", "powerup:speed:128", "UPGRADE");
 
-    // The left column: the top chart.
-    auto* sideLeft = Element(world, &root->transform(), "SideLeft", {0, 0}, {30, 400}, {190, 260});
-    lobby->btnTopChart = lobby_art::RoundIconButton(world, &sideLeft->transform(), "TopChart", {0.5f, 0}, {0, 0}, 150,
+    lobby->btnTopChart = lobby_art::RoundIconButton(world, &side->transform(), "TopChart", {0.5f, 0}, {0, 690}, 150,
                                                     "yellow", "icon:trophy:128", "TOP CHART");
 
     // Play.
