@@ -25,6 +25,7 @@
 #include "game/rewards/popup_chest_key.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/ui_controller.h"
+#include "sdk/full_screen.h"
 #include "sdk/mediation.h"
 #include "sdk/services_config.h"
 #include "../game/scenes/game_world.h"
@@ -220,6 +221,8 @@ TEST(RewardsFlow, ALevelUpFillsTheLevelTrackAtTheNextLevelLoadAndItsStepIsClaime
     if (::testing::Test::HasFatalFailure()) return;
     game::UiProgressReward* screen = run.Gm().uiController.Get()->UiProgressReward.Get();
     ASSERT_TRUE(screen->IsShow());
+    // Home shows the end-of-match ad as the lobby's level loads: the track opens once it is gone.
+    EXPECT_FALSE(sdk::FullScreenAds::IsShowing()) << "the track fills in front of the player, not under the ad";
     EXPECT_EQ(engine::Prefs::GetInt("LevelUpEvent", 0), 0) << "the level-up was shown";
     EXPECT_NEAR(screen->lvlProgress.Get()->fillAmount, 0.05f, 0.03f) << "half way from level 1 to 2";
     const int gold = run.Gold();

@@ -231,7 +231,8 @@ TEST_P(ScreenFlow, DeathReviveForGoldDeathSkipLoseScreenHome) {
              "waitstate REVIVE 1\nwaithidden " + kOffer + " 1\n" +   // the offer closes with the revive
              DieHolding("Left") + Tap(kSkip) +                         //
              "waitshown " + kLose + " 1\nwait 0.5\n" + Tap(kLose + "/BtnHome") + PastTrack() +
-             "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n",
+             // A level-up opens the level-reward track once Home's end-of-match ad is gone.
+             "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\nwaithidden SdkAdOverlay/FullScreenAd 8\n",
          o, 90);
     if (HasFatalFailure()) return;
     game::GameManager* gm = g.Gm();

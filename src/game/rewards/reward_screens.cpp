@@ -20,6 +20,7 @@
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/results/match_results.h"
 #include "game/ui/ui_controller.h"
+#include "sdk/full_screen.h"
 
 namespace game {
 
@@ -89,6 +90,22 @@ void BuildLobbyRewardButtons(engine::World& world, UiController& controller) {
     gift->timer = timer;
 }
 
+namespace {
+
+// A pending level-up opens the level-reward track with its fill. Leaving a match for Home shows the
+// end-of-match ad while the lobby's level loads, and the ad stops game time: a track opened under
+// it would count as shown while nobody can see it, its fill held until the ad goes. So it opens
+// once no full-screen ad is up, and its fill then plays in front of the player.
+bool LevelUpPending() { return engine::Prefs::GetInt(results::kLevelUpEventKey, 0) != 0; }
+
+engine::Routine OpenLevelTrackOnceSeen(UiController* ui) {
+    co_await engine::WaitUntil([] { return !sdk::FullScreenAds::IsShowing(); });
+    // Unless it was shown meanwhile; the routine dies with the controller, so `ui` is still there.
+    if (LevelUpPending()) ui->OpenUiProgressReward(true);
+}
+
+}  // namespace
+
 void ConnectRewardScreens(GameManager& gameManager) {
     GameManager* gm = &gameManager;  // the events die with the game manager
     gm->OnChestKeysReady.Subscribe([gm](int index) {
@@ -99,8 +116,13 @@ void ConnectRewardScreens(GameManager& gameManager) {
     gm->OnLevelLoaded.Subscribe([gm](LevelManager&) {
         // A level-up waits to be shown: the level-reward track fills from the old level. A retry
         // goes straight into its match instead.
-        if (gm->retry || engine::Prefs::GetInt(results::kLevelUpEventKey, 0) == 0) return;
-        if (UiController* ui = gm->uiController.Get()) ui->OpenUiProgressReward(true);
+        if (gm->retry || !LevelUpPending()) return;
+        UiController* ui = gm->uiController.Get();
+        if (!ui) return;
+        if (sdk::FullScreenAds::IsShowing())
+            ui->StartCoroutine(OpenLevelTrackOnceSeen(ui));
+        else
+            ui->OpenUiProgressReward(true);
     });
 }
 
