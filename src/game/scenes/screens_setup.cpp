@@ -13,6 +13,8 @@
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/menus/ui_profile.h"
 #include "game/ui/menus/popup_rate_game.h"
+#include "game/shop/shop_character.h"
+#include "game/shop/shop_event.h"
 
 namespace game {
 
@@ -31,6 +33,8 @@ void BuildScreens(engine::World& world, UiController& controller) {
     BuildUiTop(world, controller);
     BuildUiProfile(world, controller);
     BuildPopupRateGame(world, controller);
+    BuildShopCharacter(world, controller);
+    BuildUiShopEvent(world, controller);
 }
 
 }  // namespace game

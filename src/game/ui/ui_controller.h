@@ -35,6 +35,8 @@ class UiProfile;
 class UiBoosterUpgrade;
 class PopupQuest;
 class PopupLastChance;
+class ShopCharacter;
+class UiShopEvent;
 
 class UiController : public engine::Component {
 public:
@@ -58,6 +60,9 @@ public:
     void OpenUiSelectRole();
     void OpenUIProfile();
     void OpenUiBoosterUpgrade();
+    // The wardrobe, and the event shop (Init, then shown); defined with them in game/shop.
+    void OpenShopCharacter();
+    void OpenUIEvent();
 
     // The screens (empty until their builder has run).
     engine::Handle<game::UiMainLobby> UiMainLobby;
@@ -70,6 +75,8 @@ public:
     engine::Handle<game::UISelectRole> UISelectRole;
     engine::Handle<game::PopupQuest> PopupQuest;
     engine::Handle<game::PopupLastChance> PopupLastChance;
+    engine::Handle<game::ShopCharacter> shopCharater;
+    engine::Handle<game::UiShopEvent> UiShopEvent;
 
     // Parent of the screens: a full-screen rectangle under the canvas, below the loading cover.
     engine::Handle<engine::GameObject> Screens;

@@ -81,6 +81,8 @@ void UiMainLobby::OnCreate() {
     bind(btnScreenRotation, &UiMainLobby::OnClickScreenRotation);
     bind(btnProfile, &UiMainLobby::OnClickBtnProfile);
     bind(btnBoosterUpgrade, &UiMainLobby::OnClickBtnBoosterUpgrade);
+    bind(btnSkin, &UiMainLobby::OnClickShopSkin);
+    bind(btnUiEvent, &UiMainLobby::OnClickBtnUiEvent);
     // The gift box is wired here too (it has no other wiring in this game).
     bind(btnGift, &UiMainLobby::OnClickBtnGift);
     if (!imgSettingScreenRotation)
@@ -165,6 +167,17 @@ void UiMainLobby::OnClickScreenRotation() {
 void UiMainLobby::OnClickBtnProfile() { lobby_flow::OpenProfile(); }
 
 void UiMainLobby::OnClickBtnBoosterUpgrade() { lobby_flow::OpenBoosterUpgrade(); }
+
+// --- shops ---------------------------------------------------------------------------------------
+void UiMainLobby::OnClickShopSkin() {
+    if (UiController* ui = lobby_flow::Controller()) ui->OpenShopCharacter();
+    ButtonSound();
+}
+
+void UiMainLobby::OnClickBtnUiEvent() {
+    if (UiController* ui = lobby_flow::Controller()) ui->OpenUIEvent();
+}
+// --- end of shops ----------------------------------------------------------------------------------
 
 void UiMainLobby::OnClickBtnGift() {
     if (WaitingCanvas* waiting = WaitingCanvas::Instance()) waiting->Show("", nullptr, 15);
@@ -369,6 +382,13 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     lobby->btnScreenRotation = rotation;
     lobby->btnBoosterUpgrade = lobby_art::RoundIconButton(world, &side->transform(), "Booster", {0.5f, 0}, {0, 460},
                                                           150, "purple", "powerup:speed:128", "UPGRADE");
+
+    // The shops' row, mirroring the side row: the wardrobe and the event shop.
+    auto* shops = Element(world, &root->transform(), "Shops", {0, 0}, {30, 400}, {190, 720});
+    lobby->btnSkin = lobby_art::RoundIconButton(world, &shops->transform(), "Wardrobe", {0.5f, 0}, {0, 0}, 150, "green",
+                                                "shop:skin:5", "WARDROBE");
+    lobby->btnUiEvent = lobby_art::RoundIconButton(world, &shops->transform(), "Event", {0.5f, 0}, {0, 230}, 150, "red",
+                                                   "icon:star:128", "EVENT");
 
     // Play.
     auto* play = Element(world, &root->transform(), "Play", {0.5f, 1}, {0, -250}, {640, 210});
