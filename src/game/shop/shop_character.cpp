@@ -28,7 +28,6 @@
 #include "game/ui/waiting_canvas.h"
 #include "game/worm/pet_controller.h"
 #include "game/worm/skin_character_controller.h"
-#include "sdk/ad_overlay.h"
 
 namespace game {
 
@@ -329,17 +328,19 @@ void ShopSkinHandler::UpdateButton() {
     const DataShop& item = *currentItemData;
     // Pets are not obtained here.
     if (currentItemType == TypeEquipment::CUSTOMIZE) return;
-    if (ProfileHelper::GetPlayerLevel() < item.levelUnlock) {
-        if (engine::ui::Text* note = levelToUnlock.Get()) note->text = "REACH LEVEL " + std::to_string(item.levelUnlock) + " TO BUY";
-        if (engine::GameObject* note = LevelNote()) note->SetActive(true);
-        return;
-    }
     auto show = [this](TypeButtonBehavior b) {
         if (engine::ui::Button* button = Button(b)) button->gameObject()->SetActive(true);
     };
+    // What the player owns (from the wheel, a gift or the event shop) can be worn whatever the
+    // level: the level only holds back buying.
     if (CheckUnlockSkin(currentItemType, item.idSkin)) {
         show(CheckEquipSkin(currentItemType, item.idSkin) ? TypeButtonBehavior::REMOVE : TypeButtonBehavior::USE);
         LayOutButtons();
+        return;
+    }
+    if (ProfileHelper::GetPlayerLevel() < item.levelUnlock) {
+        if (engine::ui::Text* note = levelToUnlock.Get()) note->text = "REACH LEVEL " + std::to_string(item.levelUnlock) + " TO BUY";
+        if (engine::GameObject* note = LevelNote()) note->SetActive(true);
         return;
     }
     if (HasFlag(item.typeUnlock, TypeUnlockSkin::SPIN)) show(TypeButtonBehavior::SPIN);
@@ -372,7 +373,7 @@ void ShopSkinHandler::LayOutButtons() {
 
 void ShopSkinHandler::OnClickBtnBehaviour(int idBehaviour) {
     // While a full-screen ad is up nothing under it may buy or grant.
-    if (sdk::overlay::IsFullScreenShown()) return;
+    if (IsAdOnScreen()) return;
     ShopCharacter* shop = shopCharacter.Get();
     switch (static_cast<TypeButtonBehavior>(idBehaviour)) {
         case TypeButtonBehavior::SPIN:

@@ -16,7 +16,6 @@
 #include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/skin_character_controller.h"
-#include "sdk/ad_overlay.h"
 
 namespace game {
 
@@ -266,7 +265,7 @@ void UiShopEvent::Grant(const DataShopEvent& item) {
 }
 
 void UiShopEvent::OnClickBtnCoin() {
-    if (sdk::overlay::IsFullScreenShown()) return;
+    if (IsAdOnScreen()) return;
     game::ShopEventHandler* handler = ShopEventHandler.Get();
     GameManager* gm = GameManager::Instance();
     if (!handler || !handler->currentData || !gm) return;
@@ -284,7 +283,7 @@ void UiShopEvent::OnClickBtnCoin() {
 }
 
 void UiShopEvent::OnClickBtnVideo() {
-    if (sdk::overlay::IsFullScreenShown()) return;
+    if (IsAdOnScreen()) return;
     game::ShopEventHandler* handler = ShopEventHandler.Get();
     if (!handler || !handler->currentData || handler->CheckUnlockItem()) return;
     AdManager* ads = AdManager::Instance();

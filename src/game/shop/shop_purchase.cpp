@@ -8,6 +8,8 @@
 #include "game/data/helper.h"
 #include "game/data/player_data_manager.h"
 #include "game/data/profile.h"
+#include "sdk/ad_overlay.h"
+#include "sdk/mediation.h"
 
 namespace game {
 
@@ -25,5 +27,7 @@ bool BuyItemForGold(PlayerDataManager& data, Profile* profile, TypeEquipment typ
                       std::to_string(price) + " gold (" + std::string(source) + ")");
     return true;
 }
+
+bool IsAdOnScreen() { return sdk::Mediation::Get().Showing().has_value() || sdk::overlay::IsFullScreenShown(); }
 
 }  // namespace game
