@@ -653,6 +653,13 @@ engine::GameObject* ShopCharacter::PetObject(int key) {
     // A shop pet stands still beside the worm: it follows nobody.
     if (PetController* controller = pet->GetComponent<PetController>()) controller->SetEnabled(false);
     pet->transform().SetLocalPosition({0, 0, 0});
+    // On the stage, above its picture.
+    std::vector<engine::Renderer*> renderers;
+    pet->GetComponentsInChildren<engine::Renderer>(renderers, true);
+    for (engine::Renderer* r : renderers) {
+        r->sortingLayer = engine::SortingLayer::kForeground;
+        r->sortingOrder += 110;
+    }
     dictObjPets[key] = pet;
     return pet;
 }
@@ -829,7 +836,7 @@ void BuildShopCharacter(engine::World& world, UiController& controller) {
     auto* header = Element(world, &root->transform(), "Header", {0.5f, 0}, {0, 30}, {1080, 140});
     shop->btnBack = lobby_art::RoundIconButton(world, &header->transform(), "Back", {0, 0.5f}, {36, 0}, 120, "blue",
                                                "icon:back:128", "");
-    AddText(Element(world, &header->transform(), "Title", {0.5f, 0.5f}, {0, 0}, {640, 120}), "WARDROBE", 80, lobby_art::kGold);
+    AddText(Element(world, &header->transform(), "Title", {0.5f, 0.5f}, {-30, 0}, {520, 120}), "WARDROBE", 74, lobby_art::kGold);
     auto* gold = Element(world, &header->transform(), "Gold", {1, 0.5f}, {-36, 0}, {250, 86});
     AddImage(gold, PanelSprite("dark", 250, 86, 28), engine::Color::White(), true)->raycastTarget = false;
     AddImage(Element(world, &gold->transform(), "Coin", {0, 0.5f}, {-14, 0}, {96, 96}), Sprite("coin:128"))->raycastTarget = false;

@@ -367,7 +367,7 @@ void BuildUiShopEvent(engine::World& world, UiController& controller) {
     auto* header = Element(world, &root->transform(), "Header", {0.5f, 0}, {0, 30}, {1080, 140});
     screen->btnBack = lobby_art::RoundIconButton(world, &header->transform(), "Back", {0, 0.5f}, {36, 0}, 120, "blue",
                                                  "icon:back:128", "");
-    AddText(Element(world, &header->transform(), "Title", {0.5f, 0.5f}, {0, 0}, {640, 120}), "EVENT SHOP", 80, lobby_art::kGold);
+    AddText(Element(world, &header->transform(), "Title", {0.5f, 0.5f}, {-30, 0}, {520, 120}), "EVENT SHOP", 70, lobby_art::kGold);
     auto* gold = Element(world, &header->transform(), "Gold", {1, 0.5f}, {-36, 0}, {250, 86});
     AddImage(gold, PanelSprite("dark", 250, 86, 28), engine::Color::White(), true)->raycastTarget = false;
     AddImage(Element(world, &gold->transform(), "Coin", {0, 0.5f}, {-14, 0}, {96, 96}), Sprite("coin:128"))->raycastTarget = false;

@@ -386,7 +386,7 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     // The shops' row, mirroring the side row: the wardrobe and the event shop.
     auto* shops = Element(world, &root->transform(), "Shops", {0, 0}, {30, 400}, {190, 720});
     lobby->btnSkin = lobby_art::RoundIconButton(world, &shops->transform(), "Wardrobe", {0.5f, 0}, {0, 0}, 150, "green",
-                                                "shop:skin:5", "WARDROBE");
+                                                "shop:skin:5", "SKINS");
     lobby->btnUiEvent = lobby_art::RoundIconButton(world, &shops->transform(), "Event", {0.5f, 0}, {0, 230}, 150, "red",
                                                    "icon:star:128", "EVENT");
 
