@@ -253,7 +253,9 @@ void UiShopEvent::Grant(const DataShopEvent& item) {
     if (!handler) return;
     handler->SetEquipItem(item.ShopEventType, item.ShopId);
     if (game::SkinCharacterController* preview = SkinCharacterController.Get()) {
-        // A face part is shown as the whole face it made.
+        // The preview drops its try-on and wears the stored look with the new item; a face part
+        // is shown as the whole face it made.
+        preview->Init();
         const TypeEquipment type = EquipmentOfEventItem(item.ShopEventType);
         const int shown = item.ShopEventType == TypeItemShopEvent::FACE ? WornFace() : item.ShopId;
         preview->ChangeWardrobe(type, shown);
