@@ -804,7 +804,14 @@ void PlacePreviewStage(engine::GameObject* stage, const engine::ui::RectTransfor
     const engine::Vec3 a = camera->ScreenToWorldPoint({r.x, r.y});
     const engine::Vec3 b = camera->ScreenToWorldPoint({r.x + r.width, r.y + r.height});
     stage->transform().SetPosition({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, 0});
-    stage->transform().SetLocalScale({std::abs(b.x - a.x) / kStageWidth, std::abs(b.y - a.y) / kStageHeight, 1});
+    const float scale = std::abs(b.x - a.x) / kStageWidth;
+    stage->transform().SetLocalScale({scale, std::abs(b.y - a.y) / kStageHeight, 1});
+    // The wave spaces the worm's points by its own z scale, in world units: it follows the stage
+    // (the camera is zoomed out after a match, and the stage grows in world units with it).
+    if (SkinCharacterController* preview = stage->GetComponentInChildren<SkinCharacterController>(true)) {
+        const engine::Vec3 s = preview->transform().localScale();
+        preview->transform().SetLocalScale({s.x, s.y, 100 * scale});
+    }
 }
 
 void BuildShopCharacter(engine::World& world, UiController& controller) {
