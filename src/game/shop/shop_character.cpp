@@ -814,6 +814,32 @@ void PlacePreviewStage(engine::GameObject* stage, const engine::ui::RectTransfor
     }
 }
 
+ShopFrame BuildShopFrame(engine::World& world, engine::ui::RectTransform& root, const std::string& title, float titleSize,
+                         engine::Color backdrop, engine::Color glow) {
+    using namespace ui_art;
+    ShopFrame frame;
+    // The backdrop leaves a hole for the stage (190..640 high, 60..1020 wide).
+    AddImage(Element(world, &root.transform(), "BackTop", {0, 0}, {0, 0}, {1080, 190}), engine::Sprite{}, backdrop);
+    AddImage(Element(world, &root.transform(), "BackLeft", {0, 0}, {0, 190}, {60, 450}), engine::Sprite{}, backdrop);
+    AddImage(Element(world, &root.transform(), "BackRight", {1, 0}, {0, 190}, {60, 450}), engine::Sprite{}, backdrop);
+    AddImage(Element(world, &root.transform(), "BackBottom", {0, 0}, {0, 640}, {1080, 1280}), engine::Sprite{}, backdrop);
+    // Soft light behind what is on sale.
+    AddImage(Element(world, &root.transform(), "Glow", {0.5f, 0}, {0, 720}, {1300, 960}), Sprite("glow:256"), glow)
+        ->raycastTarget = false;
+
+    auto* header = Element(world, &root.transform(), "Header", {0.5f, 0}, {0, 30}, {1080, 140});
+    frame.back = lobby_art::RoundIconButton(world, &header->transform(), "Back", {0, 0.5f}, {36, 0}, 120, "blue",
+                                            "icon:back:128", "");
+    AddText(Element(world, &header->transform(), "Title", {0.5f, 0.5f}, {-30, 0}, {520, 120}), title, titleSize, lobby_art::kGold);
+    auto* gold = Element(world, &header->transform(), "Gold", {1, 0.5f}, {-36, 0}, {250, 86});
+    AddImage(gold, PanelSprite("dark", 250, 86, 28), engine::Color::White(), true)->raycastTarget = false;
+    AddImage(Element(world, &gold->transform(), "Coin", {0, 0.5f}, {-14, 0}, {96, 96}), Sprite("coin:128"))->raycastTarget = false;
+    frame.gold = AddText(Element(world, &gold->transform(), "Value", {1, 0.5f}, {-18, 0}, {160, 70}), "0", 50, lobby_art::kCream,
+                         true, engine::ui::TextAnchor::MiddleRight);
+    frame.stage = Element(world, &root.transform(), "Stage", {0, 0}, {60, 190}, {960, 450});
+    return frame;
+}
+
 void BuildShopCharacter(engine::World& world, UiController& controller) {
     using namespace ui_art;
     engine::GameObject* screens = controller.Screens.Get();
@@ -828,29 +854,11 @@ void BuildShopCharacter(engine::World& world, UiController& controller) {
     handler->shopCharacter = shop;
 
     const DataShopSkin* catalogue = Data() ? &Data()->DataShopSkin : nullptr;
-    const engine::Color back = engine::Color::FromRGBA8(0x22, 0x24, 0x5E);
-    // The backdrop leaves a hole for the stage (190..700 high, 60..1020 wide).
-    AddImage(Element(world, &root->transform(), "BackTop", {0, 0}, {0, 0}, {1080, 190}), engine::Sprite{}, back);
-    AddImage(Element(world, &root->transform(), "BackLeft", {0, 0}, {0, 190}, {60, 450}), engine::Sprite{}, back);
-    AddImage(Element(world, &root->transform(), "BackRight", {1, 0}, {0, 190}, {60, 450}), engine::Sprite{}, back);
-    AddImage(Element(world, &root->transform(), "BackBottom", {0, 0}, {0, 640}, {1080, 1280}), engine::Sprite{}, back);
-    // Soft light behind the grid.
-    AddImage(Element(world, &root->transform(), "GridGlow", {0.5f, 0}, {0, 780}, {1200, 900}), Sprite("glow:256"),
-             engine::Color{0.45f, 0.5f, 1, 0.18f})
-        ->raycastTarget = false;
-
-    // Header.
-    auto* header = Element(world, &root->transform(), "Header", {0.5f, 0}, {0, 30}, {1080, 140});
-    shop->btnBack = lobby_art::RoundIconButton(world, &header->transform(), "Back", {0, 0.5f}, {36, 0}, 120, "blue",
-                                               "icon:back:128", "");
-    AddText(Element(world, &header->transform(), "Title", {0.5f, 0.5f}, {-30, 0}, {520, 120}), "WARDROBE", 74, lobby_art::kGold);
-    auto* gold = Element(world, &header->transform(), "Gold", {1, 0.5f}, {-36, 0}, {250, 86});
-    AddImage(gold, PanelSprite("dark", 250, 86, 28), engine::Color::White(), true)->raycastTarget = false;
-    AddImage(Element(world, &gold->transform(), "Coin", {0, 0.5f}, {-14, 0}, {96, 96}), Sprite("coin:128"))->raycastTarget = false;
-    shop->txtGold = AddText(Element(world, &gold->transform(), "Value", {1, 0.5f}, {-18, 0}, {160, 70}), "0", 50,
-                            lobby_art::kCream, true, engine::ui::TextAnchor::MiddleRight);
-
-    shop->stageRect = Element(world, &root->transform(), "Stage", {0, 0}, {60, 190}, {960, 450});
+    const ShopFrame frame = BuildShopFrame(world, *root, "WARDROBE", 74, engine::Color::FromRGBA8(0x22, 0x24, 0x5E),
+                                           engine::Color{0.45f, 0.5f, 1, 0.18f});
+    shop->btnBack = frame.back;
+    shop->txtGold = frame.gold;
+    shop->stageRect = frame.stage;
 
     // Tabs.
     auto* tabs = Element(world, &root->transform(), "Tabs", {0.5f, 0}, {0, 655}, {1000, 112});

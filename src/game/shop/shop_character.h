@@ -279,6 +279,16 @@ engine::GameObject* BuildPreviewStage(engine::World& world, std::string name, Sk
                                       engine::GameObject*& pets);
 void PlacePreviewStage(engine::GameObject* stage, const engine::ui::RectTransform* hole);
 
+// The frame both shops share: a backdrop with a hole for the stage, a glow, and the header
+// (Back, the title, the gold).
+struct ShopFrame {
+    engine::ui::Button* back = nullptr;
+    engine::ui::Text* gold = nullptr;
+    engine::ui::RectTransform* stage = nullptr;
+};
+ShopFrame BuildShopFrame(engine::World& world, engine::ui::RectTransform& root, const std::string& title, float titleSize,
+                         engine::Color backdrop, engine::Color glow);
+
 // Hides the lobby, its top bar and coin counter under a shop that is being shown, and brings
 // them back when the shop closes.
 void CoverLobby(UICanvas& shop);

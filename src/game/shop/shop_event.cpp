@@ -357,25 +357,11 @@ void BuildUiShopEvent(engine::World& world, UiController& controller) {
     handler->ShopEventData = LoadShopEventData();
     screen->ShopEventHandler = handler;
 
-    const engine::Color back = engine::Color::FromRGBA8(0x3A, 0x1E, 0x5C);
-    AddImage(Element(world, &root->transform(), "BackTop", {0, 0}, {0, 0}, {1080, 190}), engine::Sprite{}, back);
-    AddImage(Element(world, &root->transform(), "BackLeft", {0, 0}, {0, 190}, {60, 450}), engine::Sprite{}, back);
-    AddImage(Element(world, &root->transform(), "BackRight", {1, 0}, {0, 190}, {60, 450}), engine::Sprite{}, back);
-    AddImage(Element(world, &root->transform(), "BackBottom", {0, 0}, {0, 640}, {1080, 1280}), engine::Sprite{}, back);
-    AddImage(Element(world, &root->transform(), "Glow", {0.5f, 0}, {0, 700}, {1300, 900}), Sprite("glow:256"),
-             engine::Color{1, 0.55f, 0.85f, 0.2f})
-        ->raycastTarget = false;
-
-    auto* header = Element(world, &root->transform(), "Header", {0.5f, 0}, {0, 30}, {1080, 140});
-    screen->btnBack = lobby_art::RoundIconButton(world, &header->transform(), "Back", {0, 0.5f}, {36, 0}, 120, "blue",
-                                                 "icon:back:128", "");
-    AddText(Element(world, &header->transform(), "Title", {0.5f, 0.5f}, {-30, 0}, {520, 120}), "EVENT SHOP", 70, lobby_art::kGold);
-    auto* gold = Element(world, &header->transform(), "Gold", {1, 0.5f}, {-36, 0}, {250, 86});
-    AddImage(gold, PanelSprite("dark", 250, 86, 28), engine::Color::White(), true)->raycastTarget = false;
-    AddImage(Element(world, &gold->transform(), "Coin", {0, 0.5f}, {-14, 0}, {96, 96}), Sprite("coin:128"))->raycastTarget = false;
-    screen->txtGold = AddText(Element(world, &gold->transform(), "Value", {1, 0.5f}, {-18, 0}, {160, 70}), "0", 50,
-                              lobby_art::kCream, true, engine::ui::TextAnchor::MiddleRight);
-    screen->stageRect = Element(world, &root->transform(), "Stage", {0, 0}, {60, 190}, {960, 450});
+    const ShopFrame frame = BuildShopFrame(world, *root, "EVENT SHOP", 70, engine::Color::FromRGBA8(0x3A, 0x1E, 0x5C),
+                                           engine::Color{1, 0.55f, 0.85f, 0.2f});
+    screen->btnBack = frame.back;
+    screen->txtGold = frame.gold;
+    screen->stageRect = frame.stage;
 
     // A ribbon over the featured items.
     auto* ribbon = Element(world, &root->transform(), "Ribbon", {0.5f, 0}, {0, 680}, {760, 110});
