@@ -2,9 +2,9 @@
 // the gold that is gone is exactly the price of the faces that are owned: a purchase is never
 // half stored (gold taken without the face, or the face without the gold).
 //
-// The game runs as a child process on a session that opens the wardrobe and buys face after face
-// with its real buttons, and is killed with SIGKILL at a random moment; the next session goes on
-// from what the store kept.
+// The game runs as a child process (in a hidden window, at phone speed) on a session that opens
+// the wardrobe and buys face after face with its real buttons, and is killed with SIGKILL at a
+// random moment after its first purchase; the next session goes on from what the store kept.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -24,17 +24,17 @@ namespace fs = std::filesystem;
 using app_test::GameProcess;
 using namespace std::chrono_literals;
 
-constexpr int kKills = 12;
+constexpr int kKills = 5;
 constexpr int kStartGold = 1000000;
-constexpr int kPages = 4;  // rows 0..3 of the faces: no level asked
+constexpr int kPages = 20;  // every row of faces (the player is level 5: no row is locked)
 
 #ifdef WRIGGLE_SANITIZED
-constexpr int kSlowest = 6000;
+constexpr int kSlowest = 3000;
 #else
-constexpr int kSlowest = 2500;
+constexpr int kSlowest = 1200;
 #endif
 
-// The faces' terms of the shipped catalogue for rows 0..3: a face with a price costs
+// The faces' terms of the shipped catalogue: a face with a price costs
 // 200 + 50 x row; the fifth column of each six and the last column are not sold for gold.
 int Price(int face) {
     const int row = face / 20, column = face % 20;
@@ -42,11 +42,14 @@ int Price(int face) {
     return 200 + 50 * row;
 }
 
-std::string ShoppingScript() {
+// A session shops from page `first` on (each session starts on a page of its own, so it finds
+// faces to buy at once).
+std::string ShoppingScript(int first) {
     const std::string shop = "Canvas/Screens/ShopCharacter/";
     std::string s = "waitstate LOBBY 60\nwaithidden LoadingStartCanvas/LoadingStart 60\n"
                     "click Canvas/Screens/UiMainLobby/Shops/Wardrobe\nwait 0.3\nclick " + shop + "Tabs/Tab1\nwait 0.2\n";
-    for (int page = 0; page < kPages; ++page) {
+    for (int page = 0; page < first; ++page) s += "click " + shop + "NextPage\nwait 0.4\n";
+    for (int page = first; page < kPages; ++page) {
         for (int k = 0; k < 20; ++k) {
             const std::string item = shop + "Contents/Content1/Viewport/Pages/Page" + std::to_string(page) + "/Item" + std::to_string(k);
             s += "click " + item + "\nclick " + shop + "Actions/Coin\n";
@@ -70,17 +73,26 @@ TEST(GameKill, AKillMidPurchaseNeverTakesGoldWithoutTheItemNorTheReverse) {
     {
         platform::SettingsOpenResult opened = platform::SqliteSettingsStore::Open(file);
         opened.store->SetInt("GOLD", kStartGold);
+        opened.store->SetInt("_PlayerLevel", 5);
     }
     const fs::path script = temp / "shopping.txt";
-    std::ofstream(script) << ShoppingScript();
     std::mt19937 random(20270103);
     int bought = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill + 1));
-        GameProcess game({"--headless", "--seed", std::to_string(kill), "--data-dir", data.string(), "--sdk",
-                          "fill.app_open=0", "--script", script.string()});
+        std::ofstream(script, std::ios::trunc) << ShoppingScript(kill % kPages);
+        // In a (hidden) window, at 60 frames a second like a phone: a headless run would be done
+        // shopping before any kill could land.
+        GameProcess game({"--seed", std::to_string(kill), "--data-dir", data.string(), "--sdk", "fill.app_open=0",
+                          "--script", script.string()},
+                         {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
         ASSERT_TRUE(game.Started());
-        game.Pump(std::chrono::milliseconds(std::uniform_int_distribution<int>(300, kSlowest)(random)));
+        // Killed while it shops: after its first purchase of the session, at a random moment.
+        if (!game.WaitForOutput("Bought FLAG", 90s)) {
+            const int code = game.Wait();
+            FAIL() << "no purchase (exit " << code << ")\n" << game.Output().substr(game.Output().size() > 3000 ? game.Output().size() - 3000 : 0);
+        }
+        game.Pump(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, kSlowest)(random)));
         game.Kill();
         ASSERT_EQ(game.Wait(), 128 + SIGKILL) << "the session ended before its kill\n" << game.Output();
 
@@ -94,7 +106,7 @@ TEST(GameKill, AKillMidPurchaseNeverTakesGoldWithoutTheItemNorTheReverse) {
         EXPECT_EQ(StoredInt(file, "GOLD", -1), kStartGold - spent) << bought << " faces owned";
         if (HasFatalFailure()) return;
     }
-    EXPECT_GT(bought, 10) << "the sessions bought too little: the kills came too early";
+    EXPECT_GT(bought, kKills) << "the sessions bought too little: the kills came too early";
     std::printf("%d kills; %d faces bought\n", kKills, bought);
 }
 
