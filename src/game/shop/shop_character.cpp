@@ -153,10 +153,6 @@ void ItemMask::OnClickBtnView() {
     SetBackground(1);
 }
 
-void ItemFlag::Init(const DataShop& data) {
-    ItemSkinShop::Init(data);
-}
-
 void ItemFlag::OnClickBtnView() {
     ButtonSound();
     ShopCharacter* shop = shopCharacter.Get();

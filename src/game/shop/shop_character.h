@@ -105,7 +105,6 @@ protected:
 
 class ItemFlag final : public ItemSkinShop {
 public:
-    void Init(const DataShop& data) override;
     void OnClickBtnView() override;
     TypeEquipment Category() const override { return TypeEquipment::FLAG; }
 
