@@ -1,5 +1,5 @@
 #pragma once
-// A hidden 720x1280 window on SDL's offscreen driver with the game's renderer and font, for the
+// A hidden window (720x1280 unless asked otherwise) on SDL's offscreen driver with the game's renderer and font, for the
 // benchmarks that measure drawn frames (Mesa's software OpenGL on a machine without a GPU).
 // WRIGGLE_BENCH_SOFTWARE picks SDL's software renderer, WRIGGLE_BENCH_SDL_RENDERER SDL's own
 // renderer instead of the direct OpenGL path.
@@ -18,12 +18,12 @@
 namespace bench {
 
 struct Offscreen {
-    Offscreen() {
+    explicit Offscreen(int width = 720, int height = 1280) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         platform::WindowOptions options;
-        options.width = 720;
-        options.height = 1280;
+        options.width = width;
+        options.height = height;
         options.hidden = true;
         window = platform::Window::Create(options);
         platform::RendererOptions ro;

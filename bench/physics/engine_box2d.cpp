@@ -1,7 +1,10 @@
 // Box2D 2.4.1 playing the benchmark arena.
 //
-// Box2D reports no contact between two bodies of which neither is dynamic, so every moving
-// collider is a dynamic body (never sleeping, no gravity) moved with SetTransform; the
+// Box2D reports no contact between two bodies of which neither is dynamic, so the heads are
+// dynamic bodies (never sleeping, no gravity); the body segments are dynamic too, or kinematic
+// with Drive::Kinematic. Teleport moves them with SetTransform; Velocity and Kinematic give each
+// the velocity that reaches its new position in one step. Box2D then finds the new contacts at
+// the start of the next step, so its begins come one frame late (BeginLag). The
 // head's detector is a second fixture on the head's body. Every fixture but the walls is a
 // sensor; BeginContact counts begins. Food sits on one static body, the walls on another.
 // Box2D gives polygons a skin of b2_polygonRadius, so the walls are built that much smaller
@@ -10,6 +13,7 @@
 
 #include <box2d/box2d.h>
 
+#include <string>
 #include <vector>
 
 #include "engines.h"
@@ -38,23 +42,26 @@ public:
 
 class Box2dEngine final : public Engine {
 public:
-    Box2dEngine() : world_(b2Vec2(0.0f, 0.0f)) {
+    explicit Box2dEngine(Drive drive) : drive_(drive), world_(b2Vec2(0.0f, 0.0f)) {
         world_.SetAllowSleeping(false);
         world_.SetContactListener(&listener_);
+        name_ = std::string("box2d 2.4.1 ") + DriveName(drive);
     }
 
-    const char* Name() const override { return "box2d 2.4.1"; }
+    const char* Name() const override { return name_.c_str(); }
+    int BeginLag() const override { return drive_ == Drive::Teleport ? 0 : 1; }
 
     void Build(const WormSim& sim) override {
         for (int w = 0; w < sim.Worms(); ++w) {
             const P2 head = sim.Segment(w, 0);
-            b2Body* body = MovingBody(head);
+            b2Body* body = MovingBody(head, b2_dynamicBody);
             AddCircle(body, sim.HeadRadius(w), {0, 0}, kHeadLayer, true);
             AddCircle(body, sim.DetectorRadius(w), {0, 0}, kDetectorLayer, true);
             heads_.push_back(body);
             for (int k = 0; k < sim.Segments(); ++k) {
                 if (!WormSim::HasCollider(k)) continue;
-                b2Body* seg = MovingBody(sim.Segment(w, k));
+                b2Body* seg =
+                    MovingBody(sim.Segment(w, k), drive_ == Drive::Kinematic ? b2_kinematicBody : b2_dynamicBody);
                 AddCircle(seg, sim.SegmentRadius(w), {0, 0}, kMassLayer, true);
                 body_.push_back(seg);
             }
@@ -81,10 +88,23 @@ public:
         FrameCounts counts;
         const int64_t beginsBefore = listener_.begins;
         size_t b = 0;
-        for (int w = 0; w < sim.Worms(); ++w) {
-            const P2* seg = sim.WormSegments(w);
-            heads_[w]->SetTransform(b2Vec2(seg[0].x, seg[0].y), 0.0f);
-            for (int k = 3; k < sim.Segments(); k += 3) body_[b++]->SetTransform(b2Vec2(seg[k].x, seg[k].y), 0.0f);
+        if (drive_ == Drive::Teleport) {
+            for (int w = 0; w < sim.Worms(); ++w) {
+                const P2* seg = sim.WormSegments(w);
+                heads_[w]->SetTransform(b2Vec2(seg[0].x, seg[0].y), 0.0f);
+                for (int k = 3; k < sim.Segments(); k += 3) body_[b++]->SetTransform(b2Vec2(seg[k].x, seg[k].y), 0.0f);
+            }
+        } else {
+            constexpr float kPerStep = 1.0f / WormSim::kDt;
+            auto steer = [](b2Body* body, P2 to) {
+                const b2Vec2 at = body->GetPosition();
+                body->SetLinearVelocity(b2Vec2((to.x - at.x) * kPerStep, (to.y - at.y) * kPerStep));
+            };
+            for (int w = 0; w < sim.Worms(); ++w) {
+                const P2* seg = sim.WormSegments(w);
+                steer(heads_[w], seg[0]);
+                for (int k = 3; k < sim.Segments(); k += 3) steer(body_[b++], seg[k]);
+            }
         }
         world_.Step(WormSim::kDt, 1, 1);
         counts.begins = listener_.begins - beginsBefore;
@@ -108,9 +128,9 @@ public:
     }
 
 private:
-    b2Body* MovingBody(P2 at) {
+    b2Body* MovingBody(P2 at, b2BodyType type) {
         b2BodyDef bd;
-        bd.type = b2_dynamicBody;
+        bd.type = type;
         bd.position.Set(at.x, at.y);
         bd.allowSleep = false;
         bd.fixedRotation = true;
@@ -131,6 +151,8 @@ private:
         body->CreateFixture(&fd);
     }
 
+    Drive drive_;
+    std::string name_;
     b2World world_;
     CountBegins listener_;
     std::vector<b2Body*> heads_, body_;
@@ -138,6 +160,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Engine> MakeBox2dEngine() { return std::make_unique<Box2dEngine>(); }
+std::unique_ptr<Engine> MakeBox2dEngine(Drive drive) { return std::make_unique<Box2dEngine>(drive); }
 
 }  // namespace bench

@@ -1,7 +1,10 @@
 // Chipmunk 7 playing the benchmark arena.
 //
-// Every moving collider is a dynamic body (no gravity, infinite moment) moved with
-// cpBodySetPosition; the head's detector is a second shape on the head's body. Every shape
+// Every moving collider is a dynamic body (no gravity, infinite moment), or a kinematic one with
+// Drive::Kinematic. Teleport moves them with cpBodySetPosition; Velocity and Kinematic give each
+// the velocity that reaches its new position in one step (Chipmunk moves the bodies first and
+// then finds the contacts, so the begins come in the same frame). The head's detector is a
+// second shape on the head's body. Every shape
 // but the walls is a sensor; the default collision handler's begin callback counts begins.
 // Food and walls are shapes of the space's static body. Filters carry the layer bits.
 //
@@ -13,6 +16,7 @@
 #include <chipmunk/chipmunk.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engines.h"
@@ -39,7 +43,8 @@ cpShapeFilter LayerFilter(int layer) {
 
 class ChipmunkEngine final : public Engine {
 public:
-    explicit ChipmunkEngine() : space_(cpSpaceNew()) {
+    explicit ChipmunkEngine(Drive drive) : drive_(drive), space_(cpSpaceNew()) {
+        name_ = std::string("chipmunk 7 ") + DriveName(drive);
         cpSpaceSetGravity(space_, cpvzero);
         cpSpaceSetIterations(space_, 1);
         cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
@@ -59,7 +64,7 @@ public:
     ChipmunkEngine(const ChipmunkEngine&) = delete;
     ChipmunkEngine& operator=(const ChipmunkEngine&) = delete;
 
-    const char* Name() const override { return "chipmunk 7"; }
+    const char* Name() const override { return name_.c_str(); }
 
     void Build(const WormSim& sim) override {
         for (int w = 0; w < sim.Worms(); ++w) {
@@ -89,10 +94,23 @@ public:
         FrameCounts counts;
         const int64_t beginsBefore = begins_;
         size_t b = 0;
-        for (int w = 0; w < sim.Worms(); ++w) {
-            const P2* seg = sim.WormSegments(w);
-            cpBodySetPosition(heads_[w], cpv(seg[0].x, seg[0].y));
-            for (int k = 3; k < sim.Segments(); k += 3) cpBodySetPosition(body_[b++], cpv(seg[k].x, seg[k].y));
+        if (drive_ == Drive::Teleport) {
+            for (int w = 0; w < sim.Worms(); ++w) {
+                const P2* seg = sim.WormSegments(w);
+                cpBodySetPosition(heads_[w], cpv(seg[0].x, seg[0].y));
+                for (int k = 3; k < sim.Segments(); k += 3) cpBodySetPosition(body_[b++], cpv(seg[k].x, seg[k].y));
+            }
+        } else {
+            constexpr cpFloat kPerStep = 1.0 / WormSim::kDt;
+            auto steer = [](cpBody* body, P2 to) {
+                const cpVect at = cpBodyGetPosition(body);
+                cpBodySetVelocity(body, cpv((to.x - at.x) * kPerStep, (to.y - at.y) * kPerStep));
+            };
+            for (int w = 0; w < sim.Worms(); ++w) {
+                const P2* seg = sim.WormSegments(w);
+                steer(heads_[w], seg[0]);
+                for (int k = 3; k < sim.Segments(); k += 3) steer(body_[b++], seg[k]);
+            }
         }
         cpSpaceStep(space_, WormSim::kDt);
         counts.begins = begins_ - beginsBefore;
@@ -117,7 +135,7 @@ public:
 
 private:
     cpBody* MovingBody(P2 at) {
-        cpBody* body = cpSpaceAddBody(space_, cpBodyNew(1.0, INFINITY));
+        cpBody* body = cpSpaceAddBody(space_, drive_ == Drive::Kinematic ? cpBodyNewKinematic() : cpBodyNew(1.0, INFINITY));
         cpBodySetPosition(body, cpv(at.x, at.y));
         bodies_.push_back(body);
         return body;
@@ -130,6 +148,8 @@ private:
         shapes_.push_back(cpSpaceAddShape(space_, shape));
     }
 
+    Drive drive_;
+    std::string name_;
     cpSpace* space_;
     int64_t begins_ = 0;
     std::vector<cpBody*> heads_, body_, bodies_;
@@ -138,6 +158,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Engine> MakeChipmunkEngine() { return std::make_unique<ChipmunkEngine>(); }
+std::unique_ptr<Engine> MakeChipmunkEngine(Drive drive) { return std::make_unique<ChipmunkEngine>(drive); }
 
 }  // namespace bench

@@ -3,6 +3,14 @@
 // simulation's positions, steps, and casts the feeler rays; it counts contact begins (a
 // sensor/trigger pair starting to overlap) and ray hits.
 //
+// How a library's bodies follow the trajectories (Drive):
+// - Teleport: every moving body is set to its new position before the step.
+// - Velocity: every moving body is a dynamic body given the velocity that takes it from where it
+//   is to its new position in one step, the way the libraries' manuals ask bodies to be moved.
+// - Kinematic: as Velocity, but with kinematic bodies wherever the library still reports the
+//   sensor contacts the game needs (Box2D reports none between two non-dynamic bodies, so its
+//   heads stay dynamic and only the body segments are kinematic).
+//
 // Layers, the same in every engine: Head, Mass (body), Bound (walls), Consumable (food),
 // FoodDetector. Pairs that touch: Head-Mass, Head-Head, Head-Bound, Head-Consumable and
 // FoodDetector-Consumable. Feelers look for Mass and Bound.
@@ -49,11 +57,17 @@ public:
     virtual int64_t LastFrameAllocations() const { return -1; }
     // A line about the engine's state after the run, or empty.
     virtual std::string Notes() const { return {}; }
+    // Frames by which the begins trail the positions: a library that finds new contacts only
+    // at the start of the next step reports frame f's begins in frame f + 1.
+    virtual int BeginLag() const { return 0; }
 };
 
+enum class Drive { Teleport, Velocity, Kinematic };
+const char* DriveName(Drive drive);
+
 std::unique_ptr<Engine> MakeOurEngine();
-std::unique_ptr<Engine> MakeBox2dEngine();
-std::unique_ptr<Engine> MakeChipmunkEngine();
+std::unique_ptr<Engine> MakeBox2dEngine(Drive drive);
+std::unique_ptr<Engine> MakeChipmunkEngine(Drive drive);
 
 // Global operator new calls so far (the benchmark binary counts them).
 int64_t AllocationCount();

@@ -3,6 +3,12 @@
 // percentile), the ratios, contact begins and feeler hits per engine, and our heap
 // allocations per warm step. Exits with 1 if the engines disagree on the number of begins.
 //
+// Each library plays the arena three ways (see Drive in engines.h): bodies moved by velocity,
+// kinematic where the library allows it, and teleported. The fair comparison is the faster of
+// the first two for each library (the way its manual asks bodies to be moved); the teleport
+// rows stay beside them. Begins are compared with the lag each engine has: a library that
+// reports a frame's begins one frame late is compared with ours less our last frame.
+//
 //   bench_physics [--scenario NAME] [--frames N] [--all-engines | --ours-only]
 //
 // Scenarios: 10x100, 30x500 (the game's crowded arena), 300x500, 2000x500 (a million
@@ -32,6 +38,9 @@ constexpr int kWarmFrames = 60;
 
 struct Result {
     std::string engine;
+    bench::Drive drive = bench::Drive::Teleport;
+    int beginLag = 0;
+    std::vector<int64_t> beginsPerFrame;
     double medianMs = 0.0;
     double p95Ms = 0.0;
     double meanMs = 0.0;
@@ -41,20 +50,26 @@ struct Result {
     std::string notes;
 };
 
-Result Run(const SceneConfig& config, std::unique_ptr<Engine> engine) {
+Result Run(const SceneConfig& config, std::unique_ptr<Engine> engine, bench::Drive drive = bench::Drive::Teleport) {
     WormSim sim(config);
     engine->Build(sim);
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(config.frames));
     Result r;
     r.engine = engine->Name();
+    r.drive = drive;
+    r.beginLag = engine->BeginLag();
+    r.beginsPerFrame.reserve(static_cast<size_t>(config.frames));
     for (int f = 0; f < config.frames; ++f) {
-        sim.Advance();   // not timed: the game's own movement
+        // Not timed: the game's own movement. The first frame plays the positions the engines
+        // were built with, so an engine that finds contacts a step late starts in step too.
+        if (f > 0) sim.Advance();
         const auto t0 = std::chrono::steady_clock::now();
         const FrameCounts c = engine->Frame(sim);
         const auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         r.totals.begins += c.begins;
+        r.beginsPerFrame.push_back(c.begins);
         r.totals.rayHits += c.rayHits;
         r.totals.rayDistance += c.rayDistance;
         const int64_t allocs = engine->LastFrameAllocations();
@@ -83,22 +98,47 @@ bool RunScenario(const SceneConfig& config, bool reference) {
                 config.frames);
     std::fflush(stdout);
 
+    using bench::Drive;
     std::vector<Result> results;
     results.push_back(Run(config, bench::MakeOurEngine()));
     if (reference) {
-        results.push_back(Run(config, bench::MakeBox2dEngine()));
-        results.push_back(Run(config, bench::MakeChipmunkEngine()));
+        for (const Drive drive : {Drive::Velocity, Drive::Kinematic, Drive::Teleport})
+            results.push_back(Run(config, bench::MakeBox2dEngine(drive), drive));
+        for (const Drive drive : {Drive::Velocity, Drive::Kinematic, Drive::Teleport})
+            results.push_back(Run(config, bench::MakeChipmunkEngine(drive), drive));
     }
+    const Result& ours = results[0];
+    // Our begins over the frames a lagging engine has reported by the end of the run.
+    auto oursBegins = [&ours](int lag) {
+        int64_t sum = 0;
+        for (size_t f = 0; f + static_cast<size_t>(lag) < ours.beginsPerFrame.size(); ++f) sum += ours.beginsPerFrame[f];
+        return sum;
+    };
+    auto agrees = [&](const Result& r) { return r.totals.begins == oursBegins(r.beginLag); };
 
-    std::printf("%-14s %12s %12s %12s %14s %10s %14s\n", "engine", "median ms", "p95 ms", "mean ms", "begin events",
+    std::printf("%-24s %11s %11s %11s %13s %9s %14s\n", "engine", "median ms", "p95 ms", "mean ms", "begin events",
                 "ray hits", "ray dist sum");
     for (const Result& r : results)
-        std::printf("%-14s %12.4f %12.4f %12.4f %14" PRId64 " %10" PRId64 " %14.3f\n", r.engine.c_str(), r.medianMs,
-                    r.p95Ms, r.meanMs, r.totals.begins, r.totals.rayHits, r.totals.rayDistance);
-    const Result& ours = results[0];
+        std::printf("%-24s %11.4f %11.4f %11.4f %13" PRId64 "%s %9" PRId64 " %14.3f\n", r.engine.c_str(), r.medianMs,
+                    r.p95Ms, r.meanMs, r.totals.begins, r.beginLag ? "*" : " ", r.totals.rayHits,
+                    r.totals.rayDistance);
+    if (reference)
+        std::printf("(* begins one frame late: %" PRId64 " of ours by the frame before the last)\n", oursBegins(1));
     for (size_t i = 1; i < results.size(); ++i)
         std::printf("%s / ours: %.1fx at the median, %.1fx at p95\n", results[i].engine.c_str(),
                     results[i].medianMs / ours.medianMs, results[i].p95Ms / ours.p95Ms);
+    // The fair rows: for each library, its faster way of following the trajectories that
+    // reports the same begins.
+    for (const char* library : {"box2d", "chipmunk"}) {
+        const Result* best = nullptr;
+        for (const Result& r : results) {
+            if (r.engine.rfind(library, 0) != 0 || r.drive == Drive::Teleport || !agrees(r)) continue;
+            if (!best || r.medianMs < best->medianMs) best = &r;
+        }
+        if (best)
+            std::printf("fair: %s / ours: %.1fx at the median, %.1fx at p95\n", best->engine.c_str(),
+                        best->medianMs / ours.medianMs, best->p95Ms / ours.p95Ms);
+    }
     if (ours.warmAllocations >= 0)
         std::printf("ours: %" PRId64 " heap allocations in %d warm frames (frames %d..%d): %.3f per step\n",
                     ours.warmAllocations, ours.warmFrames, kWarmFrames, config.frames - 1,
@@ -109,9 +149,9 @@ bool RunScenario(const SceneConfig& config, bool reference) {
 
     bool agree = true;
     for (size_t i = 1; i < results.size(); ++i) {
-        if (results[i].totals.begins != ours.totals.begins) {
+        if (!agrees(results[i])) {
             std::printf("MISMATCH: %s reported %" PRId64 " begin events, ours %" PRId64 "\n",
-                        results[i].engine.c_str(), results[i].totals.begins, ours.totals.begins);
+                        results[i].engine.c_str(), results[i].totals.begins, oursBegins(results[i].beginLag));
             agree = false;
         }
         if (results[i].totals.rayHits != ours.totals.rayHits) {
@@ -127,6 +167,15 @@ bool RunScenario(const SceneConfig& config, bool reference) {
 }
 
 }  // namespace
+
+const char* bench::DriveName(Drive drive) {
+    switch (drive) {
+        case Drive::Teleport: return "teleport";
+        case Drive::Velocity: return "velocity";
+        case Drive::Kinematic: return "kinematic";
+    }
+    return "?";
+}
 
 int main(int argc, char** argv) {
     std::string only;

@@ -21,9 +21,9 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "game/scenes/worm_template.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 #include "physics/scene_physics.h"
 
 namespace {

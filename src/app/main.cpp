@@ -17,21 +17,25 @@
 
 #include "app/install_layout.h"
 #include "app/run_overlay_store.h"
+#include "engine/calendar.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/render/render_world.h"
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
-#include "game/core/data_level.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/data/asset_path.h"
+#include "game/data/data_level.h"
+#include "game/data/types.h"
 #include "game/data/helper.h"
 #include "game/scenes/game_setup.h"
 #include "game/scripting/autoplay.h"
 #include "game/scripting/run_report.h"
 #include "game/scripting/script.h"
 #include "game/scripting/script_runner.h"
+#include "game/worm/vibration.h"
 #include "physics/scene_physics.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/folder_lock.h"
@@ -51,13 +55,6 @@ constexpr std::uint64_t kScriptFrameCap = 60ull * 60 * 10;
 constexpr int kWaitTimedOutExitCode = 3;
 // The exit code of a game that found another one using its data folder.
 constexpr int kFolderInUseExitCode = 4;
-
-game::GameplayMode ParseMode(const std::string& name) {
-    if (name == "Time") return game::GameplayMode::Time;
-    if (name == "Treasure") return game::GameplayMode::Treasure;
-    if (name == "Coop") return game::GameplayMode::Coop;
-    return game::GameplayMode::Endless;
-}
 
 std::uint64_t FreshSeed() {
     std::random_device device;
@@ -137,6 +134,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wriggle: %s\n\n%s", commandLine.error.c_str(), platform::CommandLineHelp().c_str());
         return 2;
     }
+    // The mode autoplay plays; unset, it plays Endless.
+    std::optional<game::GameplayMode> autoplayMode;
+    if (const std::string& name = commandLine.options.gameMode; !name.empty()) {
+        autoplayMode = game::ParseGameplayMode(name);
+        if (!autoplayMode) {
+            std::fprintf(stderr, "wriggle: --mode wants Endless, Time, Treasure or Coop, not \"%s\"\n\n%s", name.c_str(),
+                         platform::CommandLineHelp().c_str());
+            return 2;
+        }
+    }
     if (commandLine.help) {
         std::fputs(platform::CommandLineHelp().c_str(), stdout);
         return 0;
@@ -211,6 +218,10 @@ int main(int argc, char** argv) {
 
     const std::uint64_t seed = options.seed ? *options.seed : FreshSeed();
     engine::Random::Seed(seed);
+    if (options.now) {
+        engine::Calendar::Set(*options.now);
+        engine::Log::Info("the calendar stands at " + engine::Calendar::Format(*options.now));
+    }
     engine::Log::Info("random seed " + std::to_string(seed) + " (replay with --seed " + std::to_string(seed) + ")");
 
     int exitCode = 0;
@@ -241,11 +252,16 @@ int main(int argc, char** argv) {
             engine::Prefs::SetString(std::string(game::Helper::DataLevel), record.ToJson());
         }
         game::SetUpGame(world);
+        // The worm's buzzes reach a connected game controller's rumble (the match asks only while
+        // the player's vibration setting is on).
+        game::Vibration::SetHandler([&app](int milliseconds) {
+            if (app.HasController()) app.Rumble(milliseconds);
+        });
 
         std::unique_ptr<game::scripting::Autoplay> autoplay;
         if (options.autoplay) {
             game::scripting::Autoplay::Options autoplayOptions;
-            if (!options.gameMode.empty()) autoplayOptions.mode = ParseMode(options.gameMode);
+            if (autoplayMode) autoplayOptions.mode = *autoplayMode;
             autoplay = std::make_unique<game::scripting::Autoplay>(world, autoplayOptions);
         }
         std::unique_ptr<game::scripting::ScriptRunner> runner;
@@ -283,6 +299,7 @@ int main(int argc, char** argv) {
         };
         const auto runStart = std::chrono::steady_clock::now();
         exitCode = app.Run();
+        game::Vibration::SetHandler({});
         const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
         engine::Log::Info("ran " + std::to_string(app.framesRun()) + " frames");
         if (autoplay) std::puts(autoplay->SummaryLine(app.framesRun(), runSeconds).c_str());

@@ -220,6 +220,9 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for `count` children, so an object that gains many over its life (a growing worm's
+    // body) does not grow its list while it plays.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();

@@ -5,12 +5,10 @@
 // colliders), which keeps the sort's scattered writes to four bytes per collider. Each
 // collider sits in the one cell holding its centre, so a search around a shape covers the
 // shape's box grown by the largest bounding radius in the grid. Entries of a cell, and the
-// cells of a row, are contiguous, so a rectangle of cells is one run per row. While the
-// counters fit easily in the core's cache, each cell has two, one for entries at even and
-// one for entries at odd input positions: neighbours along a body often share a cell, and
-// with one counter every count would wait for the previous one's store (a cell then lists
-// its even entries, then its odd ones). Bigger grids are bound by memory, not by that
-// wait, and keep one counter per cell. A centre
+// cells of a row, are contiguous, so a rectangle of cells is one run per row. (Two counters
+// per cell, for entries at even and at odd positions, would spare a count waiting for the
+// previous one's store when neighbours along a body share a cell; in a crowded arena it
+// cost more in the longer prefix sum than it saved.) A centre
 // outside the layout is clamped into the border cells, which keeps every search correct:
 // the layout only decides how fast the searches are.
 
@@ -81,7 +79,8 @@ struct CellMap {
     uint32_t operator()(float x, float y) const {
         const float fx = std::min(std::max((x - minX) * inv, 0.0f), maxCX);
         const float fy = std::min(std::max((y - minY) * inv, 0.0f), maxCY);
-        return static_cast<uint32_t>(fy) * w + static_cast<uint32_t>(fx);
+        // Through int32: the clamped values fit, and the signed conversion vectorises.
+        return static_cast<uint32_t>(static_cast<int32_t>(fy)) * w + static_cast<uint32_t>(static_cast<int32_t>(fx));
     }
 };
 
@@ -90,14 +89,13 @@ public:
     // `count` is the number of centres the layout was planned for: the counters are reserved
     // for the largest layout that many can get, so a later re-plan allocates nothing.
     void Apply(const GridLayout& layout, size_t count) {
-        start_.reserve(2 * (2 * count + 64) + 2);
+        start_.reserve(2 * count + 64 + 1);
         layout_ = layout;
         inv_ = 1.0f / layout.cell;
         maxCellX_ = static_cast<float>(layout.w - 1);
         maxCellY_ = static_cast<float>(layout.h - 1);
         const size_t cells = static_cast<size_t>(layout.w) * static_cast<size_t>(layout.h);
-        shift_ = cells <= kTwoCounterCells ? 1u : 0u;
-        start_.assign((cells << shift_) + 1, 0u);
+        start_.assign(cells + 1, 0u);
         count_ = 0;
         maxBound_ = 0.0f;
         layers_ = 0;
@@ -117,12 +115,7 @@ public:
         return {layout_.minX, layout_.minY, inv_, maxCellX_, maxCellY_, static_cast<uint32_t>(layout_.w)};
     }
 
-    // Zeroed counters for the caller's counting pass: the entry at input position i in cell
-    // c bumps counters[CounterOf(c, i, CounterShift())].
-    static uint32_t CounterOf(uint32_t cell, size_t i, uint32_t shift) {
-        return (cell << shift) | (static_cast<uint32_t>(i) & shift);
-    }
-    uint32_t CounterShift() const { return shift_; }
+    // Zeroed counters for the caller's counting pass: an entry in cell c bumps counters[c].
     uint32_t* BeginCounting() {
         std::fill(start_.begin(), start_.end(), 0u);
         return start_.data();
@@ -140,8 +133,8 @@ public:
         clipMaxY_ = std::max(layout_.MaxY(), hiY);
         if (order_.size() < n) order_.resize(n);
         source_ = in;
-        // Inclusive prefix sums give each counter's end; filling backwards turns them into
-        // starts and keeps input order among the even and among the odd entries of a cell.
+        // Inclusive prefix sums give each cell's end; filling backwards turns them into starts
+        // and keeps input order within a cell.
         uint32_t* start = start_.data();
         const size_t counters = start_.size() - 1;
         uint32_t running = 0;
@@ -152,13 +145,12 @@ public:
         start[counters] = running;
         count_ = running;
         uint32_t* out = order_.data();
-        const uint32_t shift = shift_;
         // The layer rides in the top bits of each index, so searches skip entries of other
         // layers without loading them.
         for (size_t i = n; i-- > 0;) {
             const uint32_t tag = cellOf[i];
             if (tag == kNoCell) continue;
-            out[--start[CounterOf(tag & kCellMask, i, shift)]] =
+            out[--start[tag & kCellMask]] =
                 static_cast<uint32_t>(i) | ((tag >> kCellBits) << kSlotBits);
         }
     }
@@ -167,7 +159,6 @@ public:
     void Fill(const GridEntry* in, size_t n, uint32_t* cellScratch) {
         uint32_t* counts = BeginCounting();
         const CellMap map = Map();
-        const uint32_t shift = shift_;
         float maxBound = 0.0f;
         uint32_t layers = 0;
         float loX = INFINITY, loY = INFINITY, hiX = -INFINITY, hiY = -INFINITY;
@@ -175,7 +166,7 @@ public:
             const GridEntry& e = in[i];
             const uint32_t c = map(e.x, e.y);
             cellScratch[i] = CellTag(c, EntryLayer(e));
-            ++counts[CounterOf(c, i, shift)];
+            ++counts[c];
             maxBound = std::max(maxBound, e.r);
             layers |= 1u << EntryLayer(e);
             loX = std::min(loX, e.x);
@@ -201,11 +192,10 @@ public:
         const uint32_t* order = order_.data();
         const GridEntry* entries = source_;
         const auto w = static_cast<uint32_t>(layout_.w);
-        const uint32_t shift = shift_;
         for (uint32_t cy = cy0; cy <= cy1; ++cy) {
             const uint32_t row = cy * w;
-            const uint32_t end = start[(row + cx1 + 1) << shift];
-            for (uint32_t j = start[(row + cx0) << shift]; j < end; ++j) {
+            const uint32_t end = start[row + cx1 + 1];
+            for (uint32_t j = start[row + cx0]; j < end; ++j) {
                 const uint32_t o = order[j];
                 if ((layerMask >> (o >> kSlotBits)) & 1u) visit(entries[o & kSlotMask]);
             }
@@ -225,10 +215,7 @@ public:
     float ClipMaxY() const { return clipMaxY_; }
 
 private:
-    static constexpr size_t kTwoCounterCells = 32 * 1024;   // 256 KiB of counters
-
     GridLayout layout_;
-    uint32_t shift_ = 0;                 // 1: two counters per cell, 0: one
     float inv_ = 1.0f;
     float maxCellX_ = 0.0f, maxCellY_ = 0.0f;
     float maxBound_ = 0.0f;

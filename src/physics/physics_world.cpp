@@ -1,6 +1,7 @@
 #include "physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,6 +12,8 @@ namespace physics {
 namespace {
 
 constexpr uint32_t kNoSlot = std::numeric_limits<uint32_t>::max();
+// A slot the step places after the plain circles (cell tags never come near: their top bit is clear).
+constexpr uint32_t kDeferTag = detail::kNoCell - 1u;
 constexpr int kBadInputReportLimit = 20;
 
 bool Sane(float v) { return PhysicsWorld::Usable(v); }
@@ -307,26 +310,60 @@ ContactEvent PhysicsWorld::MakeEvent(ContactType type, uint32_t lo, uint32_t hi)
     return e;
 }
 
+// Ending a collider's contacts costs as much as it has contacts: the first ending after a
+// step lists every contact under both of its colliders (one counting pass over the contacts),
+// and an ended contact stays in the sorted list, marked, until the next step drops it.
 void PhysicsWorld::EndContactsOf(uint32_t slot) {
     if (contactCount_[slot] == 0) return;
-    size_t kept = 0;
-    for (const uint64_t key : contacts_) {
-        const auto lo = static_cast<uint32_t>(key >> 32);
-        const auto hi = static_cast<uint32_t>(key);
-        if (lo == slot || hi == slot) {
-            pendingEvents_.push_back(MakeEvent(ContactType::Exit, lo, hi));
-            --contactCount_[lo];
-            --contactCount_[hi];
-        } else {
-            contacts_[kept++] = key;
-        }
+    if (!contactIndexBuilt_) BuildContactIndex();
+    const uint64_t* contacts = contacts_.data();
+    uint8_t* ended = contactEnded_.data();
+    // A slot's list holds its contacts in the order of the sorted contact list, so the exits
+    // come out as a scan of that list would give them: by the other collider's slot.
+    for (uint32_t k = contactStart_[slot], end = contactStart_[slot + 1]; k < end; ++k) {
+        const uint32_t index = contactOf_[k];
+        if (ended[index]) continue;
+        ended[index] = 1;
+        ++endedContacts_;
+        const auto lo = static_cast<uint32_t>(contacts[index] >> 32);
+        const auto hi = static_cast<uint32_t>(contacts[index]);
+        pendingEvents_.push_back(MakeEvent(ContactType::Exit, lo, hi));
+        --contactCount_[lo];
+        --contactCount_[hi];
     }
-    contacts_.resize(kept);
+}
+
+void PhysicsWorld::BuildContactIndex() {
+    const size_t n = contacts_.size();
+    const size_t slots = generation_.size();
+    contactStart_.assign(slots + 1, 0u);
+    contactEnded_.assign(n, 0u);
+    contactOf_.resize(2 * n);
+    uint32_t* start = contactStart_.data();
+    for (const uint64_t key : contacts_) {
+        ++start[(key >> 32) + 1];
+        ++start[static_cast<uint32_t>(key) + 1];
+    }
+    for (size_t s = 0; s < slots; ++s) start[s + 1] += start[s];
+    // Filled in contact order, each list ends up sorted by the other collider's slot: a
+    // slot's contacts with lower slots come first in the sorted list, then its own row.
+    for (size_t index = 0; index < n; ++index) {
+        const uint64_t key = contacts_[index];
+        contactOf_[start[key >> 32]++] = static_cast<uint32_t>(index);
+        contactOf_[start[static_cast<uint32_t>(key)]++] = static_cast<uint32_t>(index);
+    }
+    // The fill moved every start to the next slot's: shift them back.
+    for (size_t s = slots; s > 0; --s) start[s] = start[s - 1];
+    start[0] = 0;
+    endedContacts_ = 0;
+    contactIndexBuilt_ = true;
 }
 
 bool PhysicsWorld::IsTouching(ColliderId a, ColliderId b) const {
     if (!IsValid(a) || !IsValid(b) || a.index == b.index) return false;
-    return std::binary_search(contacts_.begin(), contacts_.end(), PairKey(a.index, b.index));
+    const auto it = std::lower_bound(contacts_.begin(), contacts_.end(), PairKey(a.index, b.index));
+    if (it == contacts_.end() || *it != PairKey(a.index, b.index)) return false;
+    return endedContacts_ == 0 || contactEnded_[static_cast<size_t>(it - contacts_.begin())] == 0;
 }
 
 void PhysicsWorld::SetCellSize(float size) {
@@ -350,6 +387,11 @@ void PhysicsWorld::Step() {
     if (pairs_.capacity() < room) pairs_.reserve(room);
     if (contacts_.capacity() < room) contacts_.reserve(room);
     if (events_.capacity() < room) events_.reserve(room);
+    // The contact index too: this step's pairs become the contacts it lists.
+    const size_t contactRoom = std::max(pairs_.capacity(), contacts_.capacity());
+    if (contactEnded_.capacity() < contactRoom) contactEnded_.reserve(contactRoom);
+    if (contactOf_.capacity() < 2 * contactRoom) contactOf_.reserve(2 * contactRoom);
+    if (contactStart_.capacity() < generation_.size() + 1) contactStart_.reserve(generation_.capacity() + 1);
     fine_.Sort(active_.data(), activeCell_.data(), activeCount_, fineBound_, fineLayers_, minX_, minY_, maxX_, maxY_);
     BuildCoarse();
     PlanNextLayout();
@@ -370,9 +412,10 @@ void PhysicsWorld::ChooseSearchers() {
         searchMask_[a] = 0;
     }
     searcherLayers_ = 0;
+    // Only the touching pairs are visited (a few of the 528 a full scan would look at).
     for (int a = 0; a < LayerRegistry::kMaxLayers; ++a) {
-        for (int b = a; b < LayerRegistry::kMaxLayers; ++b) {
-            if ((touchMask_[a] & (1u << b)) == 0) continue;
+        for (uint32_t rest = touchMask_[a] & ~((1u << a) - 1u); rest != 0; rest &= rest - 1u) {
+            const int b = std::countr_zero(rest);
             if (a == b || layerCount_[a] <= layerCount_[b]) {
                 searchMask_[a] |= 1u << b;
                 searcherLayers_ |= 1u << a;
@@ -499,7 +542,6 @@ void PhysicsWorld::PlaceAndCount() {
     GridEntry* out = active_.data();
     uint32_t* cellOf = activeCell_.data();
     uint32_t* counts = fine_.BeginCounting();
-    const uint32_t counterShift = fine_.CounterShift();
     // scratch_ holds the deferred slots from the front and the noted entries from the back
     // (each at most one per slot).
     uint32_t* deferred = scratch_.data();
@@ -526,7 +568,7 @@ void PhysicsWorld::PlaceAndCount() {
         if (r <= fineLimit) [[likely]] {
             const uint32_t c = map(x, y);
             cellOf[count] = detail::CellTag(c, layer);
-            ++counts[detail::CellGrid::CounterOf(c, count, counterShift)];
+            ++counts[c];
             fineBound = std::max(fineBound, r);
             fineLayers |= 1u << layer;
             if ((searcherLayers >> layer) & 1u) [[unlikely]] *--noted = static_cast<uint32_t>(count);
@@ -541,39 +583,38 @@ void PhysicsWorld::PlaceAndCount() {
         maxY = std::max(maxY, y);
     };
 
-    // Cells of every slot first, in a loop simple enough for the compiler to vectorise.
-    if (slotCell_.size() < slots) slotCell_.resize(slots);
-    uint32_t* slotCell = slotCell_.data();
-    for (uint32_t slot = 0; slot < slots; ++slot) slotCell[slot] = map(posX[slot], posY[slot]);
+    // Every slot's fate first, in a loop simple enough for the compiler to vectorise: off, to be
+    // placed in full (boxes, offsets) or too big for the fine cells (both deferred), or its
+    // fine cell tagged with its layer.
+    if (slotTag_.size() < slots) slotTag_.resize(slots);
+    uint32_t* slotTag = slotTag_.data();
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const uint32_t f = flags[slot];
+        const uint32_t tag = detail::CellTag(map(posX[slot], posY[slot]), (packed[slot] >> detail::kSlotBits) & 31u);
+        const uint32_t plain = baseRadius[slot] <= fineLimit ? tag : kDeferTag;
+        slotTag[slot] = (f & kEnabled) == 0 ? detail::kNoCell : ((f & kComplex) ? kDeferTag : plain);
+    }
 
     // The plain circles, written out here rather than through admit(): the compiler keeps
     // this loop's state in registers only when nothing is called.
-    for (uint32_t slot = 0; slot < slots; ++slot) {
-        const uint8_t f = flags[slot];
-        if ((f & kEnabled) == 0) continue;
-        if (f & kComplex) [[unlikely]] {
-            deferred[deferredCount++] = slot;
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const uint32_t tag = slotTag[slot];
+        if (tag >= kDeferTag) {
+            if (tag == kDeferTag) deferred[deferredCount++] = static_cast<uint32_t>(slot);
             continue;
         }
         const float x = posX[slot], y = posY[slot], r = baseRadius[slot];
-        const uint32_t p = packed[slot];
         GridEntry& e = out[count];
         e.x = x;
         e.y = y;
         e.r = r;
-        e.packed = p;
-        const uint32_t layer = (p >> detail::kSlotBits) & 31u;
-        if (r <= fineLimit) [[likely]] {
-            const uint32_t c = slotCell[slot];
-            cellOf[count] = detail::CellTag(c, layer);
-            ++counts[detail::CellGrid::CounterOf(c, count, counterShift)];
-            fineBound = std::max(fineBound, r);
-            fineLayers |= 1u << layer;
-            if ((searcherLayers >> layer) & 1u) [[unlikely]] *--noted = static_cast<uint32_t>(count);
-        } else {
-            cellOf[count] = detail::kNoCell;
-            *--noted = static_cast<uint32_t>(count);
-        }
+        e.packed = packed[slot];
+        cellOf[count] = tag;
+        ++counts[tag & detail::kCellMask];
+        fineBound = std::max(fineBound, r);
+        const uint32_t layer = tag >> detail::kCellBits;
+        fineLayers |= 1u << layer;
+        if ((searcherLayers >> layer) & 1u) [[unlikely]] *--noted = static_cast<uint32_t>(count);
         ++count;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
@@ -582,6 +623,10 @@ void PhysicsWorld::PlaceAndCount() {
     }
     for (size_t k = 0; k < deferredCount; ++k) {
         const uint32_t slot = deferred[k];
+        if ((flags[slot] & kComplex) == 0) {   // a plain circle too big for the fine cells
+            admit(posX[slot], posY[slot], baseRadius[slot], packed[slot]);
+            continue;
+        }
         if (flags[slot] & kRotationDirty) {
             CosSinDegrees(rotation_[slot], cos_[slot], sin_[slot]);
             flags[slot] &= static_cast<uint8_t>(~kRotationDirty);
@@ -736,9 +781,12 @@ void PhysicsWorld::FindPairs() {
 void PhysicsWorld::PublishEvents() {
     const size_t oldCount = contacts_.size();
     const size_t newCount = pairs_.size();
+    const uint8_t* ended = endedContacts_ > 0 ? contactEnded_.data() : nullptr;
     size_t i = 0, j = 0;
     while (i < oldCount || j < newCount) {
-        if (j == newCount || (i < oldCount && contacts_[i] < pairs_[j])) {
+        if (ended && i < oldCount && ended[i]) {
+            ++i;   // ended since the last step: its exit is out already, and a pair found again enters anew
+        } else if (j == newCount || (i < oldCount && contacts_[i] < pairs_[j])) {
             const auto lo = static_cast<uint32_t>(contacts_[i] >> 32);
             const auto hi = static_cast<uint32_t>(contacts_[i]);
             events_.push_back(MakeEvent(ContactType::Exit, lo, hi));
@@ -758,6 +806,8 @@ void PhysicsWorld::PublishEvents() {
         }
     }
     contacts_.swap(pairs_);
+    contactIndexBuilt_ = false;
+    endedContacts_ = 0;
 }
 
 // ---------------------------------------------------------------------------------------

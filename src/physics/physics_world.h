@@ -130,7 +130,7 @@ public:
     };
     GridStats LastGrid() const {
         return {fine_.Cell(), fine_.Width(), fine_.Height(), fine_.Count(), coarse_.Cell(), coarse_.Count(),
-                huge_.size(), contacts_.size()};
+                huge_.size(), contacts_.size() - endedContacts_};
     }
 
     void Step();
@@ -179,6 +179,7 @@ private:
     void RefreshSize(uint32_t slot);
     void MarkFresh(uint32_t slot);
     void EndContactsOf(uint32_t slot);
+    void BuildContactIndex();
     ContactEvent MakeEvent(ContactType type, uint32_t lo, uint32_t hi) const;
 
     // Step stages.
@@ -218,7 +219,7 @@ private:
     std::vector<uint32_t> activeCell_;   // cell tag (cell | layer) of each active entry, or kNoCell
     std::vector<GridEntry> medium_;      // colliders for the coarse grid, in slot order
     std::vector<uint32_t> mediumCell_;
-    std::vector<uint32_t> slotCell_;     // step scratch: fine cell of every slot
+    std::vector<uint32_t> slotTag_;      // step scratch: cell tag (or what else) of every slot
     std::vector<uint32_t> scratch_;      // step scratch: deferred slots and noted entries
     std::vector<uint32_t> searchers_;    // indices into active_ of fine colliders that look around
     std::vector<uint32_t> huge_;         // slots of shapes too big for either grid
@@ -226,6 +227,13 @@ private:
     std::vector<float> sizeSample_;
     std::vector<uint64_t> pairs_;        // this step's overlapping pairs (lo << 32 | hi), sorted
     std::vector<uint64_t> contacts_;     // persistent contacts, sorted
+    // Each slot's contacts, built at the first contact ended after a step: contactOf_ lists
+    // indices into contacts_, slot s's from contactStart_[s] to contactStart_[s + 1].
+    std::vector<uint32_t> contactStart_;
+    std::vector<uint32_t> contactOf_;
+    std::vector<uint8_t> contactEnded_;  // contacts ended since the last step (kept until it drops them)
+    size_t endedContacts_ = 0;
+    bool contactIndexBuilt_ = false;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> pendingEvents_;
     uint32_t layerCount_[LayerRegistry::kMaxLayers] = {};   // enabled colliders per layer at the last step (sampled)

@@ -100,9 +100,10 @@ public:
     // Full-screen kinds (Interstitial, Rewarded, RewardedInterstitial).
     void LoadAd(AdKind kind, const std::string& adUnitId);
     bool IsAdReady(AdKind kind, const std::string& adUnitId) const;
-    // Shows the unit's loaded ad; a unit with nothing loaded (or while another ad is on screen)
-    // answers with "failed to display".
-    void ShowAd(AdKind kind, const std::string& adUnitId, const std::string& placement);
+    // Shows the unit's loaded ad; a unit with nothing loaded, a show while another ad is on
+    // screen or one the frequency cap refuses (full_screen.h) answers with "failed to display".
+    // `playerAsked`: the show stands in for a reward the player asked for, so it is never capped.
+    void ShowAd(AdKind kind, const std::string& adUnitId, const std::string& placement, bool playerAsked = false);
 
     // Banner and medium rectangle: created once, then loaded (and refreshed) by the SDK.
     void CreateBanner(const std::string& adUnitId, BannerPosition position);

@@ -163,6 +163,7 @@ bool ServicesConfig::Apply(std::string_view key, std::string_view value, std::st
         {"init_latency", &initLatency}, {"fetch_latency", &fetchLatency},
         {"auto_finish_seconds", &autoFinishSeconds}, {"rewarded_seconds", &rewardedSeconds},
         {"interstitial_close_delay", &interstitialCloseDelay}, {"app_open_close_delay", &appOpenCloseDelay},
+        {"frequency_cap", &frequencyCapSeconds},
     };
     for (const SecondsKey& s : secondsKeys) {
         if (key != s.name) continue;

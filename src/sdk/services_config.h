@@ -18,6 +18,7 @@
 //   watch_to_end=false (auto-finished rewarded videos are closed early)
 //   rewarded_seconds=15   interstitial_close_delay=3   app_open_close_delay=2
 //   country=US   network=SimNet   fetch_throttle=5 (fetches per hour)   overlays=false
+//   frequency_cap=30 (seconds between two full-screen ads, whichever placement asks; 0: none)
 
 #include <array>
 #include <cstdint>
@@ -56,6 +57,10 @@ struct ServicesConfig {
     float rewardedSeconds = 15;
     float interstitialCloseDelay = 3;
     float appOpenCloseDelay = 2;
+    // The publisher's frequency cap: no interstitial, rewarded interstitial or app-open ad within
+    // this many real seconds of the last full-screen ad closing (full_screen.h). A rewarded video
+    // the player asked for is never capped.
+    float frequencyCapSeconds = 30;
     std::string countryCode = "US";
     std::string networkName = "SimNet";
     // Draw the shown ads as overlays in the window.

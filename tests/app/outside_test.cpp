@@ -10,7 +10,7 @@
 
 #include "app/game_process.h"
 #include "app/settings_db.h"
-#include "game/core/data_level.h"
+#include "game/data/data_level.h"
 #include "platform/files/folder_lock.h"
 #include "platform/files/test_temp_folder.h"
 #include "platform/sqlite/sqlite_settings_store.h"

@@ -230,7 +230,7 @@ TEST(ArtContactSheet, EveryStandardPictureDrawsAndSheetsAreWritten) {
         {"skins", {"head:", "segment:", "body:"}, 136, 20},
         {"faces", {"face:"}, 72, 20},
         {"wardrobe", {"mask:", "pet:"}, 136, 7},
-        {"items", {"food:", "coin:", "chest:", "key:", "gem:", "powerup:", "shield:", "obstacle:", "glow:"}, 136, 9},
+        {"items", {"food:", "coin:", "chest:", "key:", "gem:", "powerup:", "shield:", "aura:", "obstacle:", "glow:"}, 136, 9},
         {"backgrounds", {"background:"}, 264, 4},
         {"ui", {"panel:", "button:", "roundbutton:", "progress_", "joystick_", "icon:"}, 296, 7},
     };

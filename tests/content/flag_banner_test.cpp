@@ -26,9 +26,10 @@ TEST(FlagBanner, IsOpaqueClothWithASwallowtailCutIntoItsFreeEnd) {
         EXPECT_EQ(AlphaAt(img, 0.25f, 0.5f), 255) << "flag " << flag << ": the cloth hides the body under it";
         EXPECT_EQ(AlphaAt(img, 0.75f, 0.3f), 255) << "flag " << flag;
         EXPECT_EQ(AlphaAt(img, 0.99f, 0.5f), 0) << "flag " << flag << ": the notch at the free end";
-        EXPECT_GT(AlphaAt(img, 0.93f, 0.24f), 0) << "flag " << flag << ": the swallowtail's points";
-        EXPECT_EQ(AlphaAt(img, 0.5f, 0.05f), 0) << "flag " << flag << ": the cloth is narrower than the trail";
-        EXPECT_EQ(AlphaAt(img, 0.5f, 0.95f), 0) << "flag " << flag;
+        EXPECT_GT(AlphaAt(img, 0.93f, 0.05f), 0) << "flag " << flag << ": the swallowtail's points";
+        // The cloth runs to the picture's long edges, so the trail's smooth edges are the cloth's.
+        EXPECT_EQ(AlphaAt(img, 0.5f, 0.0f), 255) << "flag " << flag;
+        EXPECT_EQ(AlphaAt(img, 0.5f, 1.0f), 255) << "flag " << flag;
     }
 }
 

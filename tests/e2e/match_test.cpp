@@ -8,17 +8,17 @@
 #include <limits>
 #include <vector>
 
+#include "../game/scenes/game_world.h"
+#include "../platform/files/test_temp_folder.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "game/arena/arena_paths.h"
-#include "game/core/gameplay_manager.h"
 #include "game/data/helper.h"
+#include "game/match/gameplay_manager.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/player_controller.h"
 #include "game/worm/worm_manager.h"
 #include "platform/files/data_folder.h"
-#include "../game/scenes/game_world.h"
-#include "../platform/files/test_temp_folder.h"
 
 using game::GameState;
 using game::GameplayMode;
@@ -67,7 +67,7 @@ TEST(Match, EndlessPlayerEatsBoostsTakesAPowerUpAndDiesOnTheBound) {
     g.Gm()->StartCurrentLevel();
     ASSERT_EQ(g.State(), GameState::IN_GAME);
 
-    game::GameplayManager* gameplay = level->GetGameplayManager();
+    game::MatchController* gameplay = level->GetGameplayManager();
     ASSERT_NE(gameplay, nullptr);
     ASSERT_TRUE(g.RunUntil([&] { return static_cast<bool>(gameplay->playerManager); }, 2))
         << "the player's worm is built when the start cover lifts";

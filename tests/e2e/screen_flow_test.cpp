@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "../game/scenes/game_world.h"
 #include "engine/settings_store.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_format.h"
-#include "game/core/gameplay_manager.h"
-#include "game/core/gameplay_modes.h"
 #include "game/data/profile.h"
 #include "game/hud/team_progress.h"
+#include "game/match/gameplay_manager.h"
+#include "game/match/gameplay_modes.h"
+#include "game/rewards/level_rewards.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/lobby/ui_select_mode.h"
@@ -29,7 +31,6 @@
 #include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
 #include "sdk/services_config.h"
-#include "../game/scenes/game_world.h"
 
 using game::GameState;
 using game::GameplayMode;
@@ -48,12 +49,16 @@ const std::string kReviveGold = kOffer + "/Panel/ReviveCoin";
 const std::string kSkip = kOffer + "/Skip";
 const std::string kLose = kScreens + "UiLose";
 const std::string kWin = kScreens + "UiWin";
+const std::string kTrackContinue = kScreens + "PopupShowRewards/Panel/Continue";
 // The start-up loading screen covers the lobby, and takes its taps, for its first five seconds.
 const std::string kLoadingGone = "waithidden LoadingStartCanvas/LoadingStart 8\n";
 
 // A tap as a player gives it: a full-screen ad in the way (an interstitial after a match) is
 // waited out first; the phone services close shown ads by themselves in these runs.
 std::string Tap(const std::string& path) { return "waithidden SdkAdOverlay/FullScreenAd 8\nclick " + path + "\n"; }
+
+// Home or Retry first shows the reward track's progress; Continue goes on with the choice.
+std::string PastTrack() { return "waitshown " + kTrackContinue + " 3\n" + Tap(kTrackContinue); }
 
 std::string ModeCard(GameplayMode mode) { return kScreens + "UISelectMode/Panel/Modes/" + std::string(game::ToString(mode)); }
 
@@ -88,7 +93,7 @@ struct Observed {
     bool aliveInRevive = false;
 };
 
-game::GameplayManager* Gameplay() { return game::results::CurrentGameplay(); }
+game::GameplayManager* Gameplay() { return dynamic_cast<game::GameplayManager*>(game::results::CurrentGameplay()); }
 
 bool Shown(game_test::GameWorld& g, const std::string& path) {
     engine::GameObject* o = game::scripting::FindByPath(g.world, path);
@@ -115,7 +120,7 @@ void Play(game_test::GameWorld& g, const std::string& script, Observed& observed
         game::GameManager* gm = g.Gm();
         if (gm->GameStateController().HasState() && (observed.states.empty() || observed.states.back() != g.State()))
             observed.states.push_back(g.State());
-        game::UiController* ui = gm->UiController();
+        game::UiController* ui = gm->uiController.Get();
         if (game::PopupLastChance* offer = ui->PopupLastChance.Get(); offer && offer->gameObject()->activeInHierarchy()) {
             if (!offerWasShown) {
                 ++observed.offers;
@@ -203,7 +208,9 @@ void ExpectFolded(const Observed& o, int gamesPlayed) {
     if (total > threshold) {
         EXPECT_EQ(ProfileHelper::GetPlayerLevel(), 2);
         EXPECT_EQ(ProfileHelper::GetAccumulatedScore(), total - threshold);
-        EXPECT_EQ(engine::Prefs::GetInt("LevelUpEvent", 0), 1) << "the level held before the level-up";
+        // The level start after Home showed the level-up on the level-reward track, which clears it.
+        EXPECT_EQ(engine::Prefs::GetInt("LevelUpEvent", 0), 0) << "the level-up was shown";
+        EXPECT_TRUE(game::GameManager::Instance()->uiController.Get()->UiProgressReward.Get()->IsShow());
     } else {
         EXPECT_EQ(ProfileHelper::GetPlayerLevel(), 1);
         EXPECT_EQ(ProfileHelper::GetAccumulatedScore(), total);
@@ -223,7 +230,7 @@ TEST_P(ScreenFlow, DeathReviveForGoldDeathSkipLoseScreenHome) {
          ToMatch(mode) + DieHolding("Right") + Tap(kReviveGold) +  //
              "waitstate REVIVE 1\nwaithidden " + kOffer + " 1\n" +   // the offer closes with the revive
              DieHolding("Left") + Tap(kSkip) +                         //
-             "waitshown " + kLose + " 1\nwait 0.5\n" + Tap(kLose + "/BtnHome") +
+             "waitshown " + kLose + " 1\nwait 0.5\n" + Tap(kLose + "/BtnHome") + PastTrack() +
              "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n",
          o, 90);
     if (HasFatalFailure()) return;
@@ -288,7 +295,7 @@ TEST(ScreenFlowCoop, TheTeamPassingTheLimitWinsAndTheBonusIsPaid) {
     Play(g,
          ToMatch(GameplayMode::Coop, "TeamB/Role1") +
              "waitshown " + kWin + " 5\nwait 1.5\n" +  // the bonus counts up for a second, then it is paid
-             Tap(kWin + "/BtnHome") + "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n",
+             Tap(kWin + "/BtnHome") + PastTrack() + "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n",
          o, 30, push);
     if (HasFatalFailure()) return;
     game::GameManager* gm = g.Gm();
@@ -321,11 +328,12 @@ TEST(ScreenFlowRetry, RetryOnTheTimeLoseScreenStartsTheNextMatchAtOnce) {
     game::GameplayManager* firstMatch = Gameplay();
 
     // Retry: the level loads again and the next Time match starts by itself; the lobby and the
-    // mode selection never show in between.
+    // mode selection never show in between. The interstitial Retry asks for holds the new match
+    // (behind its start cover) until it closes by itself, three seconds on.
     Observed second;
     bool lobbySeen = false;
     Play(g,
-         Tap(kLose + "/BtnRetry") + "waitstate IN_GAME 5\nwait 1.5\n",
+         Tap(kLose + "/BtnRetry") + PastTrack() + "waitstate IN_GAME 5\nwait 4.5\n",
          second, 10, [&] {
              lobbySeen |= Shown(g, kScreens + "UiMainLobby") || Shown(g, kScreens + "UISelectMode");
          });
@@ -348,7 +356,7 @@ TEST(ScreenFlowRetry, RetryOnTheTimeLoseScreenStartsTheNextMatchAtOnce) {
          DieHolding("Left") + Tap(kSkip) + "waitshown " + kLose + " 1\n" +
              // From the second level load on the result screen asks once for a rating: skipped.
              "waitshown PopupRateGame/Card/Skip 1\n" + Tap("PopupRateGame/Card/Skip") +
-             "waithidden PopupRateGame/Card 1\n" + Tap(kLose + "/BtnHome") +
+             "waithidden PopupRateGame/Card 1\n" + Tap(kLose + "/BtnHome") + PastTrack() +
              "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\nwait 0.5\n",
          third, 40);
     if (HasFatalFailure()) return;

@@ -15,7 +15,7 @@
 #include "engine/settings_store.h"
 #include "engine/world.h"
 #include "fuzz/mutator.h"
-#include "game/core/data_level.h"
+#include "game/data/data_level.h"
 #include "game/data/helper.h"
 #include "game/data/player_data_manager.h"
 #include "game/scripting/script.h"

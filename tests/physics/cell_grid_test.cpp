@@ -17,13 +17,12 @@ namespace {
 TEST(CellGrid, RectanglesListExactlyTheirEntries) {
     std::mt19937 rng(9);
     std::uniform_real_distribution<float> coord(-12.0f, 12.0f);
-    // Small grids count with two counters per cell, big ones (here 200 x 200 cells) with one.
+    // Small grids and a big one (200 x 200 cells).
     struct Case {
         float cell;
         int entries;
-        uint32_t counterShift;
     };
-    for (const Case c : {Case{0.7f, 400, 1}, Case{2.0f, 400, 1}, Case{5.0f, 400, 1}, Case{0.1f, 20000, 0}}) {
+    for (const Case c : {Case{0.7f, 400}, Case{2.0f, 400}, Case{5.0f, 400}, Case{0.1f, 20000}}) {
         const float cell = c.cell;
         // Clusters of neighbours (as along a body) plus strays outside the layout.
         std::vector<GridEntry> entries;
@@ -37,7 +36,6 @@ TEST(CellGrid, RectanglesListExactlyTheirEntries) {
         const GridLayout layout = GridLayout::Plan(-10.0f, -10.0f, 20.0f, 20.0f, cell, entries.size(), false);
         CellGrid grid;
         grid.Apply(layout, entries.size());
-        ASSERT_EQ(grid.CounterShift(), c.counterShift) << "cell " << cell;
         std::vector<uint32_t> cellOf(entries.size());
         grid.Fill(entries.data(), entries.size(), cellOf.data());
         ASSERT_EQ(grid.Count(), entries.size());

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -292,6 +295,100 @@ TEST(Contacts, CallbacksMayDisableDestroyAndCreateWhileEventsAreDelivered) {
     EXPECT_EQ(world.Events()[0].b, food[1]) << "exits come in the order they were caused";
     EXPECT_EQ(world.Events()[1].b, food[2]);
     EXPECT_EQ(world.Events()[2].b, food[0]);
+}
+
+TEST(Contacts, EndingContactsInACrowdGivesTheExitsAScanWouldGive) {
+    // A crowd where every collider touches dozens of others, churned hard between steps:
+    // disabling, destroying (also a collider just disabled), re-enabling and creating. The
+    // events must be exactly what a plain list of contacts gives: the exits of each ended
+    // collider in the order they were caused, each one's listed by the other side's slot and
+    // naming the ids and owners as they were; then the step's own changes sorted by pair.
+    PhysicsWorld world;
+    testing::RandomScene scene(23);
+    scene.half_ = 6.0f;
+    uint64_t serial = 0;
+    auto make = [&] {
+        ColliderDesc d = scene.RandomDesc();
+        d.userData = ++serial;
+        return world.Create(d);
+    };
+    std::vector<ColliderId> ids;
+    for (int i = 0; i < 250; ++i) ids.push_back(make());
+
+    struct Expected {
+        ContactType type;
+        ColliderId a, b;
+        uint64_t userDataA, userDataB;
+        bool operator==(const Expected&) const = default;
+    };
+    std::map<uint32_t, ColliderId> live;         // slot -> current id
+    std::map<uint32_t, uint64_t> owner;          // slot -> userData
+    for (const ColliderId id : ids) {
+        live[id.index] = id;
+        owner[id.index] = world.Describe(id)->userData;
+    }
+    std::set<std::pair<uint32_t, uint32_t>> model;
+    world.Step();
+    model = testing::RandomScene::BruteForcePairs(world, ids);
+    size_t endedInAll = 0;
+    for (int round = 0; round < 12; ++round) {
+        std::vector<Expected> expected;
+        auto end = [&](uint32_t slot) {
+            for (auto it = model.begin(); it != model.end();) {
+                if (it->first == slot || it->second == slot) {
+                    expected.push_back({ContactType::Exit, live[it->first], live[it->second], owner[it->first],
+                                        owner[it->second]});
+                    it = model.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        };
+        for (ColliderId& id : ids) {
+            const float roll = scene.Uniform(0.0f, 1.0f);
+            const bool enabled = world.IsEnabled(id);
+            if (roll < 0.08f && enabled) {
+                end(id.index);
+                world.SetEnabled(id, false);
+            } else if (roll < 0.12f) {
+                if (enabled) end(id.index);
+                if (roll < 0.10f && enabled) world.SetEnabled(id, false);   // disabled first: ends nothing more
+                world.Destroy(id);
+                id = make();
+                live[id.index] = id;
+                owner[id.index] = world.Describe(id)->userData;
+            } else if (roll < 0.2f && !enabled) {
+                world.SetEnabled(id, true);
+            }
+        }
+        endedInAll += expected.size();
+        for (const auto& [lo, hi] : model) {
+            ASSERT_TRUE(world.IsTouching(live[lo], live[hi])) << "round " << round;
+        }
+        for (const ColliderId id : ids) {
+            int count = 0;
+            for (const auto& [lo, hi] : model) count += (lo == id.index || hi == id.index) ? 1 : 0;
+            ASSERT_EQ(world.ContactCount(id), count) << "round " << round;
+        }
+
+        world.Step();
+        const std::set<std::pair<uint32_t, uint32_t>> now = testing::RandomScene::BruteForcePairs(world, ids);
+        std::set<std::pair<uint32_t, uint32_t>> changed;
+        std::set_symmetric_difference(model.begin(), model.end(), now.begin(), now.end(),
+                                      std::inserter(changed, changed.end()));
+        for (const auto& [lo, hi] : changed)
+            expected.push_back({now.count({lo, hi}) ? ContactType::Enter : ContactType::Exit, live[lo], live[hi],
+                                owner[lo], owner[hi]});
+        std::vector<Expected> got;
+        for (const ContactEvent& e : world.Events()) got.push_back({e.type, e.a, e.b, e.userDataA, e.userDataB});
+        ASSERT_EQ(got.size(), expected.size()) << "round " << round;
+        for (size_t k = 0; k < got.size(); ++k)
+            ASSERT_TRUE(got[k] == expected[k]) << "round " << round << " event " << k << ": " << got[k].a.index << "-"
+                                               << got[k].b.index << " instead of " << expected[k].a.index << "-"
+                                               << expected[k].b.index;
+        model = now;
+    }
+    EXPECT_GT(endedInAll, 1000u) << "the crowd should end many contacts";
 }
 
 TEST(Contacts, SameSceneGivesTheSameEventsInTheSameOrder) {

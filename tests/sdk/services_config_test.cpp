@@ -29,13 +29,16 @@ TEST(ServicesConfigTest, PairsSetTheirSettingAndBadOnesLeaveItAlone) {
     EXPECT_EQ(c.seed, 77u);
     EXPECT_TRUE(c.ApplyPair("remote=https://config.example.test/v.json", error));
     EXPECT_EQ(c.remoteSource, "https://config.example.test/v.json");
+    EXPECT_FLOAT_EQ(c.frequencyCapSeconds, 30) << "the in-match interval by default";
+    EXPECT_TRUE(c.ApplyPair("frequency_cap=0", error));
+    EXPECT_FLOAT_EQ(c.frequencyCapSeconds, 0);
 
     const sdk::ServicesConfig before = c;
     struct Bad {
         const char* pair;
     };
     for (Bad bad : {Bad{"fill.interstitial=1.5"}, Bad{"fill.video=1"}, Bad{"latency=3..1"}, Bad{"no_network=perhaps"},
-                    Bad{"seed=-3"}, Bad{"colour=red"}, Bad{"fill"}, Bad{"rewarded_seconds=nan"}}) {
+                    Bad{"seed=-3"}, Bad{"colour=red"}, Bad{"fill"}, Bad{"rewarded_seconds=nan"}, Bad{"frequency_cap=-5"}}) {
         std::string problem;
         EXPECT_FALSE(c.ApplyPair(bad.pair, problem)) << bad.pair;
         EXPECT_FALSE(problem.empty()) << bad.pair;

@@ -218,10 +218,11 @@ std::optional<Built> Build(std::string_view key, bool draw) {
         Simple make;
         int minimumSize;  // the smallest picture the generator draws
     };
-    static constexpr std::array<Entry, 7> kSimple = {{{"coin", &Coin, 8},
+    static constexpr std::array<Entry, 8> kSimple = {{{"coin", &Coin, 8},
                                                       {"key", &Key, 8},
                                                       {"gem", &Gem, 8},
                                                       {"shield", &ShieldRing, 16},
+                                                      {"aura", &InvincibleAura, 16},
                                                       {"glow", &Glow, 2},
                                                       {"joystick_base", &JoystickBase, 16},
                                                       {"joystick_handle", &JoystickHandle, 16}}};
@@ -262,7 +263,7 @@ std::vector<std::string> StandardArtKeys() {
     for (int set = 0; set < kFoodSetCount; ++set) {
         for (int piece = 0; piece < kFoodPiecesPerSet; ++piece) keys.push_back(FoodKey(set, piece, 48));
     }
-    keys.insert(keys.end(), {"coin:64", "chest:closed:192", "chest:open:192", "key:64", "gem:64", "shield:192", "glow:128"});
+    keys.insert(keys.end(), {"coin:64", "chest:closed:192", "chest:open:192", "key:64", "gem:64", "shield:192", "aura:192", "glow:128"});
     for (int p = 0; p < kPowerUpCount; ++p) keys.push_back("powerup:" + std::string(PowerUpName(static_cast<PowerUpKind>(p))) + ":96");
     for (int o = 0; o < kObstacleCount; ++o) keys.push_back("obstacle:" + std::to_string(o) + ":128");
     for (int b = 0; b < kBackgroundCount; ++b) keys.push_back("background:" + std::string(BackgroundName(static_cast<BackgroundStyle>(b))) + ":256");

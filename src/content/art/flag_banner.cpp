@@ -17,8 +17,6 @@ namespace {
 // glance even when they share a row colour.
 enum class ClothPattern { Bands, Diagonal, Dots, Chevrons };
 
-// Transparent rows above and below the cloth, as a fraction of the picture's height.
-constexpr float kMarginFraction = 0.2f;
 
 Paint PatternPaint(ClothPattern pattern, const Color& base, float h) {
     const Color light = WithAlpha(Lighten(base, 0.55f), 0.55f);
@@ -50,10 +48,10 @@ engine::Image FlagBanner(int flagId, int length, int height) {
     }
     Canvas canvas(img);
     const float w = static_cast<float>(length);
-    // The cloth takes the middle of the picture's height: the trail is drawn wider than the body
-    // it streams over, and a pennant narrower than the body reads as a flag, not a cape.
-    const float top = static_cast<float>(height) * kMarginFraction;
-    const float h = static_cast<float>(height) - 2.0f * top;
+    // The cloth takes the picture's whole height: its long edges are then the trail's own edges,
+    // as smooth as the body's outline at any size, not a picture's edge magnified into steps.
+    const float top = 0;
+    const float h = static_cast<float>(height);
     const Color base = FaceColor(flagId);
     const Color ink = OutlineOf(base);
     const float ow = std::max(1.5f, h * 0.06f);

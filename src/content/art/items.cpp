@@ -618,6 +618,34 @@ engine::Image ShieldRing(int size) {
     return img;
 }
 
+engine::Image InvincibleAura(int size) {
+    size = CheckSize(size, 16, __func__);
+    engine::Image img(size, size);
+    Canvas canvas(img);
+    const Frame f{static_cast<float>(size)};
+    const Vec2 c = f(0.5f, 0.5f);
+    const Color gold = Rgb(0xFFD34D);
+    const Color warm = Rgb(0xFF9F1C);
+    // A warm light that thickens toward the rim.
+    canvas.FillCircle(c, f(0.42f), Paint::Radial(c, f(0.42f), {{0.0f, WithAlpha(gold, 0.0f)}, {0.65f, WithAlpha(gold, 0.08f)}, {1.0f, WithAlpha(warm, 0.45f)}}));
+    canvas.StrokeCircle(c, f(0.405f), f(0.045f), WithAlpha(warm, 0.9f));
+    canvas.StrokeCircle(c, f(0.405f), f(0.022f), WithAlpha(Lighten(gold, 0.55f), 1.0f));
+    // Sparkles round the ring, big and small in turn.
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * kPi / 4.0f + kPi / 8.0f;
+        const Vec2 p = Polar(c, f(0.405f), a);
+        const float r = f(i % 2 == 0 ? 0.075f : 0.045f);
+        const std::array<Vec2, 8> star{p + Vec2{0, -r},          p + Vec2{r * 0.22f, -r * 0.22f}, p + Vec2{r, 0},
+                                       p + Vec2{r * 0.22f, r * 0.22f}, p + Vec2{0, r},          p + Vec2{-r * 0.22f, r * 0.22f},
+                                       p + Vec2{-r, 0},          p + Vec2{-r * 0.22f, -r * 0.22f}};
+        canvas.FillPolygon(star, palette::kWhite);
+        canvas.FillCircle(p, r * 0.22f, Lighten(gold, 0.3f));
+    }
+    canvas.StrokeArc(c, f(0.35f), kPi * 1.1f, kPi * 1.45f, f(0.028f), WithAlpha(palette::kWhite, 0.75f));
+    AddGlow(img, std::max(1, size / 28), gold, 1.3f);
+    return img;
+}
+
 engine::Image Obstacle(int variant, int size) {
     size = CheckSize(size, 16, __func__);
     if (variant < 0 || variant >= kObstacleCount) {

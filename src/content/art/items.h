@@ -27,6 +27,9 @@ std::string_view PowerUpName(PowerUpKind kind);
 engine::Image PowerUp(PowerUpKind kind, int size);
 // The glowing bubble drawn around an invincible worm's head (mostly transparent in the middle).
 engine::Image ShieldRing(int size);
+// The golden halo of an invincible worm's head: a bright ring set with four-pointed sparkles,
+// see-through in the middle so the face shows.
+engine::Image InvincibleAura(int size);
 
 // Rocks (0..2) and crystal clusters (3..5), with a soft shadow baked in.
 inline constexpr int kObstacleCount = 6;

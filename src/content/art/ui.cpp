@@ -327,8 +327,8 @@ engine::Image RoundButton(ButtonColor color, int size) {
     const Color face = ButtonFace(color);
     const Frame f{static_cast<float>(size)};
     const float ow = std::max(1.5f, f(0.04f));
-    const Vec2 c = f(0.5f, 0.46f);
-    const float r = f(0.4f);
+    const Vec2 c = f(kRoundButtonFace.centreX, kRoundButtonFace.centreY);
+    const float r = f(kRoundButtonFace.radius + 0.04f);
     const float lip = f(0.06f);
     canvas.FillCircle(c + Vec2{0, lip * 0.5f}, r + lip * 0.5f, OutlineOf(face));
     canvas.FillCircle(c + Vec2{0, lip}, r - ow, Darken(face, 0.28f));

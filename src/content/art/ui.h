@@ -33,6 +33,12 @@ engine::Image Button(ButtonColor color, int width, int height);
 NineSlice ButtonSlices(int height);
 // A round button (no symbol: place an icon over it, or use IconButton).
 engine::Image RoundButton(ButtonColor color, int size);
+// Where a round button's face sits, as fractions of its size (y down): what is written on the
+// button has to stay inside this disc to read as on it.
+struct RoundFace {
+    float centreX, centreY, radius;
+};
+inline constexpr RoundFace kRoundButtonFace{0.5f, 0.46f, 0.36f};
 
 // The empty track of a progress bar, and its fill (stretch the fill horizontally).
 engine::Image ProgressFrame(int width, int height);

@@ -23,6 +23,9 @@ int AnimationCurve::AddKey(float time, float value) {
     tangentsDirty_ = true;
     if (!std::isfinite(time)) time = 0;
     if (!std::isfinite(value)) value = 0;
+    // The tangents get their room with the key, so a copy of the curve (a trail in a pooled
+    // worm) works them out on its first drawn frame without allocating.
+    tangents_.resize(keys_.size() + 1);
     if (keys_.empty() || time >= keys_.back().time) {
         keys_.push_back({time, value});
         return static_cast<int>(keys_.size()) - 1;

@@ -48,6 +48,7 @@ public:
     // not checked). Smooth tangents are recomputed on the next Evaluate.
     std::span<Keyframe> WriteKeys(std::size_t count) {
         keys_.resize(count);
+        tangents_.resize(count);
         tangentsDirty_ = true;
         return keys_;
     }

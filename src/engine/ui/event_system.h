@@ -15,7 +15,9 @@
 // become a drag for the nearest drag handler (a scroll view) once they pass dragThreshold, and
 // going up over the same handler it was pressed on is a click. A pointer that goes down on no
 // UI belongs to the world for its whole life: its events are listed in WorldPointerEvents()
-// for this frame. Button clicks therefore run inside Process, before World::Frame.
+// for this frame. Button clicks therefore run inside Process, before World::Frame. A pointer held
+// on UI that handles nothing (a cover) passes to the world once no UI is under it any more (the
+// cover went away): a Down at its last position is listed then, and its later events follow.
 
 #include <cstdint>
 #include <vector>

@@ -29,8 +29,14 @@ void Text::BuildRuns(std::vector<TextRun>& out) const {
     if (richText) {
         ParseRichText(text, base, out);
     } else {
-        out.clear();
-        if (!text.empty()) out.push_back({text, base});
+        // Over the run already there: an unchanged length reuses its storage.
+        if (text.empty()) {
+            out.clear();
+        } else {
+            out.resize(1);
+            out[0].text.assign(text);
+            out[0].color = base;
+        }
     }
 }
 

@@ -72,24 +72,29 @@ void Walk(std::string_view text, Emit emit, Open open, Close close) {
 }  // namespace
 
 void ParseRichText(std::string_view text, const Color& baseColor, std::vector<TextRun>& out) {
-    out.clear();
+    // The runs are written over the ones `out` already holds, so a label whose text changes
+    // every frame (a score, a countdown) reuses their storage instead of building new strings.
+    std::size_t used = 0;
     Color stack[32];
     int depth = 0;   // colours beyond the stack's room reuse its top
     int extra = 0;
     Color current = baseColor;
-    std::string pending;
-    auto flush = [&] {
-        if (pending.empty()) return;
-        if (!out.empty() && out.back().color == current)
-            out.back().text += pending;
-        else
-            out.push_back({pending, current});
-        pending.clear();
+    auto emit = [&](char ch) {
+        // Neighbouring stretches of one colour make one run.
+        if (used == 0 || !(out[used - 1].color == current)) {
+            if (used < out.size()) {
+                out[used].text.clear();
+                out[used].color = current;
+            } else {
+                out.push_back({std::string(), current});
+            }
+            ++used;
+        }
+        out[used - 1].text.push_back(ch);
     };
     Walk(
-        text, [&](char ch) { pending.push_back(ch); },
+        text, emit,
         [&](const Color& c) {
-            flush();
             if (depth < 32)
                 stack[depth++] = current;
             else
@@ -97,13 +102,12 @@ void ParseRichText(std::string_view text, const Color& baseColor, std::vector<Te
             current = c;
         },
         [&] {
-            flush();
             if (extra > 0)
                 --extra;
             else if (depth > 0)
                 current = stack[--depth];
         });
-    flush();
+    out.resize(used);
 }
 
 std::string StripRichText(std::string_view text) {

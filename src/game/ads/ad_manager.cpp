@@ -67,13 +67,17 @@ RewardAdStatus AdManager::ShowAdsReward(RewardCallback OnRewarded, const std::st
         if (HasFlag(mediation->TypeAdsUse, TypeAdsMax::Inter_Reward)) {
             if (mediation->IsRewardedInterstitialAdReady()) {
                 fallback_ = FallbackStage::None;
+                playerAsked_ = true;  // the player asked for this reward: the frequency cap lets it through
                 ShowInterstitial(_placement, kRewardedInterstitial, nullptr, nullptr, nullptr, std::move(fallbackReward));
+                playerAsked_ = false;
                 return RewardAdStatus::ShowInterstitialReward;
             }
         } else if (mediation->IsLoadInterstitial()) {
             fallback_ = FallbackStage::Requested;
             fallbackPlacement_ = _placement;
+            playerAsked_ = true;
             ShowInterstitial(_placement, kInterstitial, nullptr, nullptr, nullptr, std::move(fallbackReward));
+            playerAsked_ = false;
             return RewardAdStatus::ShowInterstitialReward;
         }
     }
@@ -132,8 +136,8 @@ bool AdManager::ShowInterstitial(const std::string& _placement, int adsId) {
     MaxMediationController* mediation = MaxMediation.Get();
     if (mediation) {
         if (adsId == kRewardedVideo) mediation->ShowRewardedAd(_placement);
-        else if (adsId == kInterstitial) mediation->ShowInterstitial(_placement);
-        else if (adsId == kRewardedInterstitial) mediation->ShowRewardedInterstitialAd(_placement);
+        else if (adsId == kInterstitial) mediation->ShowInterstitial(_placement, playerAsked_);
+        else if (adsId == kRewardedInterstitial) mediation->ShowRewardedInterstitialAd(_placement, playerAsked_);
     }
     return true;
 }

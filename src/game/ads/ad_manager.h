@@ -24,7 +24,7 @@
 #include "engine/object.h"
 #include "engine/services.h"
 #include "game/ads/sdk_manager.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 
@@ -94,6 +94,8 @@ private:
     }
 
     FallbackStage fallback_ = FallbackStage::None;
+    // Set while a reward's fallback is sent for display: the player asked for it, so it is not capped.
+    bool playerAsked_ = false;
     std::string fallbackPlacement_;
 };
 

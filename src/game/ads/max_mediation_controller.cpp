@@ -170,10 +170,10 @@ bool MaxMediationController::IsLoadInterstitial() const {
     return sdk::Mediation::Get().IsAdReady(sdk::AdKind::Interstitial, Unit(InterstitialAdUnitId));
 }
 
-void MaxMediationController::ShowInterstitial(const std::string& placement) {
+void MaxMediationController::ShowInterstitial(const std::string& placement, bool playerAsked) {
     if (!IsLoadInterstitial()) return;
     AppOpenAdManager::Instance().IsShowAds = false;
-    sdk::Mediation::Get().ShowAd(sdk::AdKind::Interstitial, Unit(InterstitialAdUnitId), placement);
+    sdk::Mediation::Get().ShowAd(sdk::AdKind::Interstitial, Unit(InterstitialAdUnitId), placement, playerAsked);
 }
 
 // --- rewarded video -------------------------------------------------------------------------
@@ -271,10 +271,11 @@ bool MaxMediationController::IsRewardedInterstitialAdReady() const {
     return sdk::Mediation::Get().IsAdReady(sdk::AdKind::RewardedInterstitial, Unit(RewardedInterstitialAdUnitId));
 }
 
-void MaxMediationController::ShowRewardedInterstitialAd(const std::string& placeId) {
+void MaxMediationController::ShowRewardedInterstitialAd(const std::string& placeId, bool playerAsked) {
     if (!IsRewardedInterstitialAdReady()) return;
     AppOpenAdManager::Instance().IsShowAds = false;
-    sdk::Mediation::Get().ShowAd(sdk::AdKind::RewardedInterstitial, Unit(RewardedInterstitialAdUnitId), placeId);
+    sdk::Mediation::Get().ShowAd(sdk::AdKind::RewardedInterstitial, Unit(RewardedInterstitialAdUnitId), placeId,
+                                 playerAsked);
 }
 
 // --- banner ---------------------------------------------------------------------------------

@@ -56,13 +56,15 @@ public:
     void Init();
     void LoadInterstitial();
     bool IsLoadInterstitial() const;
-    void ShowInterstitial(const std::string& placement);
+    // `playerAsked`: shown in place of a reward the player asked for, so the SDK's frequency cap
+    // does not refuse it.
+    void ShowInterstitial(const std::string& placement, bool playerAsked = false);
     void LoadRewardedAd();
     bool IsLoadRewardedAd() const;
     void ShowRewardedAd(const std::string& placeId);
     void LoadRewardedInterstitialAd();
     bool IsRewardedInterstitialAdReady() const;
-    void ShowRewardedInterstitialAd(const std::string& placeId);
+    void ShowRewardedInterstitialAd(const std::string& placeId, bool playerAsked = false);
     bool ShowBanner();
     void HideBanner();
     void ToggleBannerVisibility();

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Template paths of the arena items, shared by the spawners' defaults and the templates that
-// register them (game/scenes/arena_templates.h).
+// register them (game/arena/arena_templates.h).
 
 #include <string>
 #include <string_view>

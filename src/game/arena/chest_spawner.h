@@ -4,17 +4,17 @@
 // pooled like every arena item and parented to the spawner. One per level (SharedInstance).
 
 #include <string>
+#include <string_view>
 
 #include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/services.h"
 #include "game/arena/arena_paths.h"
-#include "game/arena/item_spawner.h"
+#include "game/arena/arena_spawner.h"
 
 namespace game {
 
-class ChestSpawner : public engine::Component, public ItemSpawner {
+class ChestSpawner : public ArenaSpawner<ChestSpawner> {
 public:
+    static constexpr std::string_view kName = "ChestSpawner";
     static constexpr int kSpawnFrames = 300;
     // A chest needs room: nothing within this radius of its site.
     static constexpr float kClearRadius = 5.0f;
@@ -23,15 +23,10 @@ public:
     // almost never place a chest; this many place one on most ticks and still bound the search.
     static constexpr int kTries = 256;
 
-    static ChestSpawner* SharedInstance() { return engine::CurrentService<ChestSpawner>(); }
-
     std::string ChestPfbs{arena_paths::kChest};
     int ChestCountBound = 4;
     int ChestCount = 0;
-    engine::Handle<engine::GameObject> playerHead;
-    bool autoSpawn = false;
 
-    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -39,10 +34,6 @@ public:
     void Spawn() override;
     engine::GameObject* Spawn(engine::Vec3 pos, int scorePrice, int sortLayer) override;
     void Despawn(engine::GameObject* chest) override;
-    engine::Transform* PlayerHead() override;
-
-private:
-    bool isShared_ = false;  // a duplicate that removes itself leaves the items alone
 };
 
 }  // namespace game

@@ -1,55 +1,27 @@
 #include "game/arena/coin_spawner.h"
 
-#include <algorithm>
-
-#include "engine/log.h"
 #include "engine/world.h"
-#include "game/arena/arena_placement.h"
 #include "game/arena/item_manager.h"
 
 namespace game {
 
-void CoinSpawner::Awake() {
-    if (!world().services().Register(this)) {
-        engine::Log::Warning("A second CoinSpawner was created; it removes itself");
-        world().Destroy(gameObject());
-        return;
-    }
-    isShared_ = true;
-}
+void CoinSpawner::Update() { TrickleOnCadence(kSpawnFrames, utilCount, utilCountBound); }
 
-engine::Transform* CoinSpawner::PlayerHead() { return arena::ResolvePlayerHead(world(), playerHead); }
+void CoinSpawner::Spawn() { SpawnAhead(-75, 75, kClearRadius, kTries, 0); }
 
-void CoinSpawner::Update() {
-    if (!autoSpawn || engine::Time::FrameCount() % kSpawnFrames != 0) return;
-    if (utilCount < utilCountBound) Spawn();
-}
-
-void CoinSpawner::Spawn() {
-    engine::Transform* head = PlayerHead();
-    if (!head) return;
-    engine::Vec3 point;
-    if (arena::PlaceAhead(transform(), *head, -75, 75, kClearRadius, kTries, point) == arena::PlaceResult::Placed)
-        Spawn(point, 0, 0);
-}
-
-namespace {
-engine::GameObject* TakeCoin(engine::World& world, const std::string& path, engine::Vec3 pos, int sortLayer,
-                             ItemManager*& item) {
-    engine::GameObject* coin = world.pool().Spawn(path, pos, engine::Quat::Identity(), nullptr, true);
-    item = coin ? coin->GetComponent<ItemManager>() : nullptr;
-    if (item)
-        if (engine::SpriteRenderer* sr = item->sprite.Get()) sr->sortingOrder = sortLayer;
-    return coin;
-}
-}  // namespace
-
-engine::GameObject* CoinSpawner::Spawn(engine::Vec3 pos, int /*scorePrice*/, int sortLayer) {
-    ItemManager* item = nullptr;
-    engine::GameObject* coin = TakeCoin(world(), coinPfbs, pos, sortLayer, item);
+ItemManager* CoinSpawner::TakeCoin(engine::Vec3 pos, int sortLayer, engine::GameObject*& coin) {
+    coin = world().pool().Spawn(coinPfbs, pos, engine::Quat::Identity(), nullptr, true);
     if (!coin) return nullptr;
     ++utilCount;
-    if (item) {
+    ItemManager* item = coin->GetComponent<ItemManager>();
+    if (item)
+        if (engine::SpriteRenderer* sr = item->sprite.Get()) sr->sortingOrder = sortLayer;
+    return item;
+}
+
+engine::GameObject* CoinSpawner::Spawn(engine::Vec3 pos, int /*scorePrice*/, int sortLayer) {
+    engine::GameObject* coin = nullptr;
+    if (ItemManager* item = TakeCoin(pos, sortLayer, coin)) {
         item->SetEnableBling(false);
         item->StartFloating();
     }
@@ -57,11 +29,8 @@ engine::GameObject* CoinSpawner::Spawn(engine::Vec3 pos, int /*scorePrice*/, int
 }
 
 engine::GameObject* CoinSpawner::SpawnAndScale(engine::Vec3 pos, int /*scorePrice*/, int sortLayer) {
-    ItemManager* item = nullptr;
-    engine::GameObject* coin = TakeCoin(world(), coinPfbs, pos, sortLayer, item);
-    if (!coin) return nullptr;
-    ++utilCount;
-    if (item) {
+    engine::GameObject* coin = nullptr;
+    if (ItemManager* item = TakeCoin(pos, sortLayer, coin)) {
         item->SetEnableBling(true);
         item->ScaleFromZero(kGrowSeconds);
     }
@@ -72,13 +41,12 @@ void CoinSpawner::Despawn(engine::GameObject* util) {
     // A coin already back in the pool (taken twice in one step) is counted once.
     if (!util || !world().pool().IsSpawned(util)) return;
     if (ItemManager* item = util->GetComponent<ItemManager>()) item->SetEnableBling(false);
-    world().pool().Despawn(util);
-    utilCount = std::max(0, utilCount - 1);
+    ReturnToPool(util, utilCount);
 }
 
 void CoinSpawner::OnDestroy() {
-    world().services().Unregister(this);
-    if (!isShared_) return;
+    LeaveServices();
+    if (!IsShared()) return;
     world().pool().DespawnAll(coinPfbs);
     utilCount = 0;
 }

@@ -6,31 +6,28 @@
 
 #include <string>
 
+#include <string_view>
+
 #include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/services.h"
 #include "game/arena/arena_paths.h"
-#include "game/arena/item_spawner.h"
+#include "game/arena/arena_spawner.h"
 
 namespace game {
 
-class CoinSpawner : public engine::Component, public ItemSpawner {
+class ItemManager;
+
+class CoinSpawner : public ArenaSpawner<CoinSpawner> {
 public:
+    static constexpr std::string_view kName = "CoinSpawner";
     static constexpr int kSpawnFrames = 300;
     static constexpr float kClearRadius = 0.8f;
     static constexpr int kTries = 8;
     static constexpr float kGrowSeconds = 0.3f;
 
-    static CoinSpawner* SharedInstance() { return engine::CurrentService<CoinSpawner>(); }
-
     std::string coinPfbs{arena_paths::kCoin};
     int utilCountBound = 3;
     int utilCount = 0;
-    // The player's head; when empty it is looked up as child 0 of the object tagged "Player".
-    engine::Handle<engine::GameObject> playerHead;
-    bool autoSpawn = false;
 
-    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -38,13 +35,14 @@ public:
     void Spawn() override;
     engine::GameObject* Spawn(engine::Vec3 pos, int scorePrice, int sortLayer) override;
     void Despawn(engine::GameObject* util) override;
-    engine::Transform* PlayerHead() override;
 
     // A sparkling coin that grows from nothing over 0.3 s, then wobbles (Treasure corpses).
     engine::GameObject* SpawnAndScale(engine::Vec3 pos, int scorePrice, int sortLayer);
 
 private:
-    bool isShared_ = false;  // a duplicate that removes itself leaves the items alone
+    // A coin out of the pool and counted (null `coin` when the template is missing), its picture
+    // drawn at `sortLayer`; its ItemManager.
+    ItemManager* TakeCoin(engine::Vec3 pos, int sortLayer, engine::GameObject*& coin);
 };
 
 }  // namespace game

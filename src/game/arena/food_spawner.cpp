@@ -9,6 +9,7 @@
 #include "game/arena/arena_placement.h"
 #include "game/arena/item_manager.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
 
@@ -17,17 +18,6 @@ FoodSpawner::FoodSpawner() {
     for (int set = 0; set < arena_paths::kFoodSets; ++set)
         for (int piece = 0; piece < arena_paths::kFoodPerSet; ++piece) foodPfbs.push_back(arena_paths::Food(set, piece));
 }
-
-void FoodSpawner::Awake() {
-    if (!world().services().Register(this)) {
-        engine::Log::Warning("A second FoodSpawner was created; it removes itself");
-        world().Destroy(gameObject());
-        return;
-    }
-    isShared_ = true;
-}
-
-engine::Transform* FoodSpawner::PlayerHead() { return arena::ResolvePlayerHead(world(), playerHead); }
 
 int FoodSpawner::ChooseFoodSet(int storedChoice, int playTimes) {
     if (storedChoice >= 0 && storedChoice < arena_paths::kFoodSets) return storedChoice;
@@ -38,7 +28,8 @@ int FoodSpawner::ChooseFoodSet(int storedChoice, int playTimes) {
 }
 
 void FoodSpawner::Update() {
-    if (!autoSpawn || engine::Time::FrameCount() % kTopUpFrames != 0) return;
+    // Frames of game time: a paused game tops nothing up.
+    if (!autoSpawn || engine::Time::DeltaTime() <= 0 || engine::Time::FrameCount() % kTopUpFrames != 0) return;
     // A piece destroyed outright (not returned through Despawn) no longer counts.
     const auto before = foodSpawned.size();
     foodSpawned.erase(std::remove_if(foodSpawned.begin(), foodSpawned.end(),
@@ -50,13 +41,7 @@ void FoodSpawner::Update() {
     for (int i = 0; i < missing; ++i) Spawn();
 }
 
-void FoodSpawner::Spawn() {
-    engine::Transform* head = PlayerHead();
-    if (!head) return;
-    engine::Vec3 point;
-    if (arena::PlaceAhead(transform(), *head, -90, 90, kClearRadius, kTopUpTries, point) == arena::PlaceResult::Placed)
-        Spawn(point, 10, 0);
-}
+void FoodSpawner::Spawn() { SpawnAhead(-90, 90, kClearRadius, kTopUpTries, 10); }
 
 engine::GameObject* FoodSpawner::Spawn(engine::Vec3 pos, int scorePrice, int /*sortLayer*/) {
     const int sets = static_cast<int>(foodPfbs.size()) / arena_paths::kFoodPerSet;
@@ -136,8 +121,8 @@ void FoodSpawner::SpawnAtStart() {
 }
 
 void FoodSpawner::OnDestroy() {
-    world().services().Unregister(this);
-    if (!isShared_) return;
+    LeaveServices();
+    if (!IsShared()) return;
     // The level goes: every piece goes back to the pool, hidden, ready for the next level.
     for (const std::string& path : foodPfbs) world().pool().DespawnAll(path);
     foodSpawned.clear();

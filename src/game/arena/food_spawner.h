@@ -8,17 +8,17 @@
 // One per level: SharedInstance() is the first one created; a later one destroys its object.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/services.h"
-#include "game/arena/item_spawner.h"
+#include "game/arena/arena_spawner.h"
 
 namespace game {
 
-class FoodSpawner : public engine::Component, public ItemSpawner {
+class FoodSpawner : public ArenaSpawner<FoodSpawner> {
 public:
+    static constexpr std::string_view kName = "FoodSpawner";
     static constexpr int kTopUpFrames = 40;
     static constexpr float kClearRadius = 0.8f;
     // Start fill: the bounded number of draws per piece before the piece is left out.
@@ -26,23 +26,17 @@ public:
     // Top-up: draws per piece while candidates overlap something.
     static constexpr int kTopUpTries = 8;
 
-    static FoodSpawner* SharedInstance() { return engine::CurrentService<FoodSpawner>(); }
-
     // Food templates, 9 per set, sets in order (set t uses entries 9t … 9t+8).
     std::vector<std::string> foodPfbs;
     int activeFoodCount = 0;
     int foodAmountBound = 100;
-    // The player's head; when empty it is looked up as child 0 of the object tagged "Player".
-    engine::Handle<engine::GameObject> playerHead;
     // Live food pieces of any origin, in spawn order.
     std::vector<engine::Handle<engine::GameObject>> foodSpawned;
     // Current food set, 0–2.
     int type = 0;
-    bool autoSpawn = false;
 
     FoodSpawner();
 
-    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -50,7 +44,6 @@ public:
     void Spawn() override;
     engine::GameObject* Spawn(engine::Vec3 pos, int scorePrice, int sortLayer) override;
     void Despawn(engine::GameObject* foodObject) override;
-    engine::Transform* PlayerHead() override;
 
     // Corpse food: sparkling, drawn at `sortLayer`, scaled to `scaleSize`.
     engine::GameObject* SpawnWithBling(engine::Vec3 pos, int scorePrice, float scaleSize, int sortLayer);
@@ -60,9 +53,6 @@ public:
 
     // The set SpawnAtStart uses for a stored choice and the number of level loads so far.
     static int ChooseFoodSet(int storedChoice, int playTimes);
-
-private:
-    bool isShared_ = false;  // a duplicate that removes itself leaves the items alone
 };
 
 }  // namespace game

@@ -1,12 +1,9 @@
 #include "game/arena/util_spawner.h"
 
-#include <algorithm>
-
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/arena/arena_paths.h"
-#include "game/arena/arena_placement.h"
 
 namespace game {
 
@@ -14,29 +11,9 @@ UtilSpawner::UtilSpawner()
     : utilPfbs{std::string(arena_paths::kSpeed), std::string(arena_paths::kMagnet), std::string(arena_paths::kX2),
                std::string(arena_paths::kZoom)} {}
 
-void UtilSpawner::Awake() {
-    if (!world().services().Register(this)) {
-        engine::Log::Warning("A second UtilSpawner was created; it removes itself");
-        world().Destroy(gameObject());
-        return;
-    }
-    isShared_ = true;
-}
+void UtilSpawner::Update() { TrickleOnCadence(kSpawnFrames, utilCount, utilCountBound); }
 
-engine::Transform* UtilSpawner::PlayerHead() { return arena::ResolvePlayerHead(world(), playerHead); }
-
-void UtilSpawner::Update() {
-    if (!autoSpawn || engine::Time::FrameCount() % kSpawnFrames != 0) return;
-    if (utilCount < utilCountBound) Spawn();
-}
-
-void UtilSpawner::Spawn() {
-    engine::Transform* head = PlayerHead();
-    if (!head) return;
-    engine::Vec3 point;
-    if (arena::PlaceAhead(transform(), *head, -75, 75, kClearRadius, kTries, point) == arena::PlaceResult::Placed)
-        Spawn(point, 0, 0);
-}
+void UtilSpawner::Spawn() { SpawnAhead(-75, 75, kClearRadius, kTries, 0); }
 
 engine::GameObject* UtilSpawner::Spawn(engine::Vec3 pos, int /*scorePrice*/, int /*sortLayer*/) {
     if (utilPfbs.empty()) {
@@ -50,15 +27,11 @@ engine::GameObject* UtilSpawner::Spawn(engine::Vec3 pos, int /*scorePrice*/, int
     return util;
 }
 
-void UtilSpawner::Despawn(engine::GameObject* util) {
-    if (!util || !world().pool().IsSpawned(util)) return;
-    world().pool().Despawn(util);
-    utilCount = std::max(0, utilCount - 1);
-}
+void UtilSpawner::Despawn(engine::GameObject* util) { ReturnToPool(util, utilCount); }
 
 void UtilSpawner::OnDestroy() {
-    world().services().Unregister(this);
-    if (!isShared_) return;
+    LeaveServices();
+    if (!IsShared()) return;
     for (const std::string& path : utilPfbs) world().pool().DespawnAll(path);
     utilCount = 0;
 }

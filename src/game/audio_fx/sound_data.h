@@ -38,9 +38,16 @@ struct SoundData {
 // Makes one clip by its content name ("click", "music_lobby", ...).
 using ClipMaker = std::function<engine::AudioClip(std::string_view name)>;
 
+// How many match tracks the game has (AudioBgs' length).
+constexpr int kMatchTracks = 3;
+
 // The game's own clips (music included), each made by `make` — by default synthesised by
 // content::sound::MakeClip. Every name asked for is one of content::sound::ClipNames().
 SoundData MakeSoundData(const ClipMaker& make = {});
+// The same in two parts: every clip but the music, which takes most of the time (AudioLobby
+// empty, AudioBgs kMatchTracks empty entries), then the music into those places.
+SoundData MakeSoundEffects(const ClipMaker& make = {});
+void MakeMusic(SoundData& data, const ClipMaker& make = {});
 
 // Two alternating steps a quarter of a second apart, looping without a seam.
 engine::AudioClip MakeFootstepLoop(const ClipMaker& make = {});

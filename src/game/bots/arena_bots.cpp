@@ -6,8 +6,8 @@
 #include "engine/world.h"
 #include "game/bots/bot_ai.h"
 #include "game/bots/bot_placement.h"
-#include "game/scenes/worm_template.h"
 #include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 
 namespace game {
 

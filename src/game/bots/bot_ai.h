@@ -16,9 +16,10 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "game/bots/bot_state.h"
-#include "game/worm/worm_manager.h"
 
 namespace game {
+
+class WormManager;
 
 class BotAI : public engine::Component {
 public:

@@ -2,7 +2,7 @@
 // BotPlacement: puts one arena bot into its match. It sits on the bot's worm root (after the
 // WormManager, so the worm is awake when it runs) and acts the first time the mode shows its
 // bots: a fresh match for the worm (Init: statistics and a random look; in Coop the team's look
-// from GameplayCoop::PlanBotLook for its index), then a spawn point in the arena, clear of the
+// from the match's TeamBotLook for its index), then a spawn point in the arena, clear of the
 // player's start at the origin and of the bots already placed, and a random heading. The bot's
 // BotAI (on the head, enabled right after) takes it from there, starting far away.
 

@@ -4,7 +4,6 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
-#include "game/core/gameplay_manager.h"
 #include "game/core/level_manager.h"
 #include "game/bots/escape_state.h"
 #include "game/bots/far_state.h"
@@ -217,7 +216,7 @@ void StartMadUp(WormManager& worm) {
 
 WormManager* MatchPlayer() {
     if (const LevelManager* level = LevelManager::SharedInstance())
-        if (const GameplayManager* gameplay = level->GetGameplayManager())
+        if (const MatchController* gameplay = level->GetGameplayManager())
             if (WormManager* player = gameplay->playerManager.Get()) return player;
     return WormManager::PlayerWorm();
 }

@@ -3,47 +3,29 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "engine/world.h"
-#include "engine/ui/floating_joystick.h"
-#include "game/ads/ad_manager.h"
-#include "game/ads/max_mediation_controller.h"
-#include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
-#include "game/services/analytics.h"
-#include "game/services/torvex_remote_config.h"
-#include "game/ui/ui_controller.h"
-#include "game/worm/player_controller.h"
+#include "game/data/data_level.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
 
 namespace game {
 
 namespace {
 constexpr int kChestKeysNeeded = 3;
-
-void PlayMusic(GameSound sound) {
-    if (SoundManager* s = SoundManager::Instance()) s->PlayFxSound(sound);
-}
-
-void StopMusic(GameSound sound) {
-    if (SoundManager* s = SoundManager::Instance()) s->StopSound(sound);
-}
-
-// Whether the mediation adapter has an interstitial ready (false while there is no ad layer).
-bool InterstitialReady() {
-    AdManager* ads = AdManager::Instance();
-    MaxMediationController* mediation = ads ? ads->MaxMediation.Get() : nullptr;
-    return mediation && mediation->IsLoadInterstitial();
-}
 }  // namespace
 
 // --- LOBBY ----------------------------------------------------------------------------------
 
 void LobbyAction::OnEnter() {
-    PlayMusic(GameSound::Lobby);
-    if (gameManager->Profile().GetKey() >= kChestKeysNeeded) ShowChestKey();
+    gameManager->OnStateEntered.Invoke(GameState::LOBBY);
+    // A retry goes straight into the next match: the chests wait for the next lobby.
+    if (gameManager->Profile().GetKey() >= kChestKeysNeeded && !gameManager->retry) {
+        if (const int index = ShowChestKey(); index >= 0) gameManager->OnChestKeysReady.Invoke(index);
+    }
 }
 
-void LobbyAction::OnExit() { StopMusic(GameSound::Lobby); }
+void LobbyAction::OnExit() { gameManager->OnStateExited.Invoke(GameState::LOBBY); }
 
 int LobbyAction::ShowChestKey() {
     PlayerDataManager& data = gameManager->PlayerDataManager();
@@ -58,85 +40,36 @@ int LobbyAction::ShowChestKey() {
 // --- IN_GAME --------------------------------------------------------------------------------
 
 void InGameAction::OnEnter() {
-    timeShowAds = TorvexRemoteConfig::GetFloatConfig("config_time_show_ad_worm", 30);
-    if (!(timeShowAds > 0)) {
-        // A zero or negative interval would offer an interstitial every frame.
-        engine::Log::Warning("config_time_show_ad_worm is not a positive number of seconds; 30 is used");
-        timeShowAds = 30;
-    }
     if (LevelManager* level = gameManager->CurrentLevelManager()) level->StartLevel();
-    PlayMusic(GameSound::BGM);
-    IsLoadedInter = InterstitialReady();
-    timeCount = 0;
+    gameManager->OnStateEntered.Invoke(GameState::IN_GAME);
 }
 
-bool InGameAction::AdvanceAdTimer(float delta) {
-    timeCount += delta;
-    if (timeCount < timeShowAds) return false;
-    timeCount -= timeShowAds;
-    return true;
-}
-
-void InGameAction::OnExit() { StopMusic(GameSound::BGM); }
-
-void InGameAction::OnLateUpdate() {
-    // Each due interval offers the periodic interstitial (when one is ready); the interval
-    // restarts either way.
-    if (!AdvanceAdTimer(engine::Time::DeltaTime())) return;
-    if (!IsLoadedInter) IsLoadedInter = InterstitialReady();
-    if (!IsLoadedInter) return;
-    if (engine::GameObject* stick = gameManager->world().Find("Movement")) {
-        // The game's stick also forgets its boost fingers; a plain engine stick only its steering.
-        if (auto* boost = stick->GetComponent<BoostJoystick>())
-            boost->Reset();
-        else if (auto* joystick = stick->GetComponent<engine::ui::FloatingJoystick>())
-            joystick->Reset();
-    }
-    gameManager->ShowInterAds("ingame_inter");
-}
+void InGameAction::OnExit() { gameManager->OnStateExited.Invoke(GameState::IN_GAME); }
 
 // --- END_GAME -------------------------------------------------------------------------------
 
 void EndgameAction::OnEnter() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->StopFootStep();
-    if (UiController* ui = gameManager->UiController()) ui->ActiveTutHand(false);
+    gameManager->OnStateEntered.Invoke(GameState::END_GAME);
     gameManager->PlayerDataManager().ClearListIdSkin();
     ProcessWinLose();
 }
 
 void EndgameAction::ProcessWinLose() {
     LevelManager* level = gameManager->CurrentLevelManager();
-    if (!level) return;
-    const int number = gameManager->DataLevel().level;
-    ::game::UiController* ui = gameManager->UiController();
-    switch (level->Result()) {
-        case LevelResult::Win:
-            if (ui) ui->OpenUiWin(0);
-            Analytics::LogEndGameWin(number);
-            break;
-        case LevelResult::Lose:
-            // A death first offers the revive; declining it leads to the lose screen.
-            if (ui) ui->OpenPopupLastChance();
-            Analytics::LogEndGameLose(number);
-            break;
-        case LevelResult::Timeout:
-            if (ui) ui->OpenUiLose();
-            Analytics::LogEndGameLose(number);
-            break;
-        case LevelResult::NotDecided: break;
-    }
+    if (!level || level->Result() == LevelResult::NotDecided) return;
+    gameManager->OnMatchEnded.Invoke(level->Result(), gameManager->DataLevel().level);
 }
 
-void EndgameAction::OnExit() { StopMusic(GameSound::BGM); }
+void EndgameAction::OnExit() { gameManager->OnStateExited.Invoke(GameState::END_GAME); }
 
 // --- REVIVE ---------------------------------------------------------------------------------
 
 void ReviveAction::OnEnter() {
-    PlayMusic(GameSound::BGM);
+    gameManager->OnStateEntered.Invoke(GameState::REVIVE);
     gameManager->SetJoystickActive(true);
 }
 
-void ReviveAction::OnExit() { StopMusic(GameSound::BGM); }
+void ReviveAction::OnExit() { gameManager->OnStateExited.Invoke(GameState::REVIVE); }
 
 // --- the machine ----------------------------------------------------------------------------
 
@@ -155,14 +88,27 @@ GameFSM::GameFSM(GameManager* gameManager) : FSM("Game FSM") {
     reviveGameState->AddAction(reviveGameAction.get());
 }
 
-void GameFSM::ChangeState(GameState state) {
-    Common::FSM::FSMState* target = nullptr;
+Common::FSM::FSMState* GameFSM::StateOf(GameState state) const {
     switch (state) {
-        case GameState::LOBBY: target = lobbyGameState; break;
-        case GameState::REVIVE: target = reviveGameState; break;
-        case GameState::IN_GAME: target = inGameState; break;
-        case GameState::END_GAME: target = endGameState; break;
+        case GameState::LOBBY: return lobbyGameState;
+        case GameState::REVIVE: return reviveGameState;
+        case GameState::IN_GAME: return inGameState;
+        case GameState::END_GAME: return endGameState;
     }
+    return nullptr;
+}
+
+void GameFSM::AdoptAction(std::unique_ptr<Common::FSM::FSMAction> action) {
+    if (!action || !action->GetOwner()) {
+        engine::Log::Error("An action without a state cannot join the game machine");
+        return;
+    }
+    action->GetOwner()->AddAction(action.get());
+    adoptedActions_.push_back(std::move(action));
+}
+
+void GameFSM::ChangeState(GameState state) {
+    Common::FSM::FSMState* target = StateOf(state);
     if (!target) {
         engine::Log::Error("The game has no state " + std::to_string(static_cast<int>(state)));
         return;

@@ -7,9 +7,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/core/fsm.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 
@@ -33,19 +34,12 @@ class InGameAction : public Common::FSM::FSMAction {
 public:
     InGameAction(GameManager* gameManager, Common::FSM::FSMState* owner)
         : FSMAction(owner), gameManager(gameManager) {}
+    // Starts the level's match, then tells the game IN_GAME has begun.
     void OnEnter() override;
-    void OnLateUpdate() override;
     void OnExit() override;
-    // The periodic interstitial's clock: adds `delta` and, when a whole interval has passed,
-    // restarts the interval (whether or not an ad is then shown) and answers true.
-    bool AdvanceAdTimer(float delta);
     std::string ToString() const override { return "InGameAction"; }
 
     GameManager* gameManager;
-    float timeCount = 0;
-    // Seconds between two periodic interstitials during a match.
-    float timeShowAds = 30;
-    bool IsLoadedInter = false;
 };
 
 class EndgameAction : public Common::FSM::FSMAction {
@@ -54,7 +48,7 @@ public:
         : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
     void OnExit() override;
-    // Reports the match's result (the result screens open here once they exist).
+    // Reports the decided match's result and the level number (OnMatchEnded).
     void ProcessWinLose();
     std::string ToString() const override { return "EndgameAction"; }
 
@@ -82,6 +76,11 @@ public:
     GameState CurrentGameState() const { return currentGameState_; }
     // False until the first ChangeState.
     bool HasState() const { return CurrentState() != nullptr; }
+    // The machine's state for `state`.
+    Common::FSM::FSMState* StateOf(GameState state) const;
+    // Adds another subsystem's action to the state it was made for (after the state's own
+    // actions); the machine keeps it. The ads' periodic interstitial clock is one.
+    void AdoptAction(std::unique_ptr<Common::FSM::FSMAction> action);
 
     Common::FSM::FSMState* lobbyGameState;
     Common::FSM::FSMState* inGameState;
@@ -94,6 +93,7 @@ public:
 
 private:
     GameState currentGameState_ = GameState::LOBBY;
+    std::vector<std::unique_ptr<Common::FSM::FSMAction>> adoptedActions_;
 };
 
 }  // namespace game

@@ -8,12 +8,13 @@
 #include "engine/render/screen.h"
 #include "engine/scene.h"
 #include "engine/world.h"
-#include "game/ads/ad_manager.h"
-#include "game/audio_fx/sound_manager.h"
+#include "game/core/game_fsm.h"
 #include "game/core/level_manager.h"
-#include "game/services/analytics.h"
-#include "game/services/torvex_remote_config.h"
-#include "game/ui/lobby/ui_main_lobby.h"
+#include "game/core/level_progression.h"
+#include "game/core/pause_controller.h"
+#include "game/data/data_level.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
 
 namespace game {
 
@@ -37,6 +38,10 @@ GameManager::GameManager()
 
 GameManager::~GameManager() = default;
 
+::game::DataLevel& GameManager::DataLevel() const { return playerDataManager_->GetDataLevel(); }
+
+int GameManager::CurrentLevel() const { return DataLevel().level; }
+
 void GameManager::Awake() {
     // Filed first: what is built below may reach the game manager through Instance().
     if (!world().services().Register(this)) {
@@ -54,10 +59,8 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     if (!gameStateController_) return;  // a duplicate on its way out
-    if (AdManager* ads = AdManager::Instance()) ads->Init();
-    LoadBannerAds();
+    OnGameStarting.Invoke();
     LoadLevel();
-    if (::game::UiController* ui = UiController()) ui->Init();
 }
 
 void GameManager::OnDestroy() {
@@ -87,8 +90,7 @@ void GameManager::LoadLevel() {
     if (index > 0 && index < scenes.sceneCountInBuildSettings()) {
         scenes.LoadSceneAsync(index, engine::LoadSceneMode::Additive);
         ++playTimes;
-        if (BackgroundController* bg = bgController.Get()) bg->Init();
-        if (::game::UiController* ui = UiController()) ui->OpenLoading(true);
+        OnLevelLoading.Invoke();
         return;
     }
     engine::Log::Error("No valid scenes found!");
@@ -100,10 +102,8 @@ void GameManager::LoadLevel() {
 void GameManager::OnLevelFinishedLoading(LevelManager* levelManager) {
     currentLevelManager_ = levelManager;
     gameStateController_->ChangeState(GameState::LOBBY);
-    ::game::UiController* ui = UiController();
-    if (ui) ui->OpenLoading(false);
     isLevelLoading_ = false;
-    if (::game::UiMainLobby* lobby = ui ? ui->UiMainLobby.Get() : nullptr) lobby->Show(true, true);
+    if (levelManager) OnLevelLoaded.Invoke(*levelManager);
 }
 
 void GameManager::StartCurrentLevel() {
@@ -112,7 +112,7 @@ void GameManager::StartCurrentLevel() {
         engine::Log::Warning("A match can only start from the lobby; the request is ignored");
         return;
     }
-    Analytics::LogTapToPlay();
+    OnMatchStarting.Invoke();
     gameStateController_->ChangeState(GameState::IN_GAME);
 }
 
@@ -139,26 +139,24 @@ void GameManager::Revive() {
     if (!level) return;
     level->Revive();
     gameStateController_->ChangeState(GameState::REVIVE);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundRevive();
-}
-
-void GameManager::ShowInterAds(const std::string& placement) {
-    // Offered in the middle of a match: the key is made once, not on every offer.
-    static const std::string kShowInterAds = "config_show_inter_ads";
-    if (!TorvexRemoteConfig::GetBoolConfig(kShowInterAds, true)) return;
-    if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial(placement, AdManager::kInterstitial);
-}
-
-void GameManager::LoadBannerAds() {
-    if (AdManager* ads = AdManager::Instance()) ads->ShowBanner(1);
 }
 
 void GameManager::Pause() {
+    // Through the pause authority when there is one, so that closing this menu cannot resume a
+    // match that an ad or a lost focus still holds.
+    if (PauseController* pause = PauseController::Instance()) {
+        pause->Set(PauseReason::Menu, true);
+        return;
+    }
     engine::Time::SetTimeScale(0);
     SetJoystickActive(false);
 }
 
 void GameManager::Resume() {
+    if (PauseController* pause = PauseController::Instance()) {
+        pause->Set(PauseReason::Menu, false);
+        return;
+    }
     engine::Time::SetTimeScale(1);
     GameState state = gameStateController_->CurrentGameState();
     if (state == GameState::REVIVE || state == GameState::IN_GAME) SetJoystickActive(true);

@@ -5,23 +5,9 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
-#include "game/ui/lobby/ui_main_lobby.h"
-#include "game/ui/menus/ui_top.h"
-#include "game/ui/ui_controller.h"
+#include "game/data/player_data_manager.h"
 
 namespace game {
-
-namespace {
-
-// Shows or hides the top bar with the gold and keys (when the screens have one).
-void ShowTopBar(bool shown) {
-    GameManager* gm = GameManager::Instance();
-    UiController* ui = gm ? gm->UiController() : nullptr;
-    if (UiTop* top = ui ? ui->UiTop.Get() : nullptr) top->Show(shown);
-}
-
-}  // namespace
 
 void LevelManager::Awake() {
     // A level manager destroyed with its scene counts as not set.
@@ -40,13 +26,8 @@ void LevelManager::Start() {
         engine::Log::Error("The level scene is up but there is no GameManager to report to");
         return;
     }
+    // The game enters LOBBY; the screens show the lobby and the camera takes its lobby view.
     gm->OnLevelFinishedLoading(this);
-    if (CameraController* camera = gm->MainCamera.Get()) camera->ResetPostion();
-    if (UiController* ui = gm->UiController()) {
-        if (UiMainLobby* lobby = ui->UiMainLobby.Get())
-            if (engine::ui::Button* play = lobby->BtnPlay()) play->gameObject()->SetActive(true);
-        ui->ShowCoinFront(true);
-    }
 
     if (!gm->retry) return;
     const GameplayMode mode = gm->currentGameMode;
@@ -54,7 +35,7 @@ void LevelManager::Start() {
     // A retry of Endless or Time starts the same mode at once, without start boosters.
     if (engine::GameObject* lobby = LobbyManager.Get()) lobby->SetActive(false);
     SetupGameplay(static_cast<int>(mode), false, false);
-    if (GameplayManager* gameplay = GetGameplayManager()) gameplay->RetryGameplay();
+    if (MatchController* gameplay = GetGameplayManager()) gameplay->RetryGameplay();
 }
 
 void LevelManager::SetupGameplay(int mode, bool IsInvicible, bool IsLonger) {
@@ -62,13 +43,13 @@ void LevelManager::SetupGameplay(int mode, bool IsInvicible, bool IsLonger) {
         engine::Log::Error("Level has no mode controller template for mode " + std::to_string(mode));
         return;
     }
-    if (GameplayManager* previous = GetGameplayManager()) {
+    if (MatchController* previous = GetGameplayManager()) {
         engine::Log::Warning("A mode controller was already set up in this level; it is replaced");
         world().Destroy(previous->gameObject());
     }
     const std::string& path = PlayModes[static_cast<std::size_t>(mode)];
     engine::GameObject* object = world().templates().Instantiate(path, &transform());
-    GameplayManager* gameplay = object ? object->GetComponentInChildren<GameplayManager>(true) : nullptr;
+    MatchController* gameplay = object ? object->GetComponentInChildren<MatchController>(true) : nullptr;
     if (!gameplay) {
         if (object) {
             engine::Log::Error("The mode template '" + path + "' has no GameplayManager");
@@ -86,7 +67,7 @@ void LevelManager::StartLevel() {
     GameManager* gm = GameManager::Instance();
     if (gm) enableVibration = gm->PlayerDataManager().GetVibrationSetting();
     if (engine::GameObject* lobby = LobbyManager.Get()) lobby->SetActive(false);
-    if (GameplayManager* gameplay = GetGameplayManager())
+    if (MatchController* gameplay = GetGameplayManager())
         gameplay->StartGameplay();
     else
         engine::Log::Error("A match was started but no mode was set up");
@@ -104,23 +85,24 @@ void LevelManager::EndGame(LevelResult levelResult) {
                           std::string(ToString(levelResult)) + " ignored");
         return;
     }
-    ShowTopBar(true);
-    if (GameplayManager* gameplay = GetGameplayManager()) {
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->OnMatchDecided.Invoke(levelResult);
+    if (MatchController* gameplay = GetGameplayManager()) {
         if (levelResult == LevelResult::Lose || levelResult == LevelResult::Timeout)
             gameplay->Lose();
         else
             gameplay->Win();
     }
     result_ = levelResult;
-    if (GameManager* gm = GameManager::Instance())
+    if (gm)
         gm->DelayedEndgame(levelResult);
     else
         engine::Log::Error("The match ended but there is no GameManager");
 }
 
 void LevelManager::Revive() {
-    ShowTopBar(false);
-    if (GameplayManager* gameplay = GetGameplayManager()) gameplay->Revive();
+    if (GameManager* gm = GameManager::Instance()) gm->OnMatchRevived.Invoke();
+    if (MatchController* gameplay = GetGameplayManager()) gameplay->Revive();
     result_ = LevelResult::NotDecided;
 }
 

@@ -16,8 +16,8 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/services.h"
-#include "game/core/gameplay_manager.h"
-#include "game/core/types.h"
+#include "game/core/match_controller.h"
+#include "game/data/types.h"
 
 namespace game {
 
@@ -41,7 +41,8 @@ public:
     LevelResult CheckGameResult() const { return result_; }
     LevelResult Result() const { return result_; }
 
-    GameplayManager* GetGameplayManager() const { return gameplayManager_.Get(); }
+    // The mode controller set up for this scene's match (game/match/gameplay_manager.h).
+    MatchController* GetGameplayManager() const { return gameplayManager_.Get(); }
     float MapSize() const { return mapSize; }
 
     // Side of the square arena centred on the origin.
@@ -54,7 +55,7 @@ public:
     bool enableVibration = true;
 
 private:
-    engine::Handle<GameplayManager> gameplayManager_;
+    engine::Handle<MatchController> gameplayManager_;
     LevelResult result_ = LevelResult::NotDecided;
 };
 

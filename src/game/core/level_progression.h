@@ -16,7 +16,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/core/data_level.h"
+#include "game/data/data_level.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/texture.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

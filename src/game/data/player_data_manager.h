@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/event.h"
-#include "game/core/data_level.h"
-#include "game/core/types.h"
 #include "game/data/data_assets.h"
+#include "game/data/data_level.h"
+#include "game/data/types.h"
 
 namespace game {
 

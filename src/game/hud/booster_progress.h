@@ -12,7 +12,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/ui/image.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

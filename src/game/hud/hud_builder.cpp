@@ -7,14 +7,13 @@
 #include "content/art/color.h"
 #include "engine/render/texture.h"
 #include "engine/ui/selectable.h"
-#include "game/core/gameplay_modes.h"
 #include "game/hud/booster_progress.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/minimap.h"
-#include "game/hud/powerup_activator.h"
 #include "game/hud/score_board.h"
 #include "game/hud/team_progress.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
+#include "game/match/gameplay_modes.h"
 
 namespace game {
 
@@ -27,11 +26,12 @@ using engine::ui::TextAnchor;
 
 // The board sits under the strip the screens' top bar takes when it shows.
 constexpr Vec2 kMargin{24, 190};
-constexpr Vec2 kBoardSize{600, 300};
+constexpr Vec2 kBoardSize{600, 330};
+// The board's text keeps clear of the panel's rim on every side.
+constexpr Vec2 kBoardPadding{36, 26};
 constexpr float kMapSide = 260;        // on screen
 constexpr Vec2 kMapOffset{-36, 190};   // under the coin counter
 constexpr float kBarWidth = 340, kBarHeight = 64;
-constexpr float kButtonSize = 150;
 
 const Color kInk = Color::FromRGBA8(0xFF, 0xFF, 0xFF);
 
@@ -81,8 +81,9 @@ engine::ui::RectTransform* DarkPanel(engine::World& w, engine::Transform* parent
 // One column of the board: the names from the left edge, the numbers against the right one.
 engine::ui::Text* Column(engine::World& w, engine::Transform* parent, const std::string& name, TextAnchor alignment) {
     const bool right = alignment == TextAnchor::UpperRight;
-    auto* rect = right ? Element(w, parent, name, {1, 0}, {-22, 18}, {200, kBoardSize.y - 30})
-                       : Element(w, parent, name, {0, 0}, {22, 18}, {kBoardSize.x - 44, kBoardSize.y - 30});
+    const float height = kBoardSize.y - 2 * kBoardPadding.y;
+    auto* rect = right ? Element(w, parent, name, {1, 0}, {-kBoardPadding.x, kBoardPadding.y}, {200, height})
+                       : Element(w, parent, name, {0, 0}, kBoardPadding, {kBoardSize.x - 2 * kBoardPadding.x, height});
     engine::ui::Text* text = AddText(rect, "", 28, kInk, false, alignment);
     text->wrap = false;
     text->lineSpacing = 1.12f;
@@ -196,32 +197,18 @@ void BuildBoosterBars(engine::World& w, engine::Transform* canvas, GameplayManag
         bar->gameObject()->SetActive(false);
     }
     match.BoosterProgressManager = manager;
-}
-
-void BuildBoosterButtons(engine::World& w, engine::Transform* canvas) {
-    // A column at the bottom-right; the two shown buttons are packed upwards from its bottom.
-    auto* column = Element(w, canvas, "BoosterButtons", {1, 1}, {-36, -170}, {kButtonSize + 20, 2 * kButtonSize + 40});
-    auto* activator = column->gameObject()->AddComponent<PowerupActivator>();
-    activator->stackTop = kButtonSize + 40;
-    activator->stackSpacing = -(kButtonSize + 30);
-    const std::array<const char*, 4> icons{"powerup:speed:96", "powerup:magnet:96", "powerup:zoom:96", "powerup:x2:96"};
-    const std::array<const char*, 4> colours{"orange", "red", "blue", "yellow"};
-    for (int i = 0; i < PowerupActivator::kButtons; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        auto* rect = Element(w, &column->transform(), "Booster" + std::to_string(i), {0.5f, 0}, {0, 0}, {kButtonSize, kButtonSize});
-        AddImage(rect, Sprite(std::string("roundbutton:") + colours[slot] + ":160"));
-        auto* button = rect->gameObject()->AddComponent<engine::ui::Button>();
-        AddImage(Element(w, &rect->transform(), "Icon", {0.5f, 0.5f}, {0, -6}, {96, 96}), Sprite(icons[slot]))
-            ->raycastTarget = false;
-        // The rewarded-ad badge and the booster count.
-        AddImage(Element(w, &rect->transform(), "Video", {0, 0}, {-8, -8}, {58, 58}), Sprite("iconbutton:green:video:64"))
-            ->raycastTarget = false;
-        auto* pill = Element(w, &rect->transform(), "Count", {1, 1}, {8, 6}, {64, 44});
-        AddImage(pill, SmallPill(), Color::White(), true)->raycastTarget = false;
-        engine::ui::Text* count = AddText(Fill(w, &pill->transform(), "Text"), "0", 28, kInk);
-        activator->btnActivator[slot] = button;
-        activator->btnActivatorCount[slot] = count;
-    }
+    // The player's worm reports its power-ups and its death to the match; the bars follow.
+    MatchController* owner = &match;
+    match.OnPlayerBooster.Subscribe(
+        [owner](BoosterType bt) {
+            if (BoosterProgressManager* bars = owner->BoosterProgressManager.Get()) bars->ActivateBooster(bt);
+        },
+        manager);
+    match.OnPlayerDied.Subscribe(
+        [owner] {
+            if (BoosterProgressManager* bars = owner->BoosterProgressManager.Get()) bars->HideAll();
+        },
+        manager);
 }
 
 }  // namespace
@@ -238,7 +225,6 @@ void BuildMatchHud(engine::World& world, engine::Transform* levelCanvas, Gamepla
     const float boardHeight = mode == GameplayMode::Coop ? 276 : kBoardSize.y;
     BuildMinimap(world, levelCanvas, mode == GameplayMode::Coop);
     BuildBoosterBars(world, levelCanvas, match, kMargin.y + boardHeight + 20);
-    BuildBoosterButtons(world, levelCanvas);
 }
 
 }  // namespace game

@@ -13,10 +13,11 @@
 
 #include "engine/math.h"
 #include "engine/world.h"
-#include "game/core/gameplay_manager.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
+
+class GameplayManager;
 
 namespace hud_layout {
 // Where the canvas builder puts the timer pill: anchored top-right, under the minimap.

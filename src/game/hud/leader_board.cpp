@@ -6,8 +6,8 @@
 
 #include "engine/random.h"
 #include "engine/ui/text_format.h"
-#include "game/core/gameplay_manager.h"
 #include "game/core/level_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {
@@ -59,15 +59,15 @@ void LeaderBoard::WriteColumns(int numberInArena, const std::vector<BoardLine>& 
     if (playerIndex >= 0 && playerIndex < count) line(playerIndex, true);
 }
 
-GameplayManager* LeaderBoard::Match() const {
+MatchController* LeaderBoard::Match() const {
     for (const engine::Transform* t = &transform(); t; t = t->parent())
-        if (GameplayManager* match = t->gameObject()->GetComponent<GameplayManager>()) return match;
+        if (MatchController* match = t->gameObject()->GetComponent<MatchController>()) return match;
     const LevelManager* level = LevelManager::SharedInstance();
     return level ? level->GetGameplayManager() : nullptr;
 }
 
 WormManager* LeaderBoard::PlayerWorm() const {
-    const GameplayManager* match = Match();
+    const MatchController* match = Match();
     return match ? match->playerManager.Get() : nullptr;
 }
 

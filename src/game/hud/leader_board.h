@@ -14,7 +14,7 @@
 
 namespace game {
 
-class GameplayManager;
+class MatchController;
 class WormManager;
 
 class LeaderBoard : public engine::Component {
@@ -50,7 +50,7 @@ public:
 
 protected:
     // The match this board belongs to: the mode controller above it, else the level's.
-    GameplayManager* Match() const;
+    MatchController* Match() const;
     // The player's worm of that match (null before it is built).
     WormManager* PlayerWorm() const;
 };

@@ -4,8 +4,8 @@
 
 #include "engine/ui/image.h"
 #include "engine/world.h"
-#include "game/core/gameplay_modes.h"
 #include "game/core/level_manager.h"
+#include "game/match/gameplay_modes.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {
@@ -15,9 +15,9 @@ engine::Vec2 Minimap::MapPosition(engine::Vec3 head, float mapSize) {
     return {head.x / mapSize * kMapUnits, head.y / mapSize * kMapUnits};
 }
 
-GameplayManager* Minimap::Match() const {
+MatchController* Minimap::Match() const {
     for (const engine::Transform* t = &transform(); t; t = t->parent())
-        if (GameplayManager* match = t->gameObject()->GetComponent<GameplayManager>()) return match;
+        if (MatchController* match = t->gameObject()->GetComponent<MatchController>()) return match;
     const LevelManager* level = levelManager.Get();
     return level ? level->GetGameplayManager() : nullptr;
 }
@@ -33,7 +33,7 @@ void Minimap::Start() {
 }
 
 void Minimap::CollectChains() {
-    const GameplayManager* match = Match();
+    const MatchController* match = Match();
     if (!playerMM && match)
         if (const WormManager* player = match->playerManager.Get()) playerMM = player->massManager;
     if (botMM.empty() && match && match->botParent) {

@@ -16,12 +16,13 @@
 #include "engine/object.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rect_transform.h"
-#include "game/worm/mass_manager.h"
 
 namespace game {
 
+class MassManager;
+
 class LevelManager;
-class GameplayManager;
+class MatchController;
 
 class Minimap : public engine::Component {
 public:
@@ -47,7 +48,7 @@ public:
 protected:
     // Finds the chains left unset and makes the missing dots.
     void CollectChains();
-    GameplayManager* Match() const;
+    MatchController* Match() const;
     float MapSize() const;
     // Called after new bot dots were made.
     virtual void DotsChanged() {}

@@ -41,7 +41,8 @@ void ScoreBoard::Start() {
 }
 
 void ScoreBoard::Update() {
-    if (engine::Time::FrameCount() % kUpdateFrames != 0) return;
+    // Frames of game time: a paused match's board (and the crowd it makes up) holds still.
+    if (engine::Time::DeltaTime() <= 0 || engine::Time::FrameCount() % kUpdateFrames != 0) return;
     UpdateScore();
     UpdateText();
 }

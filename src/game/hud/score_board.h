@@ -17,7 +17,7 @@
 
 #include "engine/object.h"
 #include "engine/ui/text.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/hud/leader_board.h"
 
 namespace game {

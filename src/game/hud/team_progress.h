@@ -15,9 +15,9 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/gameplay_modes.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/hud/score_board.h"
+#include "game/match/gameplay_modes.h"
 
 namespace game {
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/player_data_manager.h"
 #include "game/quests/quest_spawner.h"
 #include "game/worm/head_collider_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void SetText(const engine::Handle<engine::ui::Text>& text, std::string value) {
 WormManager* Quest::Player() const {
     if (WormManager* p = player.Get()) return p;
     if (LevelManager* level = LevelManager::SharedInstance())
-        if (GameplayManager* gameplay = level->GetGameplayManager()) return gameplay->playerManager.Get();
+        if (MatchController* gameplay = level->GetGameplayManager()) return gameplay->playerManager.Get();
     return nullptr;
 }
 
@@ -104,7 +105,7 @@ void Quest::SetProgress(float amount) {
 }
 
 void Quest::OnCompleteMission() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayQuestCompleteSound();
+    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerFeedback.Invoke(PlayerFeedback::QuestComplete);
     if (engine::GameObject* tick = tickIcon.Get()) tick->SetActive(true);
     QuestSpawner* owner = Spawner();
     if (owner) owner->totalReward += goldReward;
@@ -137,7 +138,7 @@ void KillQuest::Setup(int q) {
 void KillQuest::SetMissionChecker() {
     // A kill is a bot's head running into the player's body: that bot's head raises OnHitPlayer.
     LevelManager* level = LevelManager::SharedInstance();
-    GameplayManager* gameplay = level ? level->GetGameplayManager() : nullptr;
+    MatchController* gameplay = level ? level->GetGameplayManager() : nullptr;
     engine::GameObject* bots = gameplay ? gameplay->botParent.Get() : nullptr;
     if (!bots) return;
     std::vector<WormManager*> worms;

@@ -23,9 +23,10 @@
 #include "engine/routine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/worm/worm_manager.h"
 
 namespace game {
+
+class WormManager;
 
 class HeadColliderController;
 class QuestSpawner;

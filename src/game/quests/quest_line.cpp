@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/world.h"
+#include "game/hud/ui_art.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_spawner.h"
-#include "game/ui/ui_art.h"
 
 namespace game {
 
@@ -47,7 +47,8 @@ engine::GameObject* BuildRow(engine::World& w, engine::Transform* parent, const 
     fill->fillAmount = 0;
     fill->raycastTarget = false;
 
-    auto* tick = Element(w, &row->transform(), "Tick", {1, 0.5f}, {-12, 0}, {80, 80});
+    // A finished mission's tick stamps its badge, so "Mission accomplished" keeps the whole line.
+    auto* tick = Element(w, &badge->transform(), "Tick", {0.5f, 0.5f}, {0, 0}, {84, 84});
     AddImage(tick, Sprite("iconbutton:green:check:96"))->raycastTarget = false;
     tick->gameObject()->SetActive(false);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
 #include "game/quests/quest.h"
 
 namespace game {

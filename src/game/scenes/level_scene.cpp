@@ -14,17 +14,19 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/world.h"
+#include "game/arena/arena_templates.h"
+#include "game/arena/effects/material_effects.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/asset_path.h"
 #include "game/data/helper.h"
 #include "game/data/json_fields.h"
-#include "game/scenes/arena_templates.h"
+#include "game/data/player_data_manager.h"
 #include "game/scenes/mode_templates.h"
-#include "game/scenes/worm_template.h"
 #include "game/worm/follow_batch.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 
 namespace game {
 
@@ -188,8 +190,16 @@ void BuildBound(engine::World& world, engine::Transform* parent, float mapSize, 
         const float rimWidth = 0.35f;
         rim->transform().SetLocalPosition(
             engine::Vec3{-s.normal.x * (thickness - rimWidth) * 0.5f, -s.normal.y * (thickness - rimWidth) * 0.5f, 0});
-        Band(rim, s.horizontal ? engine::Vec2{along, rimWidth} : engine::Vec2{rimWidth, along},
-             engine::Color::FromRGBA8(0xFF, 0xE5, 0x8A), 21);
+        engine::SpriteRenderer* rimBand =
+            Band(rim, s.horizontal ? engine::Vec2{along, rimWidth} : engine::Vec2{rimWidth, along},
+                 engine::Color::FromRGBA8(0xFF, 0xE5, 0x8A), 21);
+        // The rim pulses, a warning that reads even where the wall is the only thing on screen.
+        auto* pulse = rim->AddComponent<MaterialValueModifier>();
+        pulse->rend = rimBand;
+        pulse->propertyName = "_Alpha";
+        pulse->valueMin = 0.55f;
+        pulse->valueMax = 1.0f;
+        pulse->speed = 0.008f;
         engine::GameObject* outside = world.CreateGameObject("Outside", &wall->transform());
         const float offset = thickness * 0.5f + kMargin * 0.5f;
         outside->transform().SetLocalPosition(engine::Vec3{s.normal.x * offset, s.normal.y * offset, 0});

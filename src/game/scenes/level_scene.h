@@ -21,7 +21,7 @@
 
 #include "engine/game_object.h"
 #include "engine/math.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace engine {
 class World;
@@ -88,14 +88,16 @@ public:
     void Swim();
 
     engine::Handle<WormManager> cascader;
-    // Centre and radius of the loop it swims, and its turn rate (degrees per second).
-    engine::Vec2 loopCentre{0, 1.0f};
-    float loopRadius = 4.0f;
+    // Centre and radius of the loop it swims, and its turn rate (degrees per second). The loop
+    // keeps to the open floor of the lobby: under the level title and its keys, above the Play
+    // button and left of the side buttons (seen through the lobby camera).
+    engine::Vec2 loopCentre{-0.85f, -1.55f};
+    float loopRadius = 3.8f;
     float turnRate = 45.0f;
     // Segments it shows (about three quarters of the loop).
     int length = 26;
     // Steps swum at once when it appears, so it is already laid out along its loop.
-    int prerollSteps = 240;
+    int prerollSteps = 480;
 
 private:
     bool spawned_ = false;

@@ -2,15 +2,16 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
+#include "game/arena/arena_templates.h"
 #include "game/bots/arena_bots.h"
-#include "game/core/gameplay_modes.h"
-#include "game/core/match_timer.h"
 #include "game/hud/hud_builder.h"
+#include "game/hud/ui_art.h"
+#include "game/match/gameplay_modes.h"
+#include "game/match/match_timer.h"
 #include "game/quests/quest_line.h"
-#include "game/scenes/arena_templates.h"
 #include "game/scenes/level_scene.h"
+#include "game/ui/powerup_activator.h"
 #include "game/ui/timer_label.h"
-#include "game/ui/ui_art.h"
 
 namespace game {
 
@@ -80,6 +81,8 @@ engine::GameObject* BuildMode(engine::World& w, engine::Transform* parent, const
     constexpr bool kTimed = requires { mode->Timer; };
     mode->levelCanvas = BuildLevelCanvas(w, &root->transform(), timeLimit, kTimed ? &timer : nullptr);
     BuildMatchHud(w, &mode->levelCanvas.Get()->transform(), *mode, ModeOf<Mode>());
+    // Its booster buttons offer rewarded ads: the screens' side builds them.
+    BuildBoosterButtons(w, &mode->levelCanvas.Get()->transform());
     // The quest of the moment, always on screen during the match.
     BuildQuestLine(w, &mode->levelCanvas.Get()->transform());
     engine::GameObject* bots = w.CreateGameObject("Bots", &root->transform());

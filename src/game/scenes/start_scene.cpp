@@ -7,20 +7,29 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/floating_joystick.h"
-#include "engine/world.h"
 #include "engine/ui/image.h"
+#include "engine/world.h"
 #include "game/ads/ad_manager.h"
+#include "game/ads/game_ads.h"
+#include "game/ads/loading_start_manager.h"
 #include "game/ads/max_mediation_controller.h"
-#include "game/audio_fx/background_controller.h"
+#include "game/arena/background_controller.h"
+#include "game/audio_fx/game_sounds.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_manager.h"
 #include "game/core/level_progression.h"
+#include "game/core/match_controller.h"
+#include "game/core/pause_controller.h"
+#include "game/hud/ui_art.h"
+#include "game/rewards/reward_screens.h"
 #include "game/scenes/screens_setup.h"
+#include "game/services/game_analytics.h"
 #include "game/services/game_service.h"
-#include "game/services/loading_start_manager.h"
-#include "game/ui/ui_art.h"
+#include "game/ui/game_screens.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/player_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game {
 
@@ -93,6 +102,15 @@ void BuildLoadingStart(engine::World& world) {
 GameManager* BuildStartScene(engine::World& world) {
     engine::GameObject* managerObject = world.CreateGameObject("GameManager");
     auto* gm = managerObject->AddComponent<GameManager>();
+    // The one authority over pauses (ads, focus, the pause overlay, menus).
+    auto* pause = managerObject->AddComponent<PauseController>();
+    pause->playerHead = []() -> const engine::Transform* {
+        LevelManager* level = LevelManager::SharedInstance();
+        MatchController* match = level ? level->GetGameplayManager() : nullptr;
+        WormManager* worm = match ? match->playerManager.Get() : nullptr;
+        if (!worm || !worm->gameObject()->activeInHierarchy()) return nullptr;
+        return worm->Head();
+    };
     LevelProgression& progression = gm->LevelProgression();
     progression.bonusStartIndex = 1;
     progression.tutorialStartIndex = 3;
@@ -119,6 +137,16 @@ GameManager* BuildStartScene(engine::World& world) {
     // The cloud services (remote values, analytics) come up from their own object.
     world.CreateGameObject(std::string(GameService::singletonAttribute.Name))->AddComponent<GameService>();
     BuildLoadingStart(world);
+
+    // What follows the game's flow, in the order each report reaches it: the background, the
+    // sound, the screens, the reward screens, the camera, the ads, the analytics.
+    ConnectBackground(*gm);
+    ConnectGameSounds(*gm);
+    ConnectGameScreens(*gm);
+    ConnectRewardScreens(*gm);
+    ConnectCamera(*gm);
+    ConnectGameAds(*gm);
+    ConnectGameAnalytics(*gm);
     return gm;
 }
 

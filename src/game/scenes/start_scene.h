@@ -28,8 +28,9 @@ class GameManager;
 
 GameManager* BuildStartScene(engine::World& world);
 
-// Orthographic size of the main camera in the lobby.
-inline constexpr float kLobbyCameraSize = 9.0f;
+// Orthographic size of the main camera in the lobby: far enough out that the lobby worm's loop
+// fits the open floor between the level title and the Play button.
+inline constexpr float kLobbyCameraSize = 12.0f;
 // The start-up loading screen draws over every screen of the game (the shown ads draw above it).
 inline constexpr int kLoadingStartSortingOrder = 1000;
 

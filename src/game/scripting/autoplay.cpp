@@ -7,13 +7,18 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
 #include "game/bots/bot_ai.h"
+#include "game/core/game_fsm.h"
+#include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
-#include "game/quests/popup_quest.h"
+#include "game/match/gameplay_manager.h"
+#include "game/rewards/level_rewards.h"
+#include "game/rewards/popup_chest_key.h"
+#include "game/rewards/popup_reward_end_game.h"
+#include "game/rewards/popup_show_rewards.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/menus/popup_rate_game.h"
+#include "game/ui/popup_quest.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/results/ui_win.h"
 #include "game/ui/revive/popup_last_chance.h"
@@ -25,7 +30,7 @@ namespace game::scripting {
 namespace {
 
 // The bots' worms of the running match (Coop keeps them under the two team objects).
-void CollectBots(const GameplayManager& gameplay, std::vector<WormManager*>& out) {
+void CollectBots(const MatchController& gameplay, std::vector<WormManager*>& out) {
     out.clear();
     engine::GameObject* bots = gameplay.botParent.Get();
     if (!bots || !bots->activeInHierarchy()) return;
@@ -62,6 +67,12 @@ void Autoplay::BeforeFrame() {
     switch (gm->GameStateController().CurrentGameState()) {
         case GameState::LOBBY:
             if (inMatch_) break;
+            // The lobby's own popups first, as a player would: the chests keep their keys, the
+            // level track is closed.
+            if (UiController* ui = gm->uiController.Get()) {
+                if (PopupChestKey* chests = ui->PopupChestKey.Get(); chests && chests->IsShow()) chests->OnClickBtnDone();
+                if (UiProgressReward* track = ui->UiProgressReward.Get(); track && track->IsShow()) track->OnBackPressed();
+            }
             StartModeFromLobby(*gm, *level, options_.mode);
             inMatch_ = true;
             ++figures_.matches;
@@ -88,7 +99,7 @@ void Autoplay::BeforeFrame() {
 }
 
 void Autoplay::SteerPlayer() {
-    GameplayManager* gameplay = LevelManager::SharedInstance()->GetGameplayManager();
+    MatchController* gameplay = LevelManager::SharedInstance()->GetGameplayManager();
     if (!gameplay) return;
     WormManager* player = gameplay->playerManager.Get();
     if (!player) return;
@@ -101,7 +112,7 @@ void Autoplay::SteerPlayer() {
 }
 
 void Autoplay::WatchBots() {
-    GameplayManager* gameplay = LevelManager::SharedInstance()->GetGameplayManager();
+    MatchController* gameplay = LevelManager::SharedInstance()->GetGameplayManager();
     if (!gameplay) return;
     static thread_local std::vector<WormManager*> bots;
     CollectBots(*gameplay, bots);
@@ -139,14 +150,19 @@ Autoplay::BotSample& Autoplay::SampleOf(std::uint64_t key) {
 
 void Autoplay::LeaveResults(GameManager& gm) {
     // One screen a step, as a player would: the quest reward is claimed, the rate offer and the
-    // revive offer are declined, then Home on the result screen reloads the level for the lobby.
-    UiController* ui = gm.UiController();
+    // revive offer are declined, then Home on the result screen, the reward track's Continue (its
+    // offer forgone) and the level reloads for the lobby.
+    UiController* ui = gm.uiController.Get();
     if (PopupQuest* quest = ui ? ui->PopupQuest.Get() : nullptr; quest && quest->IsShow()) {
         quest->OnClickBtnClose();
     } else if (PopupRateGame* rate = PopupRateGame::Instance(); rate && rate->IsShow()) {
         rate->Hide();
     } else if (PopupLastChance* revive = ui ? ui->PopupLastChance.Get() : nullptr; revive && revive->IsShow()) {
         revive->OnClickBtnSkip();
+    } else if (PopupRewardEndGame* offer = ui ? ui->PopupRewardEndGame.Get() : nullptr; offer && offer->IsShow()) {
+        offer->OnClickBtnClose();  // the track's offer is forgone
+    } else if (PopupShowRewards* track = ui ? ui->PopupShowRewards.Get() : nullptr; track && track->IsShow()) {
+        if (!track->OfferPending()) track->OnClickBtnContinue();
     } else if (UiLose* lose = ui ? ui->UiLose.Get() : nullptr; lose && lose->IsShow()) {
         lose->OnClickBtnHome();
     } else if (UiWin* win = ui ? ui->UiWin.Get() : nullptr; win && win->IsShow()) {

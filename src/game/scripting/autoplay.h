@@ -20,7 +20,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace engine {
 class World;

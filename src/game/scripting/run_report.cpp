@@ -7,10 +7,13 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/core/pause_controller.h"
 #include "game/data/profile.h"
 #include "game/scripting/script_runner.h"
+#include "game/ui/pause/pause_menu.h"
 #include "game/ui/popup_dialog_canvas.h"
 #include "game/ui/ui_canvas.h"
 #include "game/ui/ui_controller.h"
@@ -69,7 +72,7 @@ nlohmann::json BuildRunReport(engine::World& world, const ScriptRunner* runner, 
     for (engine::GameObject* root : roots) root->GetComponentsInChildren<UICanvas>(screens, true);
     for (UICanvas* screen : screens)
         if (screen->IsShow()) shown.push_back(screen->gameObject()->name);
-    if (UiController* ui = gm ? gm->UiController() : nullptr) {
+    if (UiController* ui = gm ? gm->uiController.Get() : nullptr) {
         AddShown(shown, ui->Loading);
         AddShown(shown, ui->ObjTutHand);
         AddShown(shown, ui->textCoinFront);
@@ -101,6 +104,42 @@ nlohmann::json BuildRunReport(engine::World& world, const ScriptRunner* runner, 
             if (const Character* character = head->gameObject()->GetComponent<Character>())
                 if (const PetController* pet = character->pet.Get()) look["pet"] = pet->GetId();
         report["playerWorm"] = look;
+    }
+
+    // The pauses: why, how long, and whether the game held still meanwhile (game time and the
+    // player's head unmoved while real time ran on).
+    if (const PauseController* pause = PauseController::Instance()) {
+        const PauseController::Figures& f = pause->figures();
+        const auto reasonsOf = [](std::uint8_t bits) {
+            nlohmann::json list = nlohmann::json::array();
+            for (int r = 0; r < kPauseReasonCount; ++r)
+                if (bits & (1u << r)) list.push_back(std::string(ToString(static_cast<PauseReason>(r))));
+            return list;
+        };
+        std::uint8_t now = 0;
+        for (int r = 0; r < kPauseReasonCount; ++r)
+            if (pause->Has(static_cast<PauseReason>(r))) now |= static_cast<std::uint8_t>(1u << r);
+        nlohmann::json times = nlohmann::json::object();
+        for (int r = 0; r < kPauseReasonCount; ++r)
+            times[std::string(ToString(static_cast<PauseReason>(r)))] = f.times[static_cast<std::size_t>(r)];
+        nlohmann::json history = nlohmann::json::array();
+        for (const PauseController::Interval& i : f.history) {
+            nlohmann::json entry = {{"reasons", reasonsOf(i.reasons)},
+                                    {"realStart", i.realStart},
+                                    {"realSeconds", i.realEnd < 0 ? nullptr : nlohmann::json(i.realEnd - i.realStart)},
+                                    {"gameStart", i.gameStart},
+                                    {"gameSeconds", i.realEnd < 0 ? nullptr : nlohmann::json(i.gameEnd - i.gameStart)}};
+            entry["playerMoved"] = i.hadPlayer && i.realEnd >= 0 ? nlohmann::json(i.playerMoved) : nullptr;
+            history.push_back(entry);
+        }
+        report["pause"] = {{"paused", pause->IsPaused()},
+                           {"reasons", reasonsOf(now)},
+                           {"pauses", f.pauses},
+                           {"times", times},
+                           {"realSecondsPaused", f.realSecondsPaused},
+                           {"gameSecondsPaused", f.gameSecondsPaused},
+                           {"overlayOpen", PauseMenu::Instance() && PauseMenu::Instance()->IsOpen()},
+                           {"history", history}};
     }
 
     nlohmann::json stored = nlohmann::json::object();

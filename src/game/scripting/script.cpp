@@ -81,12 +81,6 @@ std::optional<GameState> ParseState(std::string_view w) {
     return std::nullopt;
 }
 
-std::optional<GameplayMode> ParseMode(std::string_view w) {
-    for (GameplayMode m : {GameplayMode::Endless, GameplayMode::Time, GameplayMode::Treasure, GameplayMode::Coop})
-        if (w == game::ToString(m)) return m;
-    return std::nullopt;
-}
-
 std::optional<LevelResult> ParseResult(std::string_view w) {
     for (LevelResult r : {LevelResult::Win, LevelResult::Lose, LevelResult::Timeout})
         if (w == game::ToString(r)) return r;
@@ -155,16 +149,34 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Screenshot;
         step.path = std::string(w[1]);
-    } else if (verb == "quit" || verb == "revive" || verb == "loadlevel" || verb == "openchest") {
+    } else if (verb == "now") {
+        if (!(error = count(1, 2)).empty()) return error;
+        step.kind = StepKind::Now;
+        const std::string text = args == 2 ? std::string(w[1]) + " " + std::string(w[2]) : std::string(w[1]);
+        auto t = engine::Calendar::Parse(text);
+        if (!t) return "now wants a local time YYYY-MM-DD HH:MM:SS";
+        step.time = *t;
+    } else if (verb == "advance") {
+        if (!(error = count(1, 1)).empty()) return error;
+        step.kind = StepKind::Advance;
+        auto seconds = Whole(w[1]);
+        if (!seconds) return "advance wants whole seconds";
+        step.amount = *seconds;
+    } else if (verb == "pickkey") {
+        if (!(error = count(0, 0)).empty()) return error;
+        step.kind = StepKind::PickKey;
+    } else if (verb == "quit" || verb == "revive" || verb == "loadlevel" || verb == "openchest" ||
+               verb == "invincible") {
         if (!(error = count(0, 0)).empty()) return error;
         step.kind = verb == "quit"        ? StepKind::Quit
                     : verb == "revive"    ? StepKind::Revive
                     : verb == "loadlevel" ? StepKind::LoadLevel
+                    : verb == "invincible" ? StepKind::Invincible
                                           : StepKind::OpenChest;
     } else if (verb == "mode") {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Mode;
-        auto mode = ParseMode(w[1]);
+        auto mode = ParseGameplayMode(w[1]);
         if (!mode) return "unknown mode '" + std::string(w[1]) + "' (Endless, Time, Treasure, Coop)";
         step.mode = *mode;
     } else if (verb == "setgold") {
@@ -253,6 +265,10 @@ std::string_view ToString(StepKind kind) {
         case StepKind::LoadLevel: return "loadlevel";
         case StepKind::SetGold: return "setgold";
         case StepKind::OpenChest: return "openchest";
+        case StepKind::Invincible: return "invincible";
+        case StepKind::Now: return "now";
+        case StepKind::Advance: return "advance";
+        case StepKind::PickKey: return "pickkey";
     }
     return "";
 }

@@ -1,8 +1,10 @@
 #include "game/scripting/script_runner.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "engine/input/input.h"
+#include "engine/calendar.h"
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -10,18 +12,23 @@
 #include "engine/world.h"
 #include "game/arena/chest_manager.h"
 #include "game/arena/chest_spawner.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
+#include "game/core/match_controller.h"
 #include "game/core/level_manager.h"
+#include "game/data/profile.h"
+#include "game/rewards/arena_key.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game::scripting {
 
 void StartModeFromLobby(GameManager& gm, LevelManager& level, GameplayMode mode) {
     // The screens go the way Play and the mode selection take them: the lobby, the top bar and
     // the coin counter make room for the match.
-    if (UiController* ui = gm.UiController()) {
+    if (UiController* ui = gm.uiController.Get()) {
         if (UiMainLobby* lobby = ui->UiMainLobby.Get()) lobby->Show(false, true);
         if (UiTop* top = ui->UiTop.Get()) top->Show(false);
         ui->ShowCoinFront(false);
@@ -197,6 +204,17 @@ bool ScriptRunner::Run(const Step& step) {
             else
                 Fail(step, "there is no game manager");
             return true;
+        case StepKind::Invincible: {
+            LevelManager* level = LevelManager::SharedInstance();
+            MatchController* gameplay = level ? level->GetGameplayManager() : nullptr;
+            WormManager* worm = gameplay ? gameplay->playerManager.Get() : nullptr;
+            if (!worm || !worm->gameObject()->activeInHierarchy()) {
+                Fail(step, "there is no player's worm in the arena");
+                return true;
+            }
+            worm->GetUtil(BoosterType::Invicibility);
+            return true;
+        }
         case StepKind::OpenChest: {
             ChestSpawner* chests = ChestSpawner::SharedInstance();
             engine::Transform* head = chests ? chests->PlayerHead() : nullptr;
@@ -214,6 +232,18 @@ bool ScriptRunner::Run(const Step& step) {
                 Fail(step, "no chest could be made");
             return true;
         }
+        case StepKind::Now:
+            engine::Calendar::Set(step.time);
+            return true;
+        case StepKind::Advance:
+            engine::Calendar::Advance(std::chrono::seconds(step.amount));
+            return true;
+        case StepKind::PickKey:
+            if (ArenaKey* key = ArenaKeyPlacer::CurrentKey(); key && !key->Collected())
+                key->Collect();
+            else
+                Fail(step, "there is no key lying in the arena");
+            return true;
     }
     return true;
 }

@@ -13,7 +13,7 @@
 #include "game/data/asset_path.h"
 #include "game/data/json_fields.h"
 #include "game/data/player_data_manager.h"
-#include "game/scenes/worm_template.h"
+#include "game/worm/worm_template.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/data/data_assets.h"
 
 namespace game {

@@ -23,7 +23,7 @@
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
 #include "game/worm/pet_controller.h"
@@ -373,9 +373,12 @@ void ShopSkinHandler::OnClickBtnBehaviour(int idBehaviour) {
     ShopCharacter* shop = shopCharacter.Get();
     switch (static_cast<TypeButtonBehavior>(idBehaviour)) {
         case TypeButtonBehavior::SPIN:
-            if (shop) shop->OnBackPressed();
-            // The lucky wheel opens here once it is part of the game.
-            engine::Log::Info("Wardrobe: the lucky wheel is asked for");
+            // The wardrobe closes back to the lobby and the lucky wheel opens over it, as from
+            // the lobby's own Spin button.
+            if (shop) {
+                shop->OnBackPressed();
+                if (UiController* ui = shop->gameObject()->GetComponentInParent<UiController>()) ui->OpenLuckyWheel();
+            }
             break;
         case TypeButtonBehavior::UNLOCK_BY_COIN: BuyForGold(); break;
         case TypeButtonBehavior::UNLOCK_BY_VIDEO: WatchVideo(); break;

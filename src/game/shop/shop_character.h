@@ -38,7 +38,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/data/data_assets.h"
 #include "game/shop/shop_assets.h"
 #include "game/ui/ui_canvas.h"

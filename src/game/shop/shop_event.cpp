@@ -13,7 +13,7 @@
 #include "game/shop/shop_purchase.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/popup_dialog_canvas.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/skin_character_controller.h"
 

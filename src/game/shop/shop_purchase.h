@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/ui/timer_label.h"
 
+#include "game/match/match_timer.h"
+
 namespace game {
 
 void TimerLabel::LateUpdate() {

@@ -6,9 +6,10 @@
 #include "engine/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/match_timer.h"
 
 namespace game {
+
+class Timer;
 
 class TimerLabel : public engine::Component {
 public:

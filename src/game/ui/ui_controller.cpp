@@ -1,8 +1,17 @@
 #include "game/ui/ui_controller.h"
 
+#include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
+#include "game/ui/lobby/ui_select_mode.h"
+#include "game/ui/lobby/ui_select_role.h"
+#include "game/ui/menus/ui_profile.h"
+#include "game/ui/popup_quest.h"
+#include "game/ui/results/ui_booster_upgrade.h"
+#include "game/ui/results/ui_lose.h"
+#include "game/ui/results/ui_win.h"
+#include "game/ui/revive/popup_last_chance.h"
 #include "game/ui/ui_widgets.h"
 
 namespace game {
@@ -83,6 +92,75 @@ void UiController::OpenLoading(bool isLoading) { SetShown(Loading, isLoading); }
 void UiController::ActiveTutHand(bool isActive) { SetShown(ObjTutHand, isActive); }
 
 void UiController::ShowCoinFront(bool isShown) { SetShown(textCoinFront, isShown); }
+
+void UiController::OpenUISelectMode() {
+    if (game::UISelectMode* screen = UISelectMode.Get())
+        screen->Show(true, true);
+    else
+        engine::Log::Warning("OpenUISelectMode: the mode selection was not built");
+}
+
+void UiController::OpenUiSelectRole() {
+    game::UISelectRole* screen = UISelectRole.Get();
+    if (!screen) {
+        engine::Log::Warning("OpenUiSelectRole: the role selection was not built");
+        return;
+    }
+    screen->UICanvas::Show(true, true);
+    screen->Init();
+}
+
+void UiController::OpenUIProfile() {
+    game::UiProfile* profile = UiProfile.Get();
+    if (!profile) {
+        engine::Log::Warning("The profile was asked for but it is not built");
+        return;
+    }
+    profile->Show(true, true);
+    profile->Init();
+}
+
+void UiController::OpenPopupLastChance() {
+    if (game::PopupLastChance* popup = PopupLastChance.Get())
+        popup->Show(true, true);
+    else
+        engine::Log::Warning("The revive offer is not built; it cannot be shown");
+}
+
+void UiController::OpenPopupQuest(int reward) {
+    game::PopupQuest* popup = PopupQuest.Get();
+    if (!popup) {
+        engine::Log::Warning("The quest reward popup is not built; the reward is not offered");
+        return;
+    }
+    if (popup->IsShow()) return;  // the offer on screen keeps its amount
+    popup->Show(true, true);
+    popup->Init(reward);
+}
+
+void UiController::OpenUiLose() {
+    if (game::UiLose* screen = UiLose.Get())
+        screen->Show(true, true);
+    else
+        engine::Log::Warning("UiController: there is no lose screen to open");
+}
+
+void UiController::OpenUiBoosterUpgrade() {
+    game::UiBoosterUpgrade* screen = UiBoosterUpgrade.Get();
+    if (!screen) {
+        engine::Log::Warning("UiController: there is no booster upgrade screen to open");
+        return;
+    }
+    screen->Init();
+    screen->Show(true, true);
+}
+
+void UiController::OpenUiWin(int /*gold*/) {
+    if (game::UiWin* screen = UiWin.Get())
+        screen->Show(true, true);
+    else
+        engine::Log::Warning("UiController: there is no win screen to open");
+}
 
 UiController* CreateUiController(engine::World& world, engine::GameObject* joystick) {
     engine::GameObject* root = world.CreateGameObject("Canvas");

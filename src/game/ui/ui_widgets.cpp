@@ -7,6 +7,7 @@
 #include "engine/ui/text_format.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/data/profile.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_widgets.h"
 
 namespace game {

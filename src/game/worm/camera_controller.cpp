@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/render/screen.h"
 #include "engine/world.h"
+#include "game/core/game_manager.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {
@@ -90,6 +91,13 @@ void CameraController::RotateScreen() {
     }
     SetSize(NormalSize(CurrentOrientation));
     CurrentState = CameraState::Normal;
+}
+
+void ConnectCamera(GameManager& gameManager) {
+    GameManager* gm = &gameManager;  // the event dies with the game manager
+    gm->OnLevelLoaded.Subscribe([gm](LevelManager&) {
+        if (CameraController* camera = gm->MainCamera.Get()) camera->ResetPostion();
+    });
 }
 
 }  // namespace game

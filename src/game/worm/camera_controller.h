@@ -12,6 +12,7 @@
 //   auto* cc = cameraObject->AddComponent<game::CameraController>();   // beside engine::Camera
 //   cc->Init();                 // match start: normal size, follow the player's head
 //   game::CameraController::Instance()->ZoomOut();
+//   game::ConnectCamera(*gameManager);   // the lobby view each time a level is up
 
 #include "engine/math.h"
 #include "engine/game_object.h"
@@ -73,5 +74,10 @@ private:
     void SetSize(float size);
     float Size() const;
 };
+
+class GameManager;
+// Each level the game manager reports loaded puts its camera (GameManager::MainCamera) back to
+// the lobby view (ResetPostion).
+void ConnectCamera(GameManager& gameManager);
 
 }  // namespace game

@@ -5,9 +5,10 @@
 
 #include "engine/log.h"
 #include "game/core/game_manager.h"
-#include "game/scenes/worm_template.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 
 namespace game {
 

@@ -11,16 +11,6 @@ namespace game {
 void FlagManager::Awake() {
     if (!flagTrail) flagTrail = GetComponent<engine::TrailRenderer>();
     if (!flagTrail) engine::Log::Warning("FlagManager '" + std::string(name()) + "' has no trail to draw the flag");
-    anchor_ = transform().localPosition();
-    anchored_ = true;
-}
-
-void FlagManager::Update() {
-    if (!anchored_) return;
-    const double phase = engine::Time::GameTime() * kSwayHertz;
-    const float sway = kSwayAmplitude * scaleModifier *
-                       static_cast<float>(std::sin(2.0 * engine::kPi * (phase - std::floor(phase))));
-    transform().SetLocalPosition({anchor_.x + sway, anchor_.y, anchor_.z});
 }
 
 void FlagManager::SetTexture(const engine::Sprite& sprite) {

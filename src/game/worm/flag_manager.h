@@ -3,8 +3,9 @@
 // worm draws a wider, longer flag; Clear() erases it after a teleport (death, respawn) so no
 // streak is drawn across the arena.
 //
-// The flag's end at the head sways from side to side a little, so the trail it leaves ripples
-// like a banner streaming in the wind instead of lying flat on the body.
+// The flag is held still at the back of the head: the trail then follows the head's own smooth
+// path, so its edges stay clean whatever cadence a worm moves at (the folds that make it look
+// like cloth are in its picture).
 
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -17,26 +18,17 @@ class FlagManager : public engine::Component {
 public:
     static constexpr float kBaseWidth = 1.5f;
     static constexpr float kBaseSeconds = 0.3f;
-    // Sideways sway of the flag's end at the head: world units at thickness 1, and cycles per
-    // second of game time.
-    static constexpr float kSwayAmplitude = 0.2f;
-    static constexpr float kSwayHertz = 2.4f;
 
     // The trail beside this component, found when created if not configured.
     engine::Handle<engine::TrailRenderer> flagTrail;
     float scaleModifier = 1;
 
     void Awake() override;
-    void Update() override;
 
     void SetTexture(const engine::Sprite& sprite);
     // Width multiplier 1.5 × widthModifier, lifetime 0.3 × widthModifier seconds.
     void SetWidth(float widthModifier);
     void Clear();
-
-private:
-    engine::Vec3 anchor_{};  // the flag's place on the head as configured
-    bool anchored_ = false;
 };
 
 }  // namespace game

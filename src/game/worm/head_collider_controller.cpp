@@ -9,6 +9,7 @@
 #include "game/arena/util_spawner.h"
 #include "game/core/game_manager.h"
 #include "game/data/helper.h"
+#include "game/data/profile.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {

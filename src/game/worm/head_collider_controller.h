@@ -21,7 +21,7 @@
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace engine {
 class Collider2D;

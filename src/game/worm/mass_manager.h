@@ -11,6 +11,10 @@
 //
 // Per frame, in this order: the steering sets the head's rotation, then Move(), then FollowHead().
 //
+// The chain model (segments, Move, the follow) is in mass_manager.cpp, with the follow's vector
+// passes in chain_pass.h; the gameplay rules (GrowUp, ShortenOne, SetSize, ActiveBody, the corpse,
+// the boost's breathing) in mass_rules.cpp.
+//
 // Collider rule: segments whose index is a multiple of 3 (the head included) keep their box
 // collider enabled, all others have it disabled; this holds for segments added later too.
 // Body segments are pooled instances of the template at `massPfbs`.
@@ -85,10 +89,10 @@ public:
     // segments already pulled, so the two overlap instead of running one after the other.
     void FollowHead();
     // FollowHead for several worms at once, with the same result as calling it on each in turn:
-    // the chains' pulls are stepped side by side (sixteen chains in vector lanes with AVX2, else
-    // eight scalar ones), which hides a long unrolled chain's waiting. The game's steering hands
-    // its chains to the level's FollowBatch, which calls this once a frame. Each chain at most
-    // once per call; null entries are skipped.
+    // the chains' pulls are stepped side by side in vector lanes (sixteen chains with AVX2, else
+    // eight), which hides a long unrolled chain's waiting. The game's steering hands its chains
+    // to the level's FollowBatch, which calls this once a frame. Each chain at most once per
+    // call; null entries are skipped.
     static void FollowHeads(std::span<MassManager* const> chains);
     // One meal: adds a segment with probability lengthenRate (then lengthenRate × 0.984) and
     // thickens by 0.0032 either way. Returns the last segment.
@@ -120,10 +124,10 @@ public:
     // Hands massPoses to the body line (point count = massCount).
     void RefreshLine();
 
-    // On processors with AVX2 (checked once) the body pass places eight segments at a time
-    // instead of four, with the same placements to the bit. Whether this processor has the wide
-    // pass, and a switch to keep to the four-wide one (for tests that compare the two; on by
-    // default).
+    // On processors with AVX2 (checked once) the follow pulls chains and places segments eight
+    // lanes at a time instead of four, with the same results to the bit. Whether this processor
+    // has the wide passes, and a switch to keep to the four-wide ones (for tests that compare
+    // the two; on by default).
     static bool WidePassesSupported();
     static void SetWidePassesAllowed(bool allowed);
 

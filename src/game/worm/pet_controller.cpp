@@ -11,6 +11,7 @@
 #include "engine/render/texture.h"
 #include "game/core/character_animator_hashed_key.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/vector_ulti.h"
 

@@ -25,7 +25,7 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "game/audio_fx/effects/animator_parameters.h"
+#include "game/core/animator_parameters.h"
 
 namespace game {
 

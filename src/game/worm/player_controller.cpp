@@ -118,6 +118,12 @@ void PlayerController::Awake() {
 
 void PlayerController::OnDestroy() { world().services().Unregister(this); }
 
+void PlayerController::OnEnable() {
+    // A worm (re)entering the arena has not been steered yet.
+    steered_ = false;
+    boostRefused_ = false;
+}
+
 void PlayerController::Start() {
     if (!wormManager) {
         engine::Transform* parent = transform().parent();
@@ -143,11 +149,17 @@ void PlayerController::Update() {
         currentAngle = head->ZAngle();
         destinationAngle = AngleOfStick(v);
         head->SetZAngle(TurnToward(currentAngle, destinationAngle, mass->AngularVelocity() * engine::Time::DeltaTime()));
+        steered_ = true;
+    } else if (!steered_) {
+        // Until the player first steers, the worm curls round where it came in instead of running
+        // straight into the nearest wall.
+        head->SetZAngle(head->ZAngle() + kUnsteeredTurnDegreesPerSecond * engine::Time::DeltaTime());
     }
 
     // Boost: only while held and the chain is longer than the minimum; shedding ends it at the
     // minimum even with the finger still down.
     const bool held = stick && stick->IsHoldMad();
+    boostRefused_ = held && mass->massCount <= kBoostMinLength;
     if (held && mass->massCount > kBoostMinLength) {
         if (!worm->IsMad || !mass->IsMad) {
             worm->IsMad = true;

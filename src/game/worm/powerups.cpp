@@ -7,15 +7,21 @@
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
-#include "game/hud/booster_progress.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/camera_controller.h"
+#include "game/worm/shield_effect.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {
 
 namespace {
 constexpr float kBaseHighlightAlpha = 0.22f;
+
+// Tells the worm's protection effect which protection began (the effect shows while IsShield).
+void ShowProtection(WormManager& worm, WormShieldEffect::Look look, float seconds) {
+    if (WormShieldEffect* fx = worm.gameObject()->GetComponentInChildren<WormShieldEffect>(true)) fx->Show(look, seconds);
 }
+}  // namespace
 
 float WormManager::BoosterDuration(BoosterType bt) {
     int level = 0;
@@ -41,6 +47,7 @@ void WormManager::GetUtil(BoosterType bt) {
             break;
         case BoosterType::Invicibility:
             IsShield = true;
+            ShowProtection(*this, WormShieldEffect::Look::Invincible, kInvicibilitySeconds);
             StartCoroutine(InvicibilityResume(kInvicibilitySeconds));
             break;
         default: break;
@@ -48,8 +55,7 @@ void WormManager::GetUtil(BoosterType bt) {
     // The player's power-ups show their bar on the match's interface (bots' never do).
     if (!IsPlayer()) return;
     const LevelManager* level = LevelManager::SharedInstance();
-    const GameplayManager* match = level ? level->GetGameplayManager() : nullptr;
-    if (BoosterProgressManager* bars = match ? match->BoosterProgressManager.Get() : nullptr) bars->ActivateBooster(bt);
+    if (MatchController* match = level ? level->GetGameplayManager() : nullptr) match->OnPlayerBooster.Invoke(bt);
 }
 
 void WormManager::SpeedUp() {
@@ -111,6 +117,7 @@ engine::Routine WormManager::ScoreMultipleResume(float seconds) {
 
 void WormManager::GetInvicibility() {
     IsShield = true;
+    ShowProtection(*this, WormShieldEffect::Look::Invincible, kInvicibilitySeconds);
     StartCoroutine(InvicibilityResume(kInvicibilitySeconds));
 }
 
@@ -121,6 +128,7 @@ engine::Routine WormManager::InvicibilityResume(float seconds) {
 
 void WormManager::EquipShield() {
     IsShield = true;
+    ShowProtection(*this, WormShieldEffect::Look::Shield, kShieldSeconds);
     StartCoroutine(ShieldResume(kShieldSeconds));
 }
 

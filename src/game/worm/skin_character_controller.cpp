@@ -9,9 +9,10 @@
 #include "engine/render/sorting_layer.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
-#include "game/scenes/worm_template.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/cascader_rotate.h"
 #include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/strip_renderer.h"
 #include "engine/world.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/worm/shop_character_animation.h"
 
 namespace game {

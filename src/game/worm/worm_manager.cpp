@@ -15,17 +15,17 @@
 #include "engine/world.h"
 #include "game/arena/arena_placement.h"
 #include "game/arena/food_spawner.h"
-#include "game/audio_fx/sound_manager.h"
-#include "game/audio_fx/vibration.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/helper.h"
-#include "game/hud/booster_progress.h"
-#include "game/scenes/worm_template.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/flag_manager.h"
 #include "game/worm/head_collider_controller.h"
 #include "game/worm/pet_controller.h"
+#include "game/worm/vibration.h"
+#include "game/worm/worm_template.h"
 
 namespace game {
 
@@ -106,7 +106,8 @@ void WormManager::OnDisable() {
 }
 
 void WormManager::Update() {
-    if (IsMad && engine::Time::FrameCount() % kEmitFoodFrames == 0) EmitFood();
+    // Shedding counts frames of game time: a paused game sheds nothing.
+    if (IsMad && engine::Time::DeltaTime() > 0 && engine::Time::FrameCount() % kEmitFoodFrames == 0) EmitFood();
 }
 
 bool WormManager::IsPlayer() const { return gameObject()->CompareTag(Helper::TagPlayer); }
@@ -357,8 +358,7 @@ void WormManager::DestroySelf() {
     if (IsPlayer()) {
         // The power-up bars go with the worm's power-ups.
         if (const LevelManager* level = LevelManager::SharedInstance())
-            if (const GameplayManager* match = level->GetGameplayManager())
-                if (BoosterProgressManager* bars = match->BoosterProgressManager.Get()) bars->HideAll();
+            if (MatchController* match = level->GetGameplayManager()) match->OnPlayerDied.Invoke();
         if (CameraController* camera = CameraController::Instance()) camera->ZoomNormal();
         gameObject()->SetActive(false);
         return;
@@ -415,17 +415,17 @@ void WormManager::CheckEndgame() {
 }
 
 void WormManager::PlayFoodSound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundCollectible(TypeSoundIngame::FOOD);
+    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerFeedback.Invoke(PlayerFeedback::Food);
     if (VibrationOn()) Vibration::Vibrate(Vibration::kEatFoodMs);
 }
 
 void WormManager::PlayItemSound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundCollectible(TypeSoundIngame::ITEM);
+    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerFeedback.Invoke(PlayerFeedback::Item);
     if (VibrationOn()) Vibration::Vibrate(Vibration::kPowerUpMs);
 }
 
 void WormManager::PlayHitSound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundHit();
+    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerFeedback.Invoke(PlayerFeedback::Hit);
     if (VibrationOn()) Vibration::Vibrate(Vibration::kHitMs);
 }
 

@@ -23,7 +23,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_statistic.h"
 

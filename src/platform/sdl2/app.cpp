@@ -32,6 +32,7 @@ bool App::Start() {
     if (started_) return !startFailed_;
     started_ = true;
     const engine::Vec2 size{static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    orientation_ = engine::Screen::Orientation();
     if (options_.mode == AppMode::Headless) {
         engine::Screen::SetWindowSize(size);
         input_.SetWindowMetrics(size, size);
@@ -70,12 +71,15 @@ bool App::Start() {
     WindowOptions windowOptions;
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;
-    // A window larger than the display only costs frames nobody sees: it is held to the display.
+    // A window larger than the display only costs frames nobody sees: it is held to the display,
+    // shrunk on both sides alike so that a portrait window stays portrait.
     if (SDL_Rect usable{}; options_.mode == AppMode::Window && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
                            usable.w >= kMinWindowSide && usable.h >= kMinWindowSide &&
                            (windowOptions.width > usable.w || windowOptions.height > usable.h)) {
-        windowOptions.width = std::min(windowOptions.width, usable.w);
-        windowOptions.height = std::min(windowOptions.height, usable.h);
+        const double scale = std::min(static_cast<double>(usable.w) / windowOptions.width,
+                                      static_cast<double>(usable.h) / windowOptions.height);
+        windowOptions.width = std::max(kMinWindowSide, static_cast<int>(windowOptions.width * scale));
+        windowOptions.height = std::max(kMinWindowSide, static_cast<int>(windowOptions.height * scale));
         engine::Log::Warning("app: a " + std::to_string(options_.width) + "x" + std::to_string(options_.height) +
                              " window does not fit the display (" + std::to_string(usable.w) + "x" +
                              std::to_string(usable.h) + "); opening it at " + std::to_string(windowOptions.width) +
@@ -126,6 +130,20 @@ void App::RefreshWindowSize() {
     input_.SetWindowMetrics(window_->PointSize(), pixels);
 }
 
+void App::FollowOrientation() {
+    const engine::ScreenOrientation now = engine::Screen::Orientation();
+    if (now == orientation_) return;
+    orientation_ = now;
+    if (window_) {
+        if (window_->TurnTo(now)) RefreshWindowSize();
+        return;
+    }
+    if (options_.mode != AppMode::Headless) return;
+    const engine::Vec2 turned = TurnedWindowSize(engine::Screen::WindowSize(), now);
+    engine::Screen::SetWindowSize(turned);
+    input_.SetWindowMetrics(turned, turned);
+}
+
 void App::OpenController(int deviceIndex) {
     if (!(subsystems_ & SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex)) return;
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
@@ -139,6 +157,16 @@ void App::OpenController(int deviceIndex) {
     controllers_.push_back(controller);
     const char* name = SDL_GameControllerName(controller);
     engine::Log::Info(std::string("app: game controller \"") + (name ? name : "?") + "\" connected");
+}
+
+int App::Rumble(int milliseconds) {
+    if (milliseconds <= 0) return 0;
+    int rumbled = 0;
+    for (SDL_GameController* c : controllers_) {
+        // Both motors: the low one carries the thump, the high one the buzz a phone gives.
+        if (SDL_GameControllerRumble(c, 0xA000, 0xFFFF, static_cast<Uint32>(milliseconds)) == 0) ++rumbled;
+    }
+    return rumbled;
 }
 
 void App::CloseController(SDL_JoystickID instance) {
@@ -192,6 +220,7 @@ bool App::Step() {
     if (quit_) return false;
 
     StepWorldFrame(world_, dt, drawList_, buildFrame);
+    FollowOrientation();
     ++frames_;
     const bool last = limit && frames_ >= limit;
 

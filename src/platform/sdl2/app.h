@@ -62,6 +62,11 @@ public:
     bool Step();
     void Quit() { quit_ = true; }
 
+    // Rumbles every connected game controller that can rumble for `milliseconds` (the desktop's
+    // stand-in for a phone's vibrator); how many took it (0 without one).
+    int Rumble(int milliseconds);
+    bool HasController() const { return !controllers_.empty(); }
+
     // Handled at the next frame's input step, as if SDL had delivered it.
     void InjectEvent(const SDL_Event& event) { injected_.push_back(event); }
 
@@ -87,6 +92,9 @@ public:
 private:
     void Handle(const SDL_Event& event);
     void RefreshWindowSize();
+    // The lobby's rotate button turned the screen: the window (or the headless screen) takes the
+    // turned shape so the landscape layout fills it instead of a strip letterboxed into portrait.
+    void FollowOrientation();
     void OpenController(int deviceIndex);
     void CloseController(SDL_JoystickID instance);
     void WarmPictures(double busySeconds);
@@ -109,6 +117,7 @@ private:
     double lastFrameStart_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t picturesWarmed_ = 0;
+    engine::ScreenOrientation orientation_ = engine::ScreenOrientation::Portrait;
     bool started_ = false;
     bool startFailed_ = false;
     bool quit_ = false;

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <filesystem>
+
+#include "engine/calendar.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,11 +37,12 @@ struct AppOptions {
     std::filesystem::path screenshot;     // the PNG written in Screenshot mode
     std::filesystem::path dataDir;
     std::optional<std::uint64_t> seed;
+    std::optional<engine::LocalSeconds> now;  // the calendar stands at this local time (else the system's)
     std::filesystem::path font;
     std::filesystem::path script;  // a scripted run's steps (the game reads it)
     std::filesystem::path report;  // where the JSON summary goes at the end of the run
     bool autoplay = false;         // the player's worm plays by itself, match after match
-    std::string gameMode;          // the mode autoplay picks: Endless, Time, Treasure or Coop
+    std::string gameMode;          // the mode autoplay picks, by name (the game reads it)
     std::optional<int> level;      // play this normal level (1..10) instead of the stored one
     int width = 540;  // initial window size in points
     int height = 960;

@@ -14,10 +14,26 @@ namespace platform {
 
 // The OpenGL calls this path makes, loaded through SDL (no link against libGL). GL 1.1 calls
 // take their type from the declarations in SDL_opengl.h; later ones from its PFN typedefs.
-#define WRIGGLE_GL_CORE(X)                                                                                     \
-    X(glGetString) X(glGetIntegerv) X(glGetError) X(glViewport) X(glClearColor) X(glClear) X(glEnable)       \
-        X(glDisable) X(glScissor) X(glGenTextures) X(glDeleteTextures) X(glBindTexture) X(glTexImage2D)       \
-            X(glTexSubImage2D) X(glTexParameteri) X(glPixelStorei) X(glDrawElements) X(glReadPixels) X(glFinish)
+#define WRIGGLE_GL_CORE(X) \
+    X(glGetString)         \
+    X(glGetIntegerv)       \
+    X(glGetError)          \
+    X(glViewport)          \
+    X(glClearColor)        \
+    X(glClear)             \
+    X(glEnable)            \
+    X(glDisable)           \
+    X(glScissor)           \
+    X(glGenTextures)       \
+    X(glDeleteTextures)    \
+    X(glBindTexture)       \
+    X(glTexImage2D)        \
+    X(glTexSubImage2D)     \
+    X(glTexParameteri)     \
+    X(glPixelStorei)       \
+    X(glDrawElements)      \
+    X(glReadPixels)        \
+    X(glFinish)
 #define WRIGGLE_GL_LATER(X)                                                                                    \
     X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)                                                       \
     X(glGenBuffers, PFNGLGENBUFFERSPROC)                                                                     \

@@ -1,11 +1,17 @@
 #include "platform/sdl2/window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <thread>
 
 #include "engine/log.h"
 
 namespace platform {
+namespace {
+// The smallest side a window may be dragged (or turned) to.
+constexpr float kMinimumSide = 160;
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     // Odd sizes from the command line still give a usable portrait window.
@@ -21,7 +27,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         return nullptr;
     }
     // Any shape goes (the view letterboxes), but not so small that nothing can be read.
-    SDL_SetWindowMinimumSize(window, 160, 160);
+    SDL_SetWindowMinimumSize(window, static_cast<int>(kMinimumSide), static_cast<int>(kMinimumSide));
     return std::unique_ptr<Window>(new Window(window));
 }
 
@@ -39,6 +45,42 @@ engine::Vec2 Window::PixelSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+engine::Vec2 TurnedWindowSize(engine::Vec2 size, engine::ScreenOrientation orientation, engine::Vec2 usable) {
+    const bool wantWide = orientation == engine::ScreenOrientation::Landscape;
+    const bool wide = size.x > size.y;
+    if (size.x == size.y || wide == wantWide) return size;
+    engine::Vec2 turned{size.y, size.x};
+    if (usable.x > 0 && usable.y > 0) {
+        const float fit = std::min({1.0f, usable.x / turned.x, usable.y / turned.y});
+        turned = {std::round(turned.x * fit), std::round(turned.y * fit)};
+    }
+    turned.x = std::max(turned.x, kMinimumSide);
+    turned.y = std::max(turned.y, kMinimumSide);
+    return turned;
+}
+
+bool Window::TurnTo(engine::ScreenOrientation orientation) {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return false;
+    const engine::Vec2 size = PointSize();
+    engine::Vec2 usable{};
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &bounds) == 0)
+        usable = {static_cast<float>(bounds.w), static_cast<float>(bounds.h)};
+    const engine::Vec2 turned = TurnedWindowSize(size, orientation, usable);
+    if (turned == size) return false;
+    SDL_SetWindowSize(window_, static_cast<int>(turned.x), static_cast<int>(turned.y));
+    // Turned about its centre, so the game stays where the player was looking.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_SetWindowPosition(window_, x + static_cast<int>((size.x - turned.x) / 2),
+                          y + static_cast<int>((size.y - turned.y) / 2));
+    engine::Log::Info("window: turned to " + std::to_string(static_cast<int>(turned.x)) + "x" +
+                      std::to_string(static_cast<int>(turned.y)) + " points");
+    return true;
 }
 
 void Window::SetFullscreen(bool fullscreen) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "engine/render/screen.h"
 
 namespace platform {
 
@@ -37,6 +38,12 @@ public:
     // Size of the drawable in physical pixels.
     engine::Vec2 PixelSize() const;
 
+    // Turns the window to the shape of `orientation` (landscape: wider than high) by swapping
+    // its width and height, kept inside the display's usable area. A fullscreen or maximised
+    // window keeps its size: the screen already letterboxes the view in it. True when the window
+    // was asked for a new size.
+    bool TurnTo(engine::ScreenOrientation orientation);
+
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
     bool IsFullscreen() const;
@@ -47,6 +54,11 @@ private:
     explicit Window(SDL_Window* window) : window_(window) {}
     SDL_Window* window_ = nullptr;
 };
+
+// The window size (points) that shows `orientation`: `size` itself when its shape already fits,
+// else its width and height swapped, scaled down (keeping the shape) to fit `usable` when that is
+// given (zero: no limit). Never below 160 points on a side, the window's minimum.
+engine::Vec2 TurnedWindowSize(engine::Vec2 size, engine::ScreenOrientation orientation, engine::Vec2 usable = {});
 
 // Sleeps away what is left of a frame's budget so that frames start at a steady cadence.
 // A frame that ran late by more than a whole budget starts the cadence afresh instead of

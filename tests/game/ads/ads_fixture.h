@@ -39,6 +39,8 @@ protected:
         config.rewardedSeconds = 3;
         config.interstitialCloseDelay = 1;
         config.appOpenCloseDelay = 1;
+        // Ads follow each other closely here; the frequency cap has tests of its own.
+        config.frequencyCapSeconds = 0;
         config.fillRate[static_cast<int>(sdk::AdKind::AppOpen)] = 0;
         sdk::ResetServices(config);
         game::TorvexRemoteConfig::Reset();

@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/arena/arena_paths.h"
+#include "game/arena/arena_templates.h"
 #include "game/arena/chest_manager.h"
 #include "game/arena/chest_spawner.h"
 #include "game/arena/coin_spawner.h"
@@ -23,7 +24,6 @@
 #include "game/arena/map_generator.h"
 #include "game/arena/util_spawner.h"
 #include "game/core/level_manager.h"
-#include "game/scenes/arena_templates.h"
 #include "physics/scene_physics.h"
 
 namespace arena_test {

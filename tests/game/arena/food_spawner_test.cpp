@@ -4,6 +4,7 @@
 #include "arena_test_world.h"
 #include "engine/settings_store.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
 
 namespace arena_test {
 namespace {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "arena_test_world.h"
@@ -102,6 +104,36 @@ TEST_F(ArenaWorld, DroppedCoinsGrowFromNothingThenWobble) {
     EXPECT_EQ(again, coin);
     EXPECT_FALSE(item->bling->gameObject()->activeSelf());
     EXPECT_NEAR(again->transform().localScale().x, 1.0f, 0.051f);
+}
+
+// A coin's picture flips and a power-up's turns with a breathing glow; the item itself, whose
+// collider the heads touch, never turns.
+TEST_F(ArenaWorld, CoinAndPowerUpPicturesAnimateWhileTheItemStaysPut) {
+    engine::GameObject* coin = coins->Spawn({6, 6, 0}, 0, 0);
+    engine::GameObject* powerUp = utils->Spawn({-6, 6, 0}, 0, 0);
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(powerUp, nullptr);
+    engine::SpriteRenderer* coinPicture = coin->GetComponent<game::ItemManager>()->sprite.Get();
+    engine::SpriteRenderer* powerUpPicture = powerUp->GetComponent<game::ItemManager>()->sprite.Get();
+    ASSERT_NE(coinPicture, nullptr);
+    ASSERT_NE(powerUpPicture, nullptr);
+
+    float lowest = 10, highest = -10;
+    for (int i = 0; i < 90; ++i) {
+        Step();
+        lowest = std::min(lowest, powerUpPicture->emission);
+        highest = std::max(highest, powerUpPicture->emission);
+    }
+    // 1.5 s: 150 degrees of flip for the coin, 180 for the power-up.
+    auto widthOnScreen = [](engine::SpriteRenderer* r) { return (r->transform().rotation() * Vec3{1, 0, 0}).x; };
+    EXPECT_NEAR(widthOnScreen(coinPicture), std::cos(150 * engine::kDeg2Rad), 0.02f);
+    EXPECT_NEAR(widthOnScreen(powerUpPicture), -1.0f, 0.02f);
+    EXPECT_NEAR(lowest, 0.15f, 0.011f);
+    EXPECT_NEAR(highest, 0.55f, 0.011f);
+    for (engine::GameObject* item : {coin, powerUp}) {
+        const engine::Quat q = item->transform().rotation();
+        EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-6f) << item->name;
+    }
 }
 
 }  // namespace

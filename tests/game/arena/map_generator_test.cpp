@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "arena_test_world.h"
-#include "game/arena/preset_positioner.h"
 
 namespace arena_test {
 namespace {
@@ -53,37 +52,6 @@ TEST_F(MapGeneratorTest, HiddenObstaclesTakeNoRoom) {
     sites->SetActive(true);
     Step(2);
     EXPECT_NE(engine::Physics2D::OverlapCircle({10, 10}, 0.8f, engine::LayerMask::GetMask({"Bound"})), nullptr);
-}
-
-TEST_F(ArenaWorld, PresetPositionerRestoresItsPlacementWhenEnabled) {
-    engine::GameObject* parent = world.CreateGameObject("Parent");
-    parent->transform().SetPosition({100, 0, 0});
-    for (bool locally : {true, false}) {
-        SCOPED_TRACE(locally ? "local" : "world");
-        engine::GameObject* o = world.CreateGameObject("Prop", &parent->transform());
-        auto* keeper = o->AddComponent<game::PresetPositioner>();
-        keeper->isLocally = locally;
-        o->transform().SetLocalPosition({1, 2, 0});
-        o->transform().SetLocalZAngle(40);
-        o->transform().SetLocalScale({2, 2, 1});
-        keeper->SetPosition();
-        keeper->canSet = true;
-
-        o->transform().SetLocalPosition({9, 9, 0});
-        o->transform().SetLocalZAngle(-10);
-        o->transform().SetLocalScale({1, 1, 1});
-        parent->transform().SetPosition({100, 50, 0});
-        o->SetActive(false);
-        o->SetActive(true);
-
-        // Local values follow the parent; world values stay put in the arena.
-        const Vec3 expected = locally ? Vec3{101, 52, 0} : Vec3{101, 2, 0};
-        EXPECT_NEAR(o->transform().position().x, expected.x, 1e-4f);
-        EXPECT_NEAR(o->transform().position().y, expected.y, 1e-4f);
-        EXPECT_NEAR(o->transform().ZAngle(), 40, 1e-3f);
-        EXPECT_FLOAT_EQ(o->transform().localScale().x, 2);
-        parent->transform().SetPosition({100, 0, 0});
-    }
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 
 #include "game/bots/bot_ai.h"
 #include "game/bots/bot_placement.h"
-#include "game/core/gameplay_modes.h"
+#include "game/match/gameplay_modes.h"
 #include "game/scenes/game_world.h"
 #include "game/scenes/level_scene.h"
+#include "game/worm/worm_manager.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using game_test::GameWorld;
 game::GameplayManager* SetUpMode(GameWorld& g, GameplayMode mode) {
     g.Gm()->currentGameMode = mode;
     game::LevelManager::SharedInstance()->SetupGameplay(static_cast<int>(mode), false, false);
-    return game::LevelManager::SharedInstance()->GetGameplayManager();
+    return dynamic_cast<game::GameplayManager*>(game::LevelManager::SharedInstance()->GetGameplayManager());
 }
 
 std::vector<game::BotAI*> Brains(game::GameplayManager& mode) {

@@ -13,10 +13,13 @@
 #include "engine/random.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_modes.h"
 #include "game/core/level_manager.h"
-#include "game/core/match_timer.h"
+#include "game/core/level_progression.h"
+#include "game/match/gameplay_modes.h"
+#include "game/match/match_timer.h"
+#include "game/worm/worm_manager.h"
 
 namespace flow_test {
 

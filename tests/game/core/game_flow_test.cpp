@@ -13,6 +13,7 @@
 #include "game/core/character_animator_hashed_key.h"
 #include "game/core/game_fsm.h"
 #include "game/core/singleton.h"
+#include "game/data/player_data_manager.h"
 
 using engine::LogLevel;
 using game::GameState;
@@ -268,36 +269,9 @@ TEST_F(FlowTest, ReviveContinuesTheMatchAndADeathThenEndsItAgain) {
     EXPECT_EQ(Gameplay()->StartTime, startTime) << "the match is not revived twice";
     EXPECT_TRUE(canvas->activeSelf());
     EXPECT_TRUE(joystick->activeSelf());
-    const float adClock = gm->GameStateController().inGameAction->timeCount;
-    RunSeconds(2);
-    EXPECT_EQ(gm->GameStateController().inGameAction->timeCount, adClock) << "no periodic interstitial after a revive";
-
     Level()->EndGame(LevelResult::Lose);
     RunSeconds(0.6);
     EXPECT_EQ(State(), GameState::END_GAME) << "another revive can be offered";
-}
-
-TEST_F(FlowTest, PeriodicInterstitialIntervalRestartsWhetherOrNotAnAdIsShown) {
-    Boot();
-    Play(GameplayMode::Endless);
-    game::InGameAction& action = *gm->GameStateController().inGameAction;
-    EXPECT_EQ(action.timeShowAds, 30.0f);
-    EXPECT_EQ(action.timeCount, 0.0f);
-    RunSeconds(2);
-    EXPECT_NEAR(action.timeCount, 2.0f, 0.05f) << "the in-game clock counts game time every frame";
-
-    // A long step past the interval restarts it with the excess; the next attempt is one full
-    // interval later.
-    action.timeCount = 0;
-    struct Step {
-        float delta;
-        bool due;
-        float left;
-    };
-    for (Step s : {Step{31.0f, true, 1.0f}, Step{28.9f, false, 29.9f}, Step{0.2f, true, 0.1f}, Step{29.0f, false, 29.1f}}) {
-        EXPECT_EQ(action.AdvanceAdTimer(s.delta), s.due) << "after " << s.delta;
-        EXPECT_NEAR(action.timeCount, s.left, 1e-4f);
-    }
 }
 
 TEST_F(FlowTest, ChestKeyRewardIsTheStoredIndexHeldToTheLastEntry) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "flow_test_world.h"
-#include "game/scenes/worm_template.h"
 #include "game/worm/player_controller.h"
 #include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/calendar.h"
 #include "engine/random.h"
 #include "game/data/helper.h"
 
@@ -129,3 +130,11 @@ TEST(SerializeDateTime, DamagedRecordsAreRecognised) {
 }
 
 }  // namespace
+
+TEST(HelperClock, ReadsTheEngineCalendarUnlessReplaced) {
+    engine::Calendar::Set(*engine::Calendar::Parse("2027-01-03 09:00:00"));
+    EXPECT_EQ(game::Helper::FormatDateTime(game::Helper::Now()), "2027-01-03 09:00:00");
+    engine::Calendar::Advance(std::chrono::hours(24));
+    EXPECT_TRUE(game::Helper::CheckNewDay("2027-01-03 23:59:59", true));
+    engine::Calendar::UseSystem();
+}

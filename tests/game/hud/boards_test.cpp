@@ -11,7 +11,7 @@
 #include "engine/random.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
-#include "game/core/gameplay_modes.h"
+#include "game/match/gameplay_modes.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/name_generator.h"
 #include "game/hud/score_board.h"

@@ -6,7 +6,7 @@
 #include "game/core/game_manager.h"
 #include "game/data/player_data_manager.h"
 #include "game/hud/booster_progress.h"
-#include "game/hud/powerup_activator.h"
+#include "game/ui/powerup_activator.h"
 #include "game/worm/worm_manager.h"
 #include "hud_match.h"
 #include "sdk/mediation.h"
@@ -25,6 +25,8 @@ TEST(BoosterHud, TheInvincibilityBarRunsForTheUpgradeLevelWhileTheShieldKeepsTen
     hud_test::HudMatch g;
     game::GameplayManager* match = g.Play(game::GameplayMode::Endless);
     ASSERT_NE(match, nullptr);
+    // The bar is timed here, not the worm's luck: no bot may end the match meanwhile.
+    match->botParent->SetActive(false);
     g.Gm()->PlayerDataManager().SetBoosterLevel(static_cast<int>(BoosterType::Invicibility), 3);
     game::WormManager* player = match->playerManager.Get();
     game::UIBoostItem* bar = Bar(match, BoosterType::Invicibility);

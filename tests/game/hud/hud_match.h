@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/gameplay_manager.h"
 #include "game/core/level_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/scenes/game_world.h"
+#include "game/worm/worm_manager.h"
 #include "sdk/services_config.h"
 
 namespace hud_test {
@@ -32,7 +33,7 @@ struct HudMatch : ServicesReset, game_test::GameWorld {
         Gm()->currentGameMode = mode;
         game::LevelManager::SharedInstance()->SetupGameplay(static_cast<int>(mode), false, false);
         Gm()->StartCurrentLevel();
-        game::GameplayManager* match = game::LevelManager::SharedInstance()->GetGameplayManager();
+        auto* match = dynamic_cast<game::GameplayManager*>(game::LevelManager::SharedInstance()->GetGameplayManager());
         EXPECT_NE(match, nullptr);
         EXPECT_TRUE(RunUntil([&] { return match->levelCanvas && match->levelCanvas->activeInHierarchy(); }, 3));
         Run(2);  // the interface's components have had their first frame

@@ -1,13 +1,12 @@
-// The minimap's scale and dots, the Coop team colours, and the screen-side placement.
+// The minimap's scale and dots and the Coop team colours.
 #include <gtest/gtest.h>
 
-#include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
-#include "game/core/gameplay_modes.h"
-#include "game/hud/detect_position_side.h"
+#include "game/match/gameplay_modes.h"
 #include "game/hud/minimap.h"
+#include "game/match/gameplay_modes.h"
+#include "game/worm/worm_manager.h"
 #include "hud_match.h"
 
 namespace {
@@ -75,32 +74,6 @@ TEST(Minimap, CoopDotsAreGreenForTeammatesAndRedForTheOthers) {
     map->ColorDots(1 - team);
     EXPECT_EQ(Dot(map->botNode[0])->color,
               team == 1 ? game::MinimapCoop::TeammateColor() : game::MinimapCoop::OpponentColor());
-}
-
-TEST(DetectPositionSide, PutsTheObjectAtTheChosenSideOfTheView) {
-    engine::World world;
-    auto* camera = world.CreateGameObject("Camera")->AddComponent<engine::Camera>();
-    camera->orthographicSize = 8;
-    const float a = camera->aspect();
-    EXPECT_NEAR(a, engine::Screen::ReferenceSize().x / engine::Screen::ReferenceSize().y, 1e-6f);
-    struct Case {
-        game::TypeSide side;
-        engine::Vec3 expected;
-    };
-    const engine::Vec3 start{1, 2, 3};
-    for (const Case c : {Case{game::TypeSide::Left, {-0.5f - a * 8, 2, 3}}, Case{game::TypeSide::Right, {a * 8 + 0.5f, 2, 3}},
-                         Case{game::TypeSide::Bottom, {1, -8 - 0.25f, 3}}, Case{game::TypeSide::Top, {1, 8.25f, 3}}}) {
-        auto* side = world.CreateGameObject("Side")->AddComponent<game::DetectPositionSide>();
-        side->transform().SetLocalPosition(start);
-        side->typeSide = c.side;
-        side->offset = {0.5f, 0.25f, 9};
-        side->cameraMain = camera;
-        side->SetPosition();
-        const engine::Vec3 p = side->transform().localPosition();
-        EXPECT_NEAR(p.x, c.expected.x, 1e-5f) << static_cast<int>(c.side);
-        EXPECT_NEAR(p.y, c.expected.y, 1e-5f) << static_cast<int>(c.side);
-        EXPECT_FLOAT_EQ(p.z, 3);
-    }
 }
 
 }  // namespace

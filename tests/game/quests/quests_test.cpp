@@ -9,17 +9,22 @@
 
 #include "../scenes/game_world.h"
 #include "engine/settings_store.h"
-#include "game/core/gameplay_manager.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ads/ad_manager.h"
 #include "game/arena/item_manager.h"
-#include "game/quests/popup_quest.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
+#include "game/match/gameplay_manager.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_line.h"
 #include "game/quests/quest_spawner.h"
-#include "game/scenes/worm_template.h"
 #include "game/ui/popup_dialog_canvas.h"
+#include "game/ui/popup_quest.h"
+#include "game/ui/ui_controller.h"
 #include "game/worm/head_collider_controller.h"
 #include "game/worm/player_controller.h"
-#include "game/ads/ad_manager.h"
+#include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 #include "sdk/services_config.h"
 
 namespace {
@@ -37,7 +42,7 @@ struct QuestMatch {
         engine::Prefs::SetInt("QuestLevel", questLevel);
         g.Gm()->currentGameMode = game::GameplayMode::Endless;
         game::LevelManager::SharedInstance()->SetupGameplay(0, false, false);
-        gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
+        gameplay = dynamic_cast<game::GameplayManager*>(game::LevelManager::SharedInstance()->GetGameplayManager());
         ASSERT_NE(gameplay, nullptr);
         // A bot of our own, so the kill quest has a head to listen to.
         bot = g.world.templates().Instantiate(game::WormTemplates::kBot, &gameplay->botParent.Get()->transform());
@@ -176,6 +181,11 @@ TEST_F(QuestMatchTest, CoinQuestCountsFromTheCoinsAlreadyCollected) {
     EXPECT_TRUE(coin->IsCompleted);
     EXPECT_EQ(Mission(coin), "Mission accomplished");
     EXPECT_TRUE(coin->tickIcon.Get()->activeSelf());
+    // The tick never covers the words it confirms.
+    const engine::Rect tick = engine::ui::RectTransform::Of(coin->tickIcon.Get())->ScreenRect();
+    const engine::Rect words = engine::ui::RectTransform::Of(coin->missionText.Get()->gameObject())->ScreenRect();
+    EXPECT_FALSE(tick.Overlaps(words)) << "tick " << tick.xMin() << ".." << tick.xMax() << ", text " << words.xMin()
+                                       << ".." << words.xMax();
 }
 
 TEST_F(QuestMatchTest, EventsAfterCompletionChangeNothing) {
@@ -276,8 +286,8 @@ TEST_F(QuestMatchTest, AScoreQuestCountsTheMealThatReachesItsTargetAfterARevive)
 // The reward popup, with the real ads steered to have a video, or none.
 struct QuestPopupTest : QuestMatch, ::testing::Test {
     ~QuestPopupTest() override { sdk::ResetServices(); }
-    game::PopupQuest* Popup() const { return g.Gm()->UiController()->PopupQuest.Get(); }
-    void Open(int reward) { g.Gm()->UiController()->OpenPopupQuest(reward); }
+    game::PopupQuest* Popup() const { return g.Gm()->uiController.Get()->PopupQuest.Get(); }
+    void Open(int reward) { g.Gm()->uiController.Get()->OpenPopupQuest(reward); }
 };
 
 TEST_F(QuestPopupTest, KeepsItsFirstAmountAndClaimPaysIt) {

@@ -9,13 +9,17 @@
 #include "engine/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/floating_joystick.h"
-#include "game/core/gameplay_modes.h"
+#include "game/arena/background_controller.h"
+#include "game/core/level_progression.h"
 #include "game/data/asset_path.h"
+#include "game/match/gameplay_modes.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/mode_templates.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/ui_controller.h"
+#include "game/worm/camera_controller.h"
+#include "game/worm/worm_manager.h"
 #include "game_world.h"
 #include "platform/files/test_temp_folder.h"
 #include "platform/sqlite/sqlite_settings_store.h"
@@ -51,15 +55,15 @@ TEST(BuildList, StartSceneReachesTheLobbyWithTheTutorialForAFreshRecord) {
     EXPECT_EQ(gm->LevelProgression().levelStartIndex, 4);
     EXPECT_EQ(gm->LevelProgression().loopLevelMin, 5);
     EXPECT_EQ(gm->LevelProgression().bonusStepInterstitial, std::vector<int>{5});
-    ASSERT_NE(gm->UiController(), nullptr);
+    ASSERT_NE(gm->uiController.Get(), nullptr);
     ASSERT_NE(gm->bgController.Get(), nullptr);
 
     g.Run(1);  // the level scene is asked for: the loading cover is up meanwhile
     EXPECT_TRUE(gm->IsLevelLoading());
-    EXPECT_TRUE(gm->UiController()->Loading.Get()->activeSelf());
+    EXPECT_TRUE(gm->uiController.Get()->Loading.Get()->activeSelf());
     ASSERT_TRUE(g.RunUntil([&] { return g.InLobby(); }, 2));
-    EXPECT_FALSE(gm->UiController()->Loading.Get()->activeSelf()) << "the cover goes when the level reports";
-    EXPECT_TRUE(gm->UiController()->textCoinFront.Get()->activeInHierarchy());
+    EXPECT_FALSE(gm->uiController.Get()->Loading.Get()->activeSelf()) << "the cover goes when the level reports";
+    EXPECT_TRUE(gm->uiController.Get()->textCoinFront.Get()->activeInHierarchy());
 
     const engine::Scene* level = LevelScene(g.world);
     ASSERT_NE(level, nullptr);
@@ -74,7 +78,7 @@ TEST(BuildList, StartSceneReachesTheLobbyWithTheTutorialForAFreshRecord) {
     engine::GameObject* movement = g.world.Find("Movement");
     ASSERT_NE(movement, nullptr);
     EXPECT_NE(movement->GetComponent<engine::ui::FloatingJoystick>(), nullptr);
-    EXPECT_EQ(gm->UiController()->ObjJoyStick.Get(), movement);
+    EXPECT_EQ(gm->uiController.Get()->ObjJoyStick.Get(), movement);
     EXPECT_EQ(g.log.Count(engine::LogLevel::Error), 0) << (g.log.Lines().empty() ? "" : g.log.Lines().back().text);
 }
 

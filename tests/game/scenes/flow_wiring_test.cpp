@@ -5,13 +5,14 @@
 
 #include <algorithm>
 
+#include "game/arena/background_controller.h"
 #include "game/arena/map_generator.h"
-#include "game/audio_fx/background_controller.h"
 #include "game/audio_fx/sound_manager.h"
-#include "game/core/gameplay_modes.h"
+#include "game/match/gameplay_modes.h"
 #include "game/scenes/level_scene.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/camera_controller.h"
+#include "game/worm/worm_manager.h"
 #include "game_world.h"
 
 using game::GameState;
@@ -33,7 +34,7 @@ TEST(FlowWiring, AMatchStartsBehindTheCoverWithItsMusicAndObstacles) {
     game::SoundManager* sound = game::SoundManager::Instance();
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->bgMusic.Get()->clip, sound->soundData.AudioLobby) << "the lobby music plays in the lobby";
-    game::UiController* ui = g.Gm()->UiController();
+    game::UiController* ui = g.Gm()->uiController.Get();
 
     Play(g, GameplayMode::Time);
     ASSERT_EQ(g.State(), GameState::IN_GAME);

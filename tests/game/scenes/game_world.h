@@ -15,6 +15,7 @@
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
+#include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/scenes/game_setup.h"

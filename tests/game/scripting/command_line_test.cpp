@@ -1,7 +1,8 @@
 // The command line of scripted and autoplayed runs: --script and --report take a file each;
-// --autoplay takes a mode and a level.
+// --autoplay takes a mode and a level; mode names are read by the game's one parser.
 #include <gtest/gtest.h>
 
+#include "game/data/types.h"
 #include "platform/sdl2/app_options.h"
 
 namespace {
@@ -32,13 +33,20 @@ TEST(ScriptCommandLine, AutoplayTakesAModeAndALevel) {
     EXPECT_EQ(ok.options.level, 10);
 
     using Args = std::vector<std::string_view>;
-    for (const Args& bad : {Args{"--headless", "--autoplay", "--mode", "Event"},   // no such mode to pick
+    for (const Args& bad : {Args{"--headless", "--autoplay", "--mode="},          // no mode named
                             Args{"--headless", "--mode", "Time"},                 // a mode without autoplay
                             Args{"--headless", "--autoplay", "--level", "0"},
                             Args{"--headless", "--autoplay", "--level", "11"},
                             Args{"--autoplay", "--level", "3"}}) {                // would overwrite a player's level
         EXPECT_FALSE(platform::ParseCommandLine(bad).ok()) << bad.back();
     }
+}
+
+// The command line and the script step `mode` share this one reading of mode names.
+TEST(ScriptCommandLine, ModeNamesAreThePlayableModesSpelledExactly) {
+    for (game::GameplayMode m : game::kPlayableModes) EXPECT_EQ(game::ParseGameplayMode(game::ToString(m)), m);
+    for (std::string_view bad : {"Event", "", "endless", "Coop ", "3"})
+        EXPECT_EQ(game::ParseGameplayMode(bad), std::nullopt) << bad;
 }
 
 }  // namespace

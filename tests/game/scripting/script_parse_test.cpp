@@ -30,6 +30,8 @@ TEST(ScriptParse, ReadsEveryStepKind) {
         {"endgame Timeout", StepKind::EndGame},          {"revive", StepKind::Revive},
         {"loadlevel", StepKind::LoadLevel},              {"waithidden Canvas/Loading 2", StepKind::WaitHidden},
         {"setgold 2500", StepKind::SetGold},             {"openchest", StepKind::OpenChest},
+        {"now 2027-01-03 09:00:00", StepKind::Now},      {"advance -3600", StepKind::Advance},
+        {"pickkey", StepKind::PickKey},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;
@@ -66,6 +68,11 @@ TEST(ScriptParse, KeepsTheArgumentsAndTheLineNumbers) {
     EXPECT_EQ(script.steps[5].key, engine::Key::W);
     EXPECT_EQ(script.steps[5].line, 8);
     EXPECT_EQ(script.steps[6].amount, 2500);
+
+    game::scripting::Script clock = ParseScript("now 2027-01-03 09:00:00\nadvance 25200");
+    ASSERT_EQ(clock.steps.size(), 2u);
+    EXPECT_EQ(engine::Calendar::Format(clock.steps[0].time), "2027-01-03 09:00:00");
+    EXPECT_EQ(clock.steps[1].amount, 25200);
 }
 
 TEST(ScriptParse, MalformedLinesAreLoggedOneByOneAndSkipped) {
@@ -88,6 +95,10 @@ TEST(ScriptParse, MalformedLinesAreLoggedOneByOneAndSkipped) {
         "setgold -5",          // gold is never negative
         "setgold 1.5",         // whole gold only
         "openchest 2",         // takes no argument
+        "now 2027-02-30 09:00:00",  // no such day
+        "now tomorrow",        // not a time
+        "advance 1.5",         // whole seconds only
+        "pickkey 1",           // takes no argument
     };
     std::string text = "wait 0.5\n";
     for (const char* line : bad) text += std::string(line) + "\n";

@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "engine/ui/floating_joystick.h"
 #include "game/arena/chest_manager.h"
 #include "game/arena/chest_spawner.h"
+#include "game/data/data_level.h"
+#include "game/scenes/game_world.h"
 #include "game/scripting/run_report.h"
 #include "game/scripting/script_runner.h"
-#include "engine/ui/floating_joystick.h"
 #include "game/ui/ui_controller.h"
-#include "game/scenes/game_world.h"
 #include "sdk/services_config.h"
 
 using game::GameState;
@@ -52,7 +53,7 @@ TEST_P(ScriptedMatch, PlaysAMatchThroughTheFlowAndReportsIt) {
         if (decidedAt < 0 && level && level->Result() != LevelResult::NotDecided) decidedAt = now;
         if (endedAt < 0 && g.Gm()->GameStateController().HasState() && g.State() == GameState::END_GAME) endedAt = now;
         if (g.Gm()->GameStateController().HasState() && g.State() == GameState::IN_GAME &&
-            g.Gm()->UiController()->Loading.Get()->activeSelf())
+            g.Gm()->uiController.Get()->Loading.Get()->activeSelf())
             sawCover = true;
     };
     ASSERT_TRUE(g.RunUntil([&] { return runner.Done(); }, 30));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/ads/ads_fixture.h"
-#include "game/core/data_level.h"
+#include "game/data/data_level.h"
 #include "game/services/analytics.h"
 #include "game/services/game_service.h"
 

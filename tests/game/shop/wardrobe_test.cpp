@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/data/profile.h"
+#include "game/rewards/lucky_wheel.h"
 #include "game/shop/shop_character.h"
 #include "game/shop/shop_event.h"
 #include "game/ui/lobby/ui_main_lobby.h"
@@ -239,6 +240,16 @@ TEST_F(Wardrobe, ClosingTheShopBringsTheLobbyBack) {
     EXPECT_FALSE(shop->IsShow());
     EXPECT_TRUE(Ui().UiMainLobby.Get()->IsShow());
     EXPECT_FALSE(shop->stage.Get()->activeSelf()) << "the preview's stage goes with the screen";
+}
+
+TEST_F(Wardrobe, SpinClosesTheShopAndOpensTheLuckyWheel) {
+    game::ShopCharacter* shop = Open();
+    game::LuckyWheel* wheel = Ui().LuckeyWheel.Get();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_FALSE(wheel->IsShow());
+    Press(TypeButtonBehavior::SPIN);
+    EXPECT_FALSE(shop->IsShow());
+    EXPECT_TRUE(wheel->IsShow());
 }
 
 // --- the event shop ------------------------------------------------------------------------------------------

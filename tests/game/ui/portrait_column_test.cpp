@@ -6,7 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/ui_widgets.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/render/trail_renderer.h"
 #include "game/core/character_animator_hashed_key.h"
 #include "game/core/level_manager.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/cascader_rotate.h"
 #include "game/worm/flag_manager.h"
 #include "game/worm/pet_controller.h"

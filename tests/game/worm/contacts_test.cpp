@@ -6,8 +6,9 @@
 
 #include "engine/render/trail_renderer.h"
 #include "game/arena/chest_manager.h"
-#include "game/audio_fx/vibration.h"
 #include "game/core/level_manager.h"
+#include "game/data/profile.h"
+#include "game/worm/vibration.h"
 #include "game/worm/worm_test_world.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "game/arena/food_spawner.h"
 #include "game/arena/item_manager.h"
 #include "game/core/flow_test_world.h"
-#include "game/scenes/worm_template.h"
 #include "game/worm/head_collider_controller.h"
 #include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 #include "physics/scene_physics.h"
 
 namespace {

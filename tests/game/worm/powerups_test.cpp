@@ -1,7 +1,13 @@
 // Timed power-ups: durations by upgrade level, restart on a second pickup, player-only ones,
 // the shared shield flag, the longer body, the boost's glow, and death ending them all.
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/strip_renderer.h"
+#include "game/data/player_data_manager.h"
+#include "game/worm/shield_effect.h"
 #include "game/worm/worm_test_world.h"
 
 namespace {
@@ -100,6 +106,67 @@ TEST_F(WormPowerups, ShieldAndInvincibilityShareOneFlag) {
     w->headColliderController->HandleContact(bot->massManager->massList[3]->gameObject());
     w->headColliderController->HandleContact(MakeBound({}, {1, 1}));
     EXPECT_TRUE(w->gameObject()->activeSelf());
+}
+
+TEST_F(WormPowerups, ProtectionShowsOnTheWormWhileItLastsAndLeavesNoTrace) {
+    game::WormManager* w = MakeWorm(false);
+    auto* fx = w->gameObject()->GetComponentInChildren<game::WormShieldEffect>(true);
+    ASSERT_NE(fx, nullptr) << "every worm carries the protection's look";
+    engine::SpriteRenderer* bubble = fx->bubble.Get();
+    engine::StripRenderer* line = w->massManager->lineRenderer.Get();
+    ASSERT_TRUE(bubble && line);
+    const float rimWidth = line->outlineWidth;
+    const engine::Color rim = line->outlineColor;
+    Run(2);
+    EXPECT_FALSE(bubble->enabled()) << "unprotected, nothing shows";
+
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        game::WormShieldEffect::Look look;
+        engine::Color rim;
+        double seconds;
+    } cases[] = {
+        {"revive shield", [&] { w->EquipShield(); }, game::WormShieldEffect::Look::Shield,
+         game::WormShieldEffect::kShieldRim, game::WormManager::kShieldSeconds},
+        {"invincibility", [&] { w->GetUtil(game::BoosterType::Invicibility); }, game::WormShieldEffect::Look::Invincible,
+         game::WormShieldEffect::kInvincibleRim, game::WormManager::kInvicibilitySeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        Run(2);
+        EXPECT_TRUE(bubble->enabled());
+        EXPECT_EQ(fx->CurrentLook(), c.look);
+        EXPECT_EQ(bubble->sprite.texture,
+                  (c.look == game::WormShieldEffect::Look::Shield ? fx->shieldSprite : fx->invincibleSprite).texture);
+        EXPECT_EQ(line->outlineColor, c.rim) << "the whole body is rimmed, at full strength before the end";
+        EXPECT_GE(line->outlineWidth, game::WormShieldEffect::kRimWidth);
+        // The last second blinks: at some frame in it the bubble is fainter.
+        RunSeconds(c.seconds - 0.9);
+        float faintest = 1;
+        for (int i = 0; i < 40 && w->IsShield; ++i) {
+            faintest = std::min(faintest, bubble->color.a);
+            Run(1);
+        }
+        EXPECT_LT(faintest, 0.8f);
+        RunSeconds(0.5);
+        ASSERT_FALSE(w->IsShield);
+        EXPECT_FALSE(bubble->enabled());
+        EXPECT_EQ(line->outlineWidth, rimWidth) << "the body's own rim is back";
+        EXPECT_EQ(line->outlineColor, rim);
+    }
+
+    // A worm that dies protected (the shield outlives death) is drawn plainly again when it
+    // comes back without protection.
+    w->GetInvicibility();
+    Run(2);
+    w->gameObject()->SetActive(false);
+    EXPECT_EQ(line->outlineColor, rim);
+    w->IsShield = false;
+    w->gameObject()->SetActive(true);
+    Run(2);
+    EXPECT_FALSE(bubble->enabled());
 }
 
 TEST_F(WormPowerups, LongerSetsEightySegments) {

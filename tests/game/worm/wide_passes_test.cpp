@@ -1,6 +1,6 @@
-// On processors with AVX2 the body pass places eight segments at a time instead of four; both
-// must give the same placements to the bit, or a worm would look and collide differently from
-// one machine to the next.
+// The body follow's vector passes come in two widths, four lanes (every x86-64 processor) and
+// eight (AVX2, chosen at run time); both must give the same placements to the bit, and the same
+// as the scalar pass, or a worm would look and collide differently from one machine to the next.
 
 #include <bit>
 #include <cmath>
@@ -112,6 +112,61 @@ TEST_F(WormWidePasses, EightAtATimeGivesTheSamePlacementsAsFourAtATime) {
         world.Destroy(four.gameObject());
         world.Destroy(eight.gameObject());
         world.Frame(worm_test::kFrame);
+    }
+}
+
+// A worm whose root is away from the origin is placed by the scalar pass, segment by segment
+// through the transforms. With its root lifted off the arena plane (not moved along it, not
+// turned), its segments' x, y and turns are the same in world and local terms, so each vector
+// width must place a twin at the origin as the scalar pass does: the same points and turns to the
+// bit, and the same breathing within 10⁻⁵ of the size (the scalar pass steps the breathing wave
+// segment by segment, the vector passes a group of four at a time).
+TEST_F(WormWidePasses, EachWidthPlacesTheBodyAsTheScalarPassDoes) {
+    for (const bool wide : {false, true}) {
+        if (wide && !game::MassManager::WidePassesSupported()) continue;
+        std::optional<NarrowPassesOnly> narrow;
+        if (!wide) narrow.emplace();
+        for (int length : {2, 5, 9, 12, 17, 31, 100, 500}) {
+            SCOPED_TRACE(testing::Message() << (wide ? "eight lanes" : "four lanes") << ", length " << length);
+            game::MassManager& vector = *MakeWorm(false)->massManager;
+            game::MassManager& scalar = *MakeWorm(false)->massManager;
+            scalar.transform().SetPosition({0, 0, 1});
+            for (game::MassManager* m : {&vector, &scalar}) {
+                m->SetSize(length);
+                m->breatheStrength = 0.3f;
+                Crumple(*m);
+            }
+            for (int frame = 0; frame < 3; ++frame) {
+                for (game::MassManager* m : {&vector, &scalar}) {
+                    m->head()->SetZAngle(m->head()->ZAngle() + 25.0f);
+                    m->Move();
+                    m->FollowHead();
+                }
+                ASSERT_EQ(vector.massCount, scalar.massCount);
+                for (int k = 1; k < vector.massCount; ++k) {
+                    const auto i = static_cast<std::size_t>(k);
+                    const Vec3 pv = vector.massPoses[i], ps = scalar.massPoses[i];
+                    ASSERT_TRUE(Bits(pv.x) == Bits(ps.x) && Bits(pv.y) == Bits(ps.y)) << "frame " << frame << " point " << k;
+                    const engine::Transform& tv = *vector.massList[i];
+                    const engine::Transform& ts = *scalar.massList[i];
+                    const Quat qv = tv.localRotation(), qs = ts.localRotation();
+                    ASSERT_TRUE(qv.z == qs.z && qv.w == qs.w) << "frame " << frame << " segment " << k;
+                    ASSERT_NEAR(tv.localScale().x, ts.localScale().x, 1e-5f * ts.localScale().x) << "frame " << frame << " segment " << k;
+                    ASSERT_EQ(tv.localScale().x, tv.localScale().y);
+                }
+                const auto& kv = vector.lineRenderer->widthCurve.keys();
+                const auto& ks = scalar.lineRenderer->widthCurve.keys();
+                ASSERT_EQ(kv.size(), ks.size());
+                for (std::size_t i = 0; i < kv.size(); ++i) {
+                    ASSERT_EQ(kv[i].time, ks[i].time) << "frame " << frame << " key " << i;
+                    ASSERT_NEAR(kv[i].value, ks[i].value, 1e-5f * ks[i].value) << "frame " << frame << " key " << i;
+                }
+                EXPECT_NEAR(vector.timeSine, scalar.timeSine, 1e-5f * scalar.timeSine) << "frame " << frame;
+            }
+            world.Destroy(vector.gameObject());
+            world.Destroy(scalar.gameObject());
+            world.Frame(worm_test::kFrame);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/strip_renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "game/data/player_data_manager.h"
 #include "game/worm/flag_manager.h"
 #include "game/worm/worm_test_world.h"
 

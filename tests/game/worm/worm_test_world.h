@@ -16,10 +16,10 @@
 #include "game/arena/food_spawner.h"
 #include "game/arena/item_manager.h"
 #include "game/core/game_manager.h"
-#include "game/scenes/worm_template.h"
 #include "game/worm/head_collider_controller.h"
 #include "game/worm/mass_manager.h"
 #include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
 #include "physics/scene_physics.h"
 
 namespace worm_test {

@@ -192,6 +192,77 @@ TEST_F(AppTest, OffscreenWindowFollowsResizesTogglesAndQuits) {
     EXPECT_TRUE(fullscreenAfterF11);
 }
 
+TEST(TurnedWindowSize, SwapsOnlyAWindowOfTheWrongShapeAndKeepsItOnTheDisplay) {
+    using engine::ScreenOrientation;
+    struct Case {
+        engine::Vec2 size;
+        ScreenOrientation orientation;
+        engine::Vec2 usable;
+        engine::Vec2 expected;
+    } cases[] = {
+        {{540, 960}, ScreenOrientation::Landscape, {}, {960, 540}},
+        {{960, 540}, ScreenOrientation::Portrait, {}, {540, 960}},
+        {{540, 960}, ScreenOrientation::Portrait, {}, {540, 960}},     // already upright
+        {{1280, 720}, ScreenOrientation::Landscape, {}, {1280, 720}},  // already wide
+        {{600, 600}, ScreenOrientation::Landscape, {}, {600, 600}},    // a square fits both
+        // Turned on a 1366x768 desk: the tall window's 1200 points of height would not fit across
+        // the display's height, so the turned window is scaled down, shape kept.
+        {{675, 1200}, ScreenOrientation::Landscape, {1366, 740}, {1200, 675}},
+        {{720, 1280}, ScreenOrientation::Landscape, {1000, 740}, {1000, 563}},
+        {{170, 300}, ScreenOrientation::Landscape, {200, 120}, {200, 160}},  // never under the minimum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+        EXPECT_EQ(TurnedWindowSize(c.size, c.orientation, c.usable), c.expected);
+    }
+}
+
+TEST_F(AppTest, RotatingTheScreenTurnsTheHeadlessScreenAndTheWindow) {
+    engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
+    {
+        engine::World world;
+        AppOptions options;
+        options.mode = AppMode::Headless;
+        options.frames = 4;
+        App app(world, options);
+        std::vector<engine::Vec2> sizes;
+        app.buildFrame = [&](engine::World&, engine::DrawList&) {
+            if (app.framesRun() == 1) engine::Screen::SetOrientation(engine::ScreenOrientation::Landscape);
+            if (app.framesRun() == 3) engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
+        };
+        app.beforeFrame = [&](App&) { sizes.push_back(engine::Screen::WindowSize()); };
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(sizes, (std::vector<engine::Vec2>{{540, 960}, {540, 960}, {960, 540}, {960, 540}}));
+        EXPECT_EQ(engine::Screen::WindowSize(), (engine::Vec2{540, 960})) << "and back";
+    }
+
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    engine::World world;
+    AppOptions options;
+    options.frames = 6;
+    options.width = 360;
+    options.height = 640;
+    options.audio = false;
+    options.hiddenWindow = true;
+    App app(world, options);
+    std::vector<engine::Vec2> points;
+    app.buildFrame = [&](engine::World&, engine::DrawList&) {
+        if (app.framesRun() == 1) engine::Screen::SetOrientation(engine::ScreenOrientation::Landscape);
+        if (app.framesRun() == 4) engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
+    };
+    app.beforeFrame = [&](App& a) { points.push_back(a.window()->PointSize()); };
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(app.Run(), 0);
+    ASSERT_EQ(points.size(), 6u);
+    EXPECT_EQ(points[1], (engine::Vec2{360, 640}));
+    EXPECT_EQ(points[2], (engine::Vec2{640, 360})) << "the window itself turns, not a strip inside it";
+    EXPECT_EQ(engine::Screen::Orientation(), engine::ScreenOrientation::Portrait);
+    EXPECT_EQ(app.window()->PointSize(), (engine::Vec2{360, 640}));
+    float x, y, w, h;
+    engine::Screen::ViewRect(x, y, w, h);
+    EXPECT_EQ(engine::Vec2(w, h), engine::Screen::WindowSize()) << "the view fills the turned-back window";
+}
+
 TEST_F(AppTest, ScreenshotModeWritesTheLastFrame) {
     TempFolder folder;
     ASSERT_FALSE(folder.Path().empty());
@@ -286,7 +357,7 @@ TEST_F(AppTest, AWindowIsHeldToTheDisplay) {
     engine::World world;
     AppOptions options;
     options.frames = 1;
-    options.width = kMaxWindowSide;
+    options.width = kMaxWindowSide / 2;
     options.height = kMaxWindowSide;
     options.audio = false;
     options.hiddenWindow = true;
@@ -299,6 +370,8 @@ TEST_F(AppTest, AWindowIsHeldToTheDisplay) {
     const engine::Vec2 points = app.window()->PointSize();
     EXPECT_LE(points.x, static_cast<float>(usable.w));
     EXPECT_LE(points.y, static_cast<float>(usable.h));
+    // Shrunk on both sides alike: the portrait window keeps its shape.
+    EXPECT_NEAR(points.x / points.y, 0.5f, 0.01f);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "does not fit the display"), 1);
 }
 

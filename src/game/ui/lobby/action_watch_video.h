@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/routine.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace game {
 

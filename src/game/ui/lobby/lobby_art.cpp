@@ -4,14 +4,17 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "content/art/art_cache.h"
 #include "content/art/canvas.h"
 #include "content/art/effects.h"
+#include "content/art/items.h"
 #include "content/art/skins.h"
 #include "engine/render/texture.h"
 #include "game/core/game_manager.h"
-#include "game/ui/ui_art.h"
+#include "game/data/player_data_manager.h"
+#include "game/hud/ui_art.h"
 
 namespace game::lobby_art {
 
@@ -28,6 +31,7 @@ engine::Sprite Cached(const std::string& name, int size, engine::Textures::MakeI
 constexpr int kRotationSize = 96;
 constexpr int kStopwatchSize = 256;
 constexpr int kMissingKeySize = 96;
+constexpr int kBoosterIconSize = 128;
 
 engine::Image DrawRotation(bool landscape) {
     constexpr int kSize = kRotationSize;
@@ -113,6 +117,71 @@ const DataTexture* Icons() {
     return gm ? &gm->PlayerDataManager().DataTexture : nullptr;
 }
 
+// The Longer start booster: a worm in a lazy S on a purple disc, its body stretched by a gold
+// double arrow. Drawn on a 128-pixel grid.
+engine::Image DrawLonger() {
+    constexpr int kSize = kBoosterIconSize;
+    engine::Image img(kSize, kSize);
+    art::Canvas canvas(img);
+    canvas.Scale(kSize / 128.0f);
+    const art::Vec2 centre{64, 64};
+    canvas.FillCircle(centre, 60, art::Rgb(0x3A1F78));
+    canvas.FillCircle(centre, 56, art::Paint::Linear({0, 8}, {0, 120}, art::Rgb(0xA36BFF), art::Rgb(0x6A3BD6)));
+    canvas.FillEllipse({64, 38}, {38, 18}, art::WithAlpha(art::palette::kWhite, 0.18f));
+
+    // The body: an outlined capsule chain along an S, a skin's two colours in bands.
+    const art::Skin& skin = art::SkinAt(12);
+    std::array<art::Vec2, 9> path{};
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(path.size() - 1);
+        path[i] = {22 + 84 * t, 70 + 12 * std::sin(t * std::numbers::pi_v<float> * 2.0f)};
+    }
+    canvas.Polyline(path, 26, art::OutlineOf(skin.primary));
+    canvas.Polyline(path, 20, skin.primary);
+    for (std::size_t i = 1; i + 1 < path.size(); i += 2) canvas.FillCircle(path[i], 6.5f, skin.secondary);
+    canvas.Polyline(std::span(path).subspan(0, 8), 5, art::WithAlpha(art::palette::kWhite, 0.35f));
+    // The head at the front with its eyes.
+    const art::Vec2 head = path.back() + art::Vec2{2, -2};
+    canvas.FillCircle(head, 17, art::OutlineOf(skin.primary));
+    canvas.FillCircle(head, 14, art::Paint::Linear(head - art::Vec2{0, 14}, head + art::Vec2{0, 14},
+                                                   art::Lighten(skin.primary, 0.2f), skin.primary));
+    for (float dy : {-6.0f, 6.0f}) {
+        canvas.FillCircle(head + art::Vec2{4, dy}, 5.5f, art::palette::kWhite);
+        canvas.FillCircle(head + art::Vec2{5.5f, dy}, 3, art::palette::kInk);
+    }
+    // Stretch marks: a gold double arrow over the worm.
+    const art::Color gold = art::Rgb(0xFFC83D);
+    const art::Color ink = art::Rgb(0x6B3A00);
+    canvas.Line({34, 30}, {94, 30}, 9, ink);
+    canvas.Line({34, 30}, {94, 30}, 5, gold);
+    for (float dir : {-1.0f, 1.0f}) {
+        const float x = 64 + dir * 38;
+        const std::array<art::Vec2, 3> tip{art::Vec2{x + dir * 8, 30}, art::Vec2{x - dir * 6, 19}, art::Vec2{x - dir * 6, 41}};
+        canvas.StrokePolygon(tip, 3, ink);
+        canvas.FillPolygon(tip, gold);
+    }
+    art::AddDropShadow(img, 0, 3, 3, art::Rgb(0x000000, 0.4f));
+    return img;
+}
+
+// The Invincibility start booster: a worm's head inside its glowing shield bubble on a blue disc.
+engine::Image DrawInvincible() {
+    constexpr int kSize = kBoosterIconSize;
+    engine::Image img(kSize, kSize);
+    art::Canvas canvas(img);
+    const float s = static_cast<float>(kSize);
+    const art::Vec2 centre{s * 0.5f, s * 0.5f};
+    canvas.FillCircle(centre, s * 0.47f, art::Rgb(0x123A7A));
+    canvas.FillCircle(centre, s * 0.44f, art::Paint::Linear({0, s * 0.06f}, {0, s * 0.94f}, art::Rgb(0x59B8FF), art::Rgb(0x1F6FD6)));
+    const engine::Image head = art::WormHead(7, kSize);
+    const float half = s * 0.27f;
+    canvas.DrawImageScaled(head, art::Rect::FromCentre(centre, half, half));
+    const engine::Image shield = art::ShieldRing(kSize);
+    canvas.DrawImageScaled(shield, art::Rect::FromCentre(centre, s * 0.45f, s * 0.45f));
+    art::AddDropShadow(img, 0, 3, 3, art::Rgb(0x000000, 0.4f));
+    return img;
+}
+
 }  // namespace
 
 engine::Sprite RotationIcon(bool landscape) {
@@ -121,6 +190,12 @@ engine::Sprite RotationIcon(bool landscape) {
 }
 
 engine::Sprite StopwatchIcon() { return Cached("lobby/stopwatch", kStopwatchSize, DrawStopwatch); }
+
+engine::Sprite LongerBoosterIcon() { return Cached("lobby/booster_longer", kBoosterIconSize, DrawLonger); }
+
+engine::Sprite InvincibleBoosterIcon() {
+    return Cached("lobby/booster_invincible", kBoosterIconSize, DrawInvincible);
+}
 
 engine::Sprite KeyIcon(bool collected) {
     if (const DataTexture* icons = Icons())

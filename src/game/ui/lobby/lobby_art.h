@@ -18,6 +18,10 @@ namespace game::lobby_art {
 engine::Sprite RotationIcon(bool landscape);
 // A stopwatch (the Time mode's picture).
 engine::Sprite StopwatchIcon();
+// The start boosters' pictures: a worm stretched by a double arrow (Longer) and a head in its
+// shield bubble (Invincibility), each on a round badge.
+engine::Sprite LongerBoosterIcon();
+engine::Sprite InvincibleBoosterIcon();
 // A collected key (gold) or a missing one (a dark, see-through silhouette).
 engine::Sprite KeyIcon(bool collected);
 // The icon of skin `id` (the player data's icon list when it holds it, else the skin's head).

@@ -13,7 +13,7 @@ namespace game::lobby_flow {
 
 UiController* Controller() {
     GameManager* gm = GameManager::Instance();
-    return gm ? gm->UiController() : nullptr;
+    return gm ? gm->uiController.Get() : nullptr;
 }
 
 void ShowTopBar(UiController& ui, bool shown) {

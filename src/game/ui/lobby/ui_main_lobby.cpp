@@ -11,13 +11,14 @@
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/data_assets.h"
 #include "game/data/helper.h"
 #include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/lobby/action_watch_video.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/lobby_flow.h"
 #include "game/ui/lobby/ui_select_mode.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
 #include "game/worm/camera_controller.h"
@@ -229,6 +230,11 @@ void UiMainLobby::OnRewardGift(int x) {
 void UiMainLobby::GrantItem(TypeEquipment type, int id) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    // The reward popup presents the item (with its sound), then the item is the player's.
+    RewardEndGame reward;
+    reward.Type = type;
+    reward.Id = id;
+    if (UiController* ui = lobby_flow::Controller()) ui->OpenPopupReward(reward, TypeDialogReward::LUCKY_WHEEL);
     gm->PlayerDataManager().SetUnlockSkin(type, id);
     engine::Log::Info(std::string("Gift box: ") + (type == TypeEquipment::SKIN ? "skin " : "flag ") +
                       std::to_string(id) + " unlocked");
@@ -275,11 +281,6 @@ int UiMainLobby::GetIdHat() const {
     const GameManager* gm = GameManager::Instance();
     return gm ? DrawUnowned(gm->PlayerDataManager().DataShopSkin.listDataShopFlags, TypeEquipment::FLAG) : -1;
 }
-
-void UiMainLobby::Hack() {
-    if (GameManager* gm = GameManager::Instance()) gm->Profile().AddGold(100000, "");
-}
-
 
 // --- layout -----------------------------------------------------------------------------------
 
@@ -349,7 +350,7 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     lobby->btnProfile = BuildProfileCard(world, &root->transform());
 
     // The level and the keys toward a chest.
-    auto* level = Element(world, &root->transform(), "Level", {0.5f, 0}, {0, 430}, {900, 300});
+    auto* level = Element(world, &root->transform(), "Level", {0.5f, 0}, {0, 405}, {900, 300});
     lobby->txtCurentLevel = AddText(Element(world, &level->transform(), "Title", {0.5f, 0}, {0, 0}, {900, 150}),
                                     "LEVEL 1", 128, lobby_art::kGold);
     auto* keys = Element(world, &level->transform(), "Keys", {0.5f, 0}, {0, 160}, {430, 120});
@@ -383,8 +384,9 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     lobby->btnBoosterUpgrade = lobby_art::RoundIconButton(world, &side->transform(), "Booster", {0.5f, 0}, {0, 460},
                                                           150, "purple", "powerup:speed:128", "UPGRADE");
 
-    // The shops' row, mirroring the side row: the wardrobe and the event shop.
-    auto* shops = Element(world, &root->transform(), "Shops", {0, 0}, {30, 400}, {190, 720});
+    // The shops go on down the right-hand column, under the side row, at its spacing (the left
+    // column holds the reward buttons): the wardrobe and the event shop.
+    auto* shops = Element(world, &root->transform(), "Shops", {1, 0}, {-30, 1090}, {190, 460});
     lobby->btnSkin = lobby_art::RoundIconButton(world, &shops->transform(), "Wardrobe", {0.5f, 0}, {0, 0}, 150, "green",
                                                 "shop:skin:5", "SKINS");
     lobby->btnUiEvent = lobby_art::RoundIconButton(world, &shops->transform(), "Event", {0.5f, 0}, {0, 230}, 150, "red",

@@ -5,7 +5,7 @@
 // hides the top bar and the coin counter, opens the mode selection and hides the lobby.
 //
 // Every show runs Init(), so the level, the key slots and the card are fresh each time. The game
-// manager shows the lobby once a level scene is up; a retried match hides it (ShowAniHide).
+// screens show the lobby once a level scene is up; a retried match hides it (ShowAniHide).
 //
 // The gift box asks for a rewarded ad ("video_reward_gift_box") through ActionWatchVideo; its
 // reward is a wardrobe item (a skin first, else a flag, never one only the wheel gives: the first
@@ -26,11 +26,11 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/render/sprite.h"
+#include "engine/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "engine/tween.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/ui/ui_canvas.h"
 
 namespace engine {
@@ -97,8 +97,6 @@ public:
     // A wardrobe skin / flag to give: not owned and not a wheel-only item; -1 when none is left.
     int GetIdSkin() const;
     int GetIdHat() const;
-    // Debugging aid: 100000 gold.
-    void Hack();
 
     engine::ui::Button* BtnPlay() const { return btnHide.Get(); }
 

@@ -2,19 +2,19 @@
 
 #include <string>
 
+#include "content/art/art_cache.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "engine/tween.h"
-#include "content/art/art_cache.h"
 #include "engine/ui/text_format.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/lobby_flow.h"
 #include "game/ui/lobby/ui_select_role.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -35,13 +35,6 @@ constexpr const char* kCoopPlacement = "video_pvp_gamemode";
 constexpr const char* kBoosterStartPlacement = "video_booster_start";
 
 }  // namespace
-
-void UiController::OpenUISelectMode() {
-    if (game::UISelectMode* screen = UISelectMode.Get())
-        screen->Show(true, true);
-    else
-        engine::Log::Warning("OpenUISelectMode: the mode selection was not built");
-}
 
 void UISelectMode::OnCreate() {
     if (bound_) return;
@@ -322,8 +315,8 @@ void BuildUISelectMode(engine::World& world, UiController& controller) {
                 lobby_art::kCream, true, engine::ui::TextAnchor::MiddleLeft);
         return rect->gameObject()->AddComponent<engine::ui::Button>();
     };
-    screen->btnInvincibility = startBooster("Invincibility", -240, Sprite("shield:128"), "INVINCIBLE");
-    screen->btnLonger = startBooster("Longer", 240, Sprite(content::art::BodyKey(5, 160, 48)), "LONGER");
+    screen->btnInvincibility = startBooster("Invincibility", -240, lobby_art::InvincibleBoosterIcon(), "INVINCIBLE");
+    screen->btnLonger = startBooster("Longer", 240, lobby_art::LongerBoosterIcon(), "LONGER");
 
     // Booster charges for the match's booster buttons: speed, magnet, zoom, score.
     auto* stock = Element(world, &panel->transform(), "Stock", {0.5f, 0}, {0, 1535}, {1000, 220});

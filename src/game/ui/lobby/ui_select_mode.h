@@ -30,7 +30,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/ui/ui_canvas.h"
 
 namespace engine {

@@ -7,23 +7,13 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/lobby/lobby_art.h"
 #include "game/ui/lobby/lobby_flow.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {
-
-void UiController::OpenUiSelectRole() {
-    game::UISelectRole* screen = UISelectRole.Get();
-    if (!screen) {
-        engine::Log::Warning("OpenUiSelectRole: the role selection was not built");
-        return;
-    }
-    screen->UICanvas::Show(true, true);
-    screen->Init();
-}
 
 // --- BtnRole ----------------------------------------------------------------------------------
 

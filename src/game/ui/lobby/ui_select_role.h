@@ -18,7 +18,7 @@
 #include "engine/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
-#include "game/core/gameplay_modes.h"
+#include "game/match/gameplay_modes.h"
 #include "game/ui/ui_canvas.h"
 
 namespace engine {

@@ -5,10 +5,11 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "game/audio_fx/background_controller.h"
+#include "game/arena/background_controller.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/menus/menus_art.h"
-#include "game/ui/ui_art.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/menus/in_app_review.h"
 #include "game/ui/menus/menus_art.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/waiting_canvas.h"
 
 namespace game {
@@ -131,13 +131,25 @@ void BuildPopupRateGame(engine::World& world, UiController& /*controller*/) {
         AddImage(header, PanelSprite("teal", 480, 130), engine::Color::White(), true)->raycastTarget = false;
         AddText(Fill(w, &header->transform(), "Title"), "RATE US", 72, engine::Color::White());
 
-        auto* head = Element(w, &card->transform(), "Worm", {0.5f, 0}, {0, 120}, {230, 230});
+        // The mascot sits in the clear space between the heading and the question. It is turned
+        // about its own centre (the head art faces +x; here it looks up), not about the top edge
+        // it is anchored by, which would swing it over the heading.
+        auto* mascot = Element(w, &card->transform(), "Worm", {0.5f, 0}, {0, 118}, {230, 230});
+        auto* head = Element(w, &mascot->transform(), "Head", {0.5f, 0.5f}, {0, 0}, {230, 230});
         AddImage(head, Sprite("head:7:256"))->raycastTarget = false;
         head->transform().SetLocalZAngle(90);
-        AddText(Element(w, &card->transform(), "Question", {0.5f, 0}, {0, 380}, {860, 90}), "Enjoying Wriggle Arena?", 64,
-                kInk);
-        AddText(Element(w, &card->transform(), "Hint", {0.5f, 0}, {0, 470}, {860, 70}), "Tap a star to rate the game",
-                46, kMuted, false);
+        // One line each: the question fits the card at a size that reads, and the hint sits
+        // under it, never under a second line of it.
+        engine::ui::Text* question = AddText(Element(w, &card->transform(), "Question", {0.5f, 0}, {0, 370}, {860, 90}),
+                                             "Enjoying Wriggle Arena?", 64, kInk);
+        question->wrap = false;
+        question->bestFit = true;
+        question->minFontSize = 40;
+        engine::ui::Text* hint = AddText(Element(w, &card->transform(), "Hint", {0.5f, 0}, {0, 466}, {860, 70}),
+                                         "Tap a star to rate the game", 46, kMuted, false);
+        hint->wrap = false;
+        hint->bestFit = true;
+        hint->minFontSize = 30;
 
         auto* popup = root->AddComponent<PopupRateGame>();
         popup->listSprStar = {menus_art::StarSprite(false), menus_art::StarSprite(true)};

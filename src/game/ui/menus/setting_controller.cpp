@@ -7,11 +7,12 @@
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/hud/ui_art.h"
 #include "game/services/build_settings.h"
 #include "game/ui/menus/background_content.h"
 #include "game/ui/menus/in_app_review.h"
 #include "game/ui/menus/menus_art.h"
-#include "game/ui/ui_art.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "engine/world.h"
 #include "game/core/game_manager.h"
 #include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/lobby/ui_main_lobby.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -26,7 +26,7 @@ void SetText(const engine::Handle<engine::ui::Text>& label, std::string text) {
 // The lobby's player card, on the lobby's profile button.
 ProfileLobby* FindLobbyCard() {
     GameManager* gm = GameManager::Instance();
-    UiController* ui = gm ? gm->UiController() : nullptr;
+    UiController* ui = gm ? gm->uiController.Get() : nullptr;
     UiMainLobby* lobby = ui ? ui->UiMainLobby.Get() : nullptr;
     engine::ui::Button* button = lobby ? lobby->btnProfile.Get() : nullptr;
     return button ? button->gameObject()->GetComponentInChildren<ProfileLobby>(true) : nullptr;
@@ -39,16 +39,6 @@ std::string AvatarKey() {
 }
 
 }  // namespace
-
-void UiController::OpenUIProfile() {
-    game::UiProfile* profile = UiProfile.Get();
-    if (!profile) {
-        engine::Log::Warning("The profile was asked for but it is not built");
-        return;
-    }
-    profile->Show(true, true);
-    profile->Init();
-}
 
 void UiProfile::OnCreate() {
     if (auto* b = btnBack.Get()) b->onClick.Subscribe([this] { OnClickBtnBack(); }, this);

@@ -6,12 +6,15 @@
 
 #include "engine/log.h"
 #include "engine/render/texture.h"
+#include "engine/ui/text_format.h"
 #include "engine/ui/ui_tweens.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/menus/menus_art.h"
 #include "game/ui/menus/setting_controller.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/ui_widgets.h"
 
@@ -64,7 +67,7 @@ void UiTop::UpdateUiGold(TypeItem type) {
     engine::ui::Text* text = txtGold.Get();
     if (!gm || !text) return;
     tmpCoin = gm->Profile().GetGold();
-    text->text = std::to_string(tmpCoin);
+    text->text = engine::ui::FormatNumber(tmpCoin);
 }
 
 void UiTop::UpdateLayoutKey(bool isAni) {
@@ -105,7 +108,7 @@ void UiTop::SetTextCoin(int coin) {
                                           [this](float v) {
                                               tmpCoin = static_cast<int>(std::lround(v));
                                               if (engine::ui::Text* text = txtGold.Get())
-                                                  text->text = std::to_string(tmpCoin);
+                                                  text->text = engine::ui::FormatNumber(tmpCoin);
                                           })
                         .SetEase(engine::Ease::Linear)
                         .SetAutoKill(false)

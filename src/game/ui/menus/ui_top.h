@@ -18,7 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 
 namespace engine {
 class World;

@@ -7,6 +7,8 @@
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
 #include "game/data/saturating.h"
 #include "game/ui/popup_dialog_canvas.h"
 

@@ -2,25 +2,27 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/ads/game_ads.h"
+#include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
 #include "game/data/saturating.h"
-#include "game/audio_fx/sound_manager.h"
+#include "game/match/gameplay_manager.h"
 #include "game/quests/quest_spawner.h"
 #include "game/ui/ui_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game::results {
 
-GameplayManager* CurrentGameplay() {
+MatchController* CurrentGameplay() {
     GameManager* gm = GameManager::Instance();
     LevelManager* level = gm ? gm->CurrentLevelManager() : nullptr;
     return level ? level->GetGameplayManager() : nullptr;
 }
 
 std::optional<MatchStatistic> ReadMatchStatistic() {
-    GameplayManager* gameplay = CurrentGameplay();
+    MatchController* gameplay = CurrentGameplay();
     if (!gameplay) {
         engine::Log::Warning("Result screen: no mode controller is loaded; the match's numbers are not shown");
         return std::nullopt;
@@ -78,7 +80,7 @@ void FoldMatch(const MatchStatistic& match) {
 
 void ShowRewardEndGame(int reward) {
     GameManager* gm = GameManager::Instance();
-    if (UiController* ui = gm ? gm->UiController() : nullptr) ui->OpenPopupQuest(reward);
+    if (UiController* ui = gm ? gm->uiController.Get() : nullptr) ui->OpenPopupQuest(reward);
 }
 
 bool ShowRewardOrScheduleRate() {
@@ -97,11 +99,20 @@ bool ShowRewardOrScheduleRate() {
 
 void GoHome() {
     if (GameManager* gm = GameManager::Instance()) {
-        gm->ShowInterAds("end_game_lose");
+        ShowInterAds("end_game_lose");
         gm->LoadLevel();
         gm->retry = false;
     }
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundButton();
+}
+
+void AfterRewardTrack(std::function<void()> then) {
+    GameManager* gm = GameManager::Instance();
+    if (UiController* ui = gm ? gm->uiController.Get() : nullptr) {
+        ui->OpenPopupShowRewards(std::move(then));
+    } else if (then) {
+        then();
+    }
 }
 
 }  // namespace game::results

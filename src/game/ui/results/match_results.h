@@ -5,13 +5,14 @@
 //   std::optional<MatchStatistic> match = ReadMatchStatistic();
 //   if (match) { label->text = FormatLifeTime(match->time); FoldMatch(*match); }
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace game {
 
-class GameplayManager;
+class MatchController;
 
 // The player worm's numbers for one match.
 struct MatchStatistic {
@@ -30,7 +31,7 @@ inline constexpr std::string_view kLevelUpEventKey = "LevelUpEvent";  // level h
 // The match of the current level manager's mode controller; empty, with a log line, when no
 // level, mode controller or player worm is there.
 std::optional<MatchStatistic> ReadMatchStatistic();
-GameplayManager* CurrentGameplay();
+MatchController* CurrentGameplay();
 
 // "59s", "1m 0s", "2m 5s" (a negative time reads as 0s).
 std::string FormatLifeTime(int seconds);
@@ -58,6 +59,9 @@ bool ShowRewardOrScheduleRate();
 // Home from a result screen: the end-of-match interstitial when allowed, no retry, the level
 // scene loads again for the lobby, and the button's sound.
 void GoHome();
+// The end-of-match reward track first (UiController::OpenPopupShowRewards), then `then` on its
+// Continue; without a controller `then` runs at once.
+void AfterRewardTrack(std::function<void()> then);
 
 }  // namespace results
 }  // namespace game

@@ -8,7 +8,7 @@
 #include "content/art/color.h"
 #include "content/art/skins.h"
 #include "engine/render/texture.h"
-#include "game/ui/ui_art.h"
+#include "game/hud/ui_art.h"
 #include "game/worm/skin_character_controller.h"
 
 namespace game::results_art {
@@ -180,8 +180,10 @@ engine::ui::Button* ActionButton(engine::World& world, engine::Transform* parent
                                  std::string_view colour, std::string_view icon, std::string caption,
                                  engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size) {
     auto* rect = Element(world, parent, std::move(name), anchor, offset, size);
+    // Drawn whole: the picture is made at the button's own size, and nine slices of it would only
+    // risk a hairline seam where the slices meet.
     AddImage(rect, ButtonSprite(colour, static_cast<int>(size.x), static_cast<int>(size.y)), engine::Color::White(),
-             true);
+             false);
     auto* button = rect->gameObject()->AddComponent<engine::ui::Button>();
     const float iconSize = size.y * 0.62f;
     Decor(Element(world, &rect->transform(), "Icon", {0, 0.5f}, {34, -size.y * 0.05f}, {iconSize, iconSize}),

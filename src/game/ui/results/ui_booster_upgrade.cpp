@@ -6,9 +6,11 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/results/booster_purchase.h"
 #include "game/ui/results/results_art.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/skin_character_controller.h"
 
@@ -26,16 +28,6 @@ void SetChildShown(engine::ui::Button* button, std::size_t index, bool shown) {
 }
 
 }  // namespace
-
-void UiController::OpenUiBoosterUpgrade() {
-    game::UiBoosterUpgrade* screen = UiBoosterUpgrade.Get();
-    if (!screen) {
-        engine::Log::Warning("UiController: there is no booster upgrade screen to open");
-        return;
-    }
-    screen->Init();
-    screen->Show(true, true);
-}
 
 void UiBoosterUpgrade::OnCreate() {
     for (std::size_t i = 0; i < btnUpgrade.size(); ++i)

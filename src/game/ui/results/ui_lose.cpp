@@ -3,16 +3,17 @@
 #include "engine/log.h"
 #include "engine/ui/text_format.h"
 #include "engine/world.h"
+#include "game/ads/game_ads.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
-#include "game/core/gameplay_manager.h"
 #include "game/data/profile.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/score_board.h"
+#include "game/hud/ui_art.h"
+#include "game/match/gameplay_manager.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/results_art.h"
 #include "game/ui/results/upgrade_endgame.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -27,6 +28,13 @@ void SetButtonShown(const engine::Handle<engine::ui::Button>& button, bool shown
     if (engine::ui::Button* b = button.Get()) b->gameObject()->SetActive(shown);
 }
 
+// Home beside Retry, or centred when Retry is not offered.
+void PlaceHome(const engine::Handle<engine::ui::Button>& home, bool besideRetry) {
+    engine::ui::Button* b = home.Get();
+    if (engine::ui::RectTransform* rect = b ? b->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr)
+        rect->anchoredPosition.x = besideRetry ? UiLose::kHomeBesideRetryX : 0;
+}
+
 void SetText(const engine::Handle<engine::ui::Text>& label, std::string text) {
     if (engine::ui::Text* t = label.Get()) t->text = std::move(text);
 }
@@ -36,14 +44,7 @@ constexpr int kTreasureAdsBelowLevel = 8;
 
 }  // namespace
 
-void UiController::OpenUiLose() {
-    if (game::UiLose* screen = UiLose.Get())
-        screen->Show(true, true);
-    else
-        engine::Log::Warning("UiController: there is no lose screen to open");
-}
-
-std::optional<int> PlaceOnBoard(GameplayManager* gameplay, GameplayMode mode) {
+std::optional<int> PlaceOnBoard(const MatchController* gameplay, GameplayMode mode) {
     LeaderBoard* board = gameplay ? gameplay->LeaderBoard.Get() : nullptr;
     int rank = 0;
     if (mode == GameplayMode::Endless || mode == GameplayMode::Time) {
@@ -103,8 +104,9 @@ void UiLose::LoadRankAndButton() {
                 SetText(rankText, "-");
             SetButtonShown(btnHome, true);
             SetButtonShown(btnRetry, scored);
+            PlaceHome(btnHome, scored);
             if (!scored && ProfileHelper::GetPlayerLevel() < kTreasureAdsBelowLevel)
-                gm->ShowInterAds("end_game_treasure");
+                ShowInterAds("end_game_treasure");
             break;
         }
         case GameplayMode::Coop:
@@ -114,7 +116,8 @@ void UiLose::LoadRankAndButton() {
             SetShown(ScoreSection, false);
             SetButtonShown(btnHome, true);
             SetButtonShown(btnRetry, false);
-            gm->ShowInterAds("end_game_treasure");
+            PlaceHome(btnHome, false);
+            ShowInterAds("end_game_treasure");
             break;
         case GameplayMode::Event: break;
     }
@@ -124,13 +127,19 @@ engine::Routine UiLose::IEShowRateGame() { return PopupRateGame::IEShowAfterMatc
 
 void UiLose::OnClickBtnHome() {
     Show(false, true);
-    results::GoHome();
+    // The reward track counts the match first; its Continue goes home.
+    results::AfterRewardTrack([] { results::GoHome(); });
 }
 
 void UiLose::OnClickBtnRetry() {
     Show(false, true);
+    // The reward track counts the match first; its Continue retries.
+    results::AfterRewardTrack([] { Retry(); });
+}
+
+void UiLose::Retry() {
     if (GameManager* gm = GameManager::Instance()) {
-        gm->ShowInterAds("end_game_lose");
+        ShowInterAds("end_game_lose");
         gm->LoadLevel();
         // The retried match starts by itself once the level is up, without the mode selection
         // that counts the other games: it is a game played all the same.
@@ -169,10 +178,13 @@ void BuildUiLose(engine::World& world, UiController& controller) {
     AddImage(medal, Sprite("roundbutton:yellow:256"))->raycastTarget = false;
     AddImage(Element(world, &medal->transform(), "Trophy", {0, 0}, {-130, 0}, {120, 120}), Sprite("icon:trophy:128"))
         ->raycastTarget = false;
-    engine::ui::Text* rank = AddText(Element(world, &medal->transform(), "Rank", {0.5f, 0.5f}, {0, -8}, {180, 140}), "-",
-                                     96, ra::kInk);
+    // The number keeps inside the medal's face: a three-digit place shrinks rather than spill
+    // over the rim.
+    engine::ui::Text* rank =
+        AddText(Element(world, &medal->transform(), "Rank", {0.5f, 0.5f}, {0, -8}, UiLose::kPlaceTextSize), "-", 96, ra::kInk);
     rank->bestFit = true;
-    rank->minFontSize = 40;
+    rank->minFontSize = 36;
+    rank->wrap = false;
 
     // The match's numbers.
     constexpr float kCardW = 900;
@@ -186,7 +198,8 @@ void BuildUiLose(engine::World& world, UiController& controller) {
 
     UiUpgradeEndgame* strip = BuildUpgradeEndgame(world, t, 1052);
 
-    engine::ui::Button* home = ra::ActionButton(world, t, "BtnHome", "blue", "home", "HOME", {0.5f, 0}, {-235, 1600},
+    engine::ui::Button* home = ra::ActionButton(world, t, "BtnHome", "blue", "home", "HOME", {0.5f, 0},
+                                                {UiLose::kHomeBesideRetryX, 1600},
                                                 {440, 140});
     engine::ui::Button* retry = ra::ActionButton(world, t, "BtnRetry", "green", "retry", "RETRY", {0.5f, 0}, {235, 1600},
                                                  {440, 140});

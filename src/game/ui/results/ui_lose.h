@@ -18,7 +18,7 @@
 #include "engine/routine.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/types.h"
+#include "game/data/types.h"
 #include "game/ui/results/match_results.h"
 #include "game/ui/ui_canvas.h"
 
@@ -30,10 +30,14 @@ namespace game {
 
 class UiController;
 class UiUpgradeEndgame;
-class GameplayManager;
+class MatchController;
 
 class UiLose : public UICanvas {
 public:
+    // The place's number is fitted into this rectangle, centred on the medal's face.
+    static constexpr engine::Vec2 kPlaceTextSize{124, 84};
+    // Home stands left of Retry, and alone in the middle where the mode offers no retry.
+    static constexpr float kHomeBesideRetryX = -235;
     UiLose() {
         isDisableWhenClosed = true;
         isAutoSetSortingLayer = true;
@@ -44,6 +48,8 @@ public:
     void Show(bool _isShown, bool isHideMain) override;
     void OnClickBtnHome();
     void OnClickBtnRetry();
+    // What Retry does once the reward track has been seen: the level again, with an interstitial.
+    static void Retry();
 
     // Steps of Show.
     void ShowStatistic();
@@ -72,7 +78,7 @@ private:
 
 // The player's 1-based place on the match's board: the score board in Endless and Time, the coin
 // board in Treasure; empty (Coop, Event, or no board) .
-std::optional<int> PlaceOnBoard(GameplayManager* gameplay, GameplayMode mode);
+std::optional<int> PlaceOnBoard(const MatchController* gameplay, GameplayMode mode);
 
 // Builds the lose screen (hidden) under the controller's Screens and sets UiController::UiLose.
 void BuildUiLose(engine::World& world, UiController& controller);

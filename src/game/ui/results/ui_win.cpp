@@ -6,10 +6,11 @@
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
+#include "game/data/profile.h"
 #include "game/data/saturating.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/results/results_art.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -19,13 +20,6 @@ void SetText(const engine::Handle<engine::ui::Text>& label, std::string text) {
     if (engine::ui::Text* t = label.Get()) t->text = std::move(text);
 }
 }  // namespace
-
-void UiController::OpenUiWin(int /*gold*/) {
-    if (game::UiWin* screen = UiWin.Get())
-        screen->Show(true, true);
-    else
-        engine::Log::Warning("UiController: there is no win screen to open");
-}
 
 void UiWin::OnCreate() {
     if (engine::ui::Button* home = btnHome.Get()) home->onClick.Subscribe([this] { OnClickBtnHome(); }, this);
@@ -88,7 +82,8 @@ engine::Routine UiWin::IEShowRateGame() { return PopupRateGame::IEShowAfterMatch
 
 void UiWin::OnClickBtnHome() {
     Show(false, true);
-    results::GoHome();
+    // The reward track counts the match first; its Continue goes home.
+    results::AfterRewardTrack([] { results::GoHome(); });
 }
 
 // --- building ---------------------------------------------------------------------------------

@@ -5,9 +5,11 @@
 
 #include "engine/log.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/results/booster_purchase.h"
 #include "game/ui/results/results_art.h"
-#include "game/ui/ui_art.h"
 
 namespace game {
 

@@ -9,8 +9,10 @@
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
+#include "game/data/player_data_manager.h"
+#include "game/data/profile.h"
+#include "game/hud/ui_art.h"
 #include "game/ui/popup_dialog_canvas.h"
-#include "game/ui/ui_art.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -43,14 +45,22 @@ engine::Sprite RingSprite(int size, float width, const content::art::Color& colo
     });
 }
 
-}  // namespace
-
-void UiController::OpenPopupLastChance() {
-    if (game::PopupLastChance* popup = PopupLastChance.Get())
-        popup->Show(true, true);
-    else
-        engine::Log::Warning("The revive offer is not built; it cannot be shown");
+// The countdown's face: a deep navy disc, lighter at the top, that the ring runs round. The
+// arena never shows through the middle of the clock.
+engine::Sprite FaceSprite(int size, const std::string& key) {
+    if (engine::TextureId known = engine::Textures::Find(key)) return engine::Sprite::FromTexture(known);
+    return engine::Sprite::Deferred(key, size, size, [size] {
+        engine::Image image(size, size);
+        content::art::Canvas canvas(image);
+        const float half = static_cast<float>(size) / 2;
+        canvas.FillCircle({half, half}, half - 4,
+                          content::art::Paint::Linear({0, 0}, {0, static_cast<float>(size)},
+                                                      content::art::Rgb(0x2B3270), content::art::Rgb(0x12143A)));
+        return image;
+    });
 }
+
+}  // namespace
 
 std::string PopupLastChance::CountdownText(float duration, float t) {
     return std::to_string(static_cast<int>(duration) - static_cast<int>(std::floor(t)));
@@ -145,7 +155,8 @@ void BuildPopupLastChance(engine::World& world, UiController& controller) {
     }
     engine::ui::RectTransform* root = Fill(world, &screens->transform(), "PopupLastChance");
     root->gameObject()->SetActive(false);  // wakes up on its first show, with its fields set
-    AddImage(root, {}, engine::Color{0.03f, 0.03f, 0.1f, 0.72f});  // the arena stays visible behind
+    // The arena stays faintly visible behind, but nothing of it competes with the offer.
+    AddImage(root, {}, engine::Color{0.03f, 0.03f, 0.1f, 0.88f});
 
     AddText(Element(world, &root->transform(), "Title", {0.5f, 0}, {0, 250}, {1040, 130}), "ONE MORE CHANCE?", 86,
             kGold);
@@ -154,6 +165,8 @@ void BuildPopupLastChance(engine::World& world, UiController& controller) {
     AddImage(Element(world, &countdown->transform(), "Glow", {0.5f, 0.5f}, {0, 0}, {640, 640}), Sprite("glow:256"),
              engine::Color::FromRGBA8(0x4D, 0x96, 0xFF, 120))
         ->raycastTarget = false;
+    AddImage(Fill(world, &countdown->transform(), "Face"), FaceSprite(460, "revive_ring_face:460"))->raycastTarget =
+        false;
     AddImage(Fill(world, &countdown->transform(), "Track"),
              RingSprite(460, 44, content::art::Rgb(0x2A2F66), "revive_ring_track:460"))
         ->raycastTarget = false;

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../../scenes/game_world.h"
 #include "engine/settings_store.h"
 #include "game/ads/max_mediation_controller.h"
-#include "game/core/gameplay_modes.h"
 #include "game/data/helper.h"
 #include "game/data/profile.h"
+#include "game/match/gameplay_modes.h"
 #include "game/scripting/script_runner.h"
 #include "game/services/torvex_remote_config.h"
 #include "game/ui/lobby/action_watch_video.h"
@@ -21,12 +22,12 @@
 #include "game/ui/lobby/ui_select_role.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/popup_dialog_canvas.h"
+#include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
 #include "game/worm/worm_manager.h"
 #include "sdk/mediation.h"
 #include "sdk/runtime.h"
 #include "sdk/services_config.h"
-#include "../../scenes/game_world.h"
 
 using game::GameplayMode;
 using game::GameState;
@@ -69,7 +70,7 @@ struct LobbyGame {
     }
 
     GameState State() const { return game->State(); }
-    game::UiController* Ui() const { return game->Gm()->UiController(); }
+    game::UiController* Ui() const { return game->Gm()->uiController.Get(); }
     game::UiMainLobby* Lobby() const { return Ui()->UiMainLobby.Get(); }
     game::UISelectMode* Mode() const { return Ui()->UISelectMode.Get(); }
     game::UISelectRole* Role() const { return Ui()->UISelectRole.Get(); }
@@ -220,7 +221,7 @@ TEST(ModeSelection, EndlessAndTimeStartAtOnceAndCountAGame) {
         EXPECT_EQ(g.game->Gm()->currentGameMode, mode);
         EXPECT_EQ(game::ProfileHelper::GetGamesPlayed(), played + 1);
         EXPECT_FALSE(g.Mode()->IsShow());
-        game::GameplayManager* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
+        game::MatchController* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
         ASSERT_NE(gameplay, nullptr);
         EXPECT_FALSE(gameplay->IsInvicible);
         EXPECT_FALSE(gameplay->IsLonger);
@@ -349,7 +350,7 @@ TEST(ModeSelection, StartBoostersComeWithAnAdReachTheMatchAndBackClearsThem) {
     g.Press(m->btnLonger);
     ASSERT_TRUE(g.WatchShownVideo());
     g.Press(m->btnEndless);
-    game::GameplayManager* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
+    game::MatchController* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
     ASSERT_NE(gameplay, nullptr);
     EXPECT_TRUE(gameplay->IsLonger);
     EXPECT_FALSE(gameplay->IsInvicible);

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/settings_store.h"
-#include "game/audio_fx/background_controller.h"
+#include "game/arena/background_controller.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
@@ -33,12 +34,18 @@ class Menus : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(game.RunUntil([this] { return game.InLobby(); }, 15)); }
 
-    game::UiController& Ui() { return *game.Gm()->UiController(); }
+    game::UiController& Ui() { return *game.Gm()->uiController.Get(); }
     game::UiTop& Top() { return *Ui().UiTop.Get(); }
     game::SettingController& Settings() { return *Top().UISettings.Get(); }
     game::Profile& Profile() { return game.Gm()->Profile(); }
     game::PlayerDataManager& Data() { return game.Gm()->PlayerDataManager(); }
     std::string Gold() { return Top().txtGold.Get()->text; }
+    // The figure shown, read past its thousands commas.
+    int GoldShown() {
+        std::string digits = Gold();
+        std::erase(digits, ',');
+        return std::stoi(digits);
+    }
     float KeyBarY() { return Top().objKey.Get()->anchoredPosition.y; }
     template <class T>
     T& Page(int tab) {
@@ -59,28 +66,28 @@ TEST_F(Menus, GoldCountsUpAndDownToTheExactTotalInAThirdOfASecond) {
     ASSERT_NE(Ui().UiTop.Get(), nullptr);
     Profile().AddGold(1000 - Profile().GetGold(), "test");
     game.RunSeconds(0.5);
-    ASSERT_EQ(Gold(), "1000");
+    ASSERT_EQ(Gold(), "1,000") << "grouped like every other screen's numbers";
 
     Profile().AddGold(50, "test");
     game.Run(3);
     EXPECT_GT(Top().transCoin.Get()->transform().localScale().x, 1.0f);  // the coin pops
     game.RunSeconds(0.1);
-    const int midway = std::stoi(Gold());
+    const int midway = GoldShown();
     EXPECT_GT(midway, 1000);
     EXPECT_LT(midway, 1050);
     game.RunSeconds(0.2);
-    EXPECT_EQ(Gold(), "1050");
+    EXPECT_EQ(Gold(), "1,050");
     EXPECT_FLOAT_EQ(Top().transCoin.Get()->transform().localScale().x, 1.0f);
 
     // Spending counts down; a second change during the count carries on from the figure shown.
     Profile().AddGold(-700, "test");
     game.RunSeconds(0.1);
-    const int shown = std::stoi(Gold());
+    const int shown = GoldShown();
     EXPECT_LT(shown, 1050);
     EXPECT_GT(shown, 350);
     Profile().AddGold(-13, "test");
     game.Run(1);
-    EXPECT_LE(std::stoi(Gold()), shown);
+    EXPECT_LE(GoldShown(), shown);
     game.RunSeconds(0.4);
     EXPECT_EQ(Gold(), "337");
 
@@ -89,6 +96,10 @@ TEST_F(Menus, GoldCountsUpAndDownToTheExactTotalInAThirdOfASecond) {
     Profile().AddGold(3, "test");
     game.RunSeconds(0.4);
     EXPECT_EQ(Gold(), "340");
+
+    Profile().AddGold(1234567 - Profile().GetGold(), "test");
+    game.RunSeconds(0.5);
+    EXPECT_EQ(Gold(), "1,234,567");
 }
 
 TEST_F(Menus, KeyBarSlidesInOnlyForASingleKey) {

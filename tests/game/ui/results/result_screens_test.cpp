@@ -7,17 +7,20 @@
 #include <algorithm>
 #include <string>
 
+#include "content/art/ui.h"
 #include "engine/settings_store.h"
+#include "engine/ui/rect_transform.h"
 #include "game/hud/coin_board.h"
 #include "game/hud/score_board.h"
-#include "game/quests/popup_quest.h"
 #include "game/quests/quest.h"
 #include "game/quests/quest_line.h"
 #include "game/quests/quest_spawner.h"
+#include "game/rewards/popup_show_rewards.h"
 #include "game/ui/menus/popup_rate_game.h"
+#include "game/ui/popup_quest.h"
+#include "game/ui/results/results_world.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/results/ui_win.h"
-#include "game/ui/results/results_world.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ using game::GameState;
 bool Shown(const engine::Handle<engine::GameObject>& o) { return o.Get() && o.Get()->activeInHierarchy(); }
 bool Shown(const engine::Handle<engine::ui::Button>& b) { return b.Get() && b.Get()->gameObject()->activeInHierarchy(); }
 std::string TextOf(const engine::Handle<engine::ui::Text>& t) { return t.Get() ? t.Get()->text : "<none>"; }
+engine::Rect ScreenRectOf(const engine::GameObject* o) { return engine::ui::RectTransform::Of(o)->ScreenRect(); }
 
 // Moves the player's entry of the match's board to `place` (1-based).
 void PutPlayerAt(game::GameplayManager* gameplay, int place) {
@@ -69,6 +73,11 @@ TEST_F(ResultScreens, LoseScreenShowsSectionsButtonsAndPlacePerMode) {
                       [&](game::GameplayManager* gp) { PutPlayerAt(gp, 5); });
             ASSERT_EQ(TextOf(lose->rankText), "5");
             lose->OnClickBtnHome();
+            // Home shows the reward track first; its Continue goes home.
+            game::PopupShowRewards* track = Ui().PopupShowRewards.Get();
+            ASSERT_TRUE(track && track->IsShow());
+            track->OnClickBtnContinue();
+            CloseShownAd();  // the interstitial on the way home
             ASSERT_TRUE(game_->RunUntil([&] { return game_->InLobby(); }, 5));
         }
         game::GameplayManager* gameplay = PlayToEnd(c.mode, game::LevelResult::Timeout, [&](game::GameplayManager* gp) {
@@ -89,7 +98,42 @@ TEST_F(ResultScreens, LoseScreenShowsSectionsButtonsAndPlacePerMode) {
         EXPECT_EQ(TextOf(lose->lifeTimeText), "2m 5s");
         EXPECT_TRUE(Shown(lose->KillsSection));
         EXPECT_TRUE(Shown(lose->LifeTimeSection));
+        // Home stands beside Retry, or alone in the middle of the screen.
+        const engine::Rect home = ScreenRectOf(lose->btnHome.Get()->gameObject());
+        if (c.retryShown) {
+            EXPECT_FALSE(home.Overlaps(ScreenRectOf(lose->btnRetry.Get()->gameObject())));
+            EXPECT_LT(home.center().x, 540.0f);
+        } else {
+            EXPECT_NEAR(home.center().x, 540.0f, 0.5f) << "Home alone is centred";
+        }
     }
+}
+
+TEST_F(ResultScreens, APlaceOfOneToThreeDigitsStaysInsideItsMedal) {
+    Start();
+    game::UiLose* lose = Ui().UiLose.Get();
+    ASSERT_NE(lose, nullptr);
+    engine::ui::Text* rank = lose->rankText.Get();
+    engine::GameObject* medal = rank->transform().parent()->gameObject();
+    const engine::Rect disc = ScreenRectOf(medal);
+    const content::art::RoundFace face = content::art::kRoundButtonFace;
+    const engine::Vec2 centre{disc.x + disc.width * face.centreX, disc.y + disc.height * face.centreY};
+    const float radius = disc.width * face.radius;
+    engine::Vec2 corners[4];
+    engine::ui::RectTransform::Of(rank->gameObject())->GetScreenCorners(corners);
+    for (const engine::Vec2& corner : corners)
+        EXPECT_LE(engine::Vec2::Distance(corner, centre), radius + 0.5f) << "the number's box lies on the medal's face";
+    EXPECT_TRUE(rank->bestFit);
+    const engine::Vec2 box = engine::ui::RectTransform::Of(rank->gameObject())->size();
+    const float size = rank->fontSize;
+    rank->fontSize = rank->minFontSize;
+    for (const char* place : {"7", "42", "125", "999"}) {
+        rank->text = place;
+        const engine::Vec2 need = rank->PreferredSize();
+        EXPECT_LE(need.x, box.x) << place << " fits at the smallest size the number may take";
+        EXPECT_LE(need.y, box.y) << place;
+    }
+    rank->fontSize = size;
 }
 
 TEST_F(ResultScreens, ShowingTheLoseScreenFoldsTheMatchIntoTheLifetimeNumbers) {
@@ -156,6 +200,10 @@ TEST_F(ResultScreens, RetryKeepsTheRetryFlagAndReplaysTheModeHomeClearsItAndGoes
         ASSERT_TRUE(lose->IsShow());
         (c.pressRetry ? lose->btnRetry : lose->btnHome).Get()->onClick.Invoke();
         EXPECT_FALSE(lose->IsShow());
+        // The reward track counts the match first; its Continue goes on with the choice.
+        game::PopupShowRewards* track = Ui().PopupShowRewards.Get();
+        ASSERT_TRUE(track && track->IsShow());
+        track->OnClickBtnContinue();
         EXPECT_EQ(Gm().retry, c.pressRetry) << "Retry keeps what the screen set, Home clears it";
         EXPECT_TRUE(Gm().IsLevelLoading()) << "the level scene reloads";
         ASSERT_TRUE(game_->RunUntil([&] { return !Gm().IsLevelLoading() && game::LevelManager::SharedInstance(); }, 5));

@@ -13,14 +13,15 @@
 #include "game/ads/ad_manager.h"
 #include "game/ads/app_open_ad_manager.h"
 #include "game/ads/max_mediation_controller.h"
-#include "game/core/gameplay_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
+#include "game/match/gameplay_manager.h"
+#include "game/scenes/game_world.h"
 #include "game/services/torvex_remote_config.h"
 #include "game/ui/ui_controller.h"
+#include "game/worm/worm_manager.h"
 #include "sdk/mediation.h"
 #include "sdk/services_config.h"
-#include "game/scenes/game_world.h"
 
 namespace results_test {
 
@@ -70,11 +71,19 @@ protected:
         return ads && ads->MaxMediation.Get() && ads->MaxMediation.Get()->IsLoadInterstitial();
     }
 
+    // Closes the full-screen ad on screen, if any, once its close button works: a shown ad holds
+    // the game until then.
+    void CloseShownAd() {
+        if (!sdk::Mediation::Get().Showing()) return;
+        game_->RunSeconds(config.interstitialCloseDelay + 0.05);
+        EXPECT_TRUE(sdk::Mediation::Get().CloseShownAd());
+    }
+
     game::GameManager& Gm() { return *game_->Gm(); }
-    game::UiController& Ui() { return *Gm().UiController(); }
+    game::UiController& Ui() { return *Gm().uiController.Get(); }
     game::GameplayManager* Gameplay() {
         game::LevelManager* level = game::LevelManager::SharedInstance();
-        return level ? level->GetGameplayManager() : nullptr;
+        return level ? dynamic_cast<game::GameplayManager*>(level->GetGameplayManager()) : nullptr;
     }
 
     // Plays a match of `mode` for two seconds and ends it with `result` (END_GAME follows).

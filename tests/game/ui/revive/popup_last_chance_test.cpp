@@ -8,11 +8,14 @@
 
 #include "../../scenes/game_world.h"
 #include "game/ads/ad_manager.h"
-#include "game/core/gameplay_manager.h"
+#include "game/data/profile.h"
+#include "game/match/gameplay_manager.h"
 #include "game/ui/popup_dialog_canvas.h"
 #include "game/ui/results/ui_lose.h"
 #include "game/ui/revive/popup_last_chance.h"
+#include "game/ui/ui_controller.h"
 #include "game/worm/player_controller.h"
+#include "game/worm/worm_manager.h"
 #include "sdk/services_config.h"
 
 namespace {
@@ -36,7 +39,7 @@ struct ReviveMatch {
         Die();
     }
     game::WormManager* Player() const {
-        game::GameplayManager* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
+        game::MatchController* gameplay = game::LevelManager::SharedInstance()->GetGameplayManager();
         return gameplay ? gameplay->playerManager.Get() : nullptr;
     }
     // The worm stays where it is so nothing but the test ends its life.
@@ -49,14 +52,14 @@ struct ReviveMatch {
     void Die() {
         game::LevelManager::SharedInstance()->EndGame(game::LevelResult::Lose);
         ASSERT_TRUE(g.RunUntil([&] { return g.State() == GameState::END_GAME; }, 2));
-        if (!Popup()->IsShow()) g.Gm()->UiController()->OpenPopupLastChance();
+        if (!Popup()->IsShow()) g.Gm()->uiController.Get()->OpenPopupLastChance();
         ASSERT_TRUE(Popup()->IsShow());
     }
-    PopupLastChance* Popup() const { return g.Gm()->UiController()->PopupLastChance.Get(); }
+    PopupLastChance* Popup() const { return g.Gm()->uiController.Get()->PopupLastChance.Get(); }
     std::string Seconds() const { return Popup()->txtCountDownSecond.Get()->text; }
     float Fill() const { return Popup()->imageProgress.Get()->fillAmount; }
     bool LoseShown() const {
-        game::UiLose* lose = g.Gm()->UiController()->UiLose.Get();
+        game::UiLose* lose = g.Gm()->uiController.Get()->UiLose.Get();
         return lose && lose->IsShow();
     }
     void Press(const engine::Handle<engine::ui::Button>& button) { button.Get()->onClick.Invoke(); }
