@@ -10,7 +10,7 @@ set(ranks
   "match"
   "hud,quests"
   "ui,ads,audio_fx"
-  "rewards"
+  "rewards,shop"
   "scenes,scripting")
 
 set(rank_of_names "")

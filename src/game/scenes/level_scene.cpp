@@ -16,10 +16,12 @@
 #include "engine/world.h"
 #include "game/arena/arena_templates.h"
 #include "game/arena/effects/material_effects.h"
+#include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/asset_path.h"
 #include "game/data/helper.h"
 #include "game/data/json_fields.h"
+#include "game/data/player_data_manager.h"
 #include "game/scenes/mode_templates.h"
 #include "game/worm/follow_batch.h"
 #include "game/worm/mass_manager.h"
@@ -301,6 +303,12 @@ void LobbyManager::Start() {
     WormManager* worm = cascader.Get();
     if (!worm) return;
     worm->Init();
+    // The lobby's worm wears what the player has put on.
+    if (const GameManager* gm = GameManager::Instance()) {
+        const PlayerDataManager& data = gm->PlayerDataManager();
+        worm->EquipWardrobe(data.GetIdEquipSkin(TypeEquipment::SKIN), data.GetIdEquipSkin(TypeEquipment::FLAG),
+                            data.GetIdEquipSkin(TypeEquipment::MASK));
+    }
     // Enters the loop at its right-most point heading up (counter-clockwise).
     worm->SpawnAt(engine::Vec3{loopCentre.x + loopRadius, loopCentre.y, 0}, engine::Quat::Identity());
     if (worm->massManager) worm->massManager->SetSize(length);

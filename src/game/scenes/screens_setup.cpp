@@ -2,6 +2,8 @@
 
 #include "engine/world.h"
 #include "game/rewards/reward_screens.h"
+#include "game/shop/shop_character.h"
+#include "game/shop/shop_event.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/lobby/ui_select_mode.h"
 #include "game/ui/lobby/ui_select_role.h"
@@ -46,6 +48,9 @@ void BuildScreens(engine::World& world, UiController& controller) {
     BuildUiTopChart(world, controller);
     // The cross-promotion panel on the lose screen.
     if (UiLose* lose = controller.UiLose.Get()) BuildLoseScreenPromo(world, &lose->transform());
+    // The wardrobe and the event shop.
+    BuildShopCharacter(world, controller);
+    BuildUiShopEvent(world, controller);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/scenes/start_scene.h"
 
+#include "game/shop/shop_assets.h"
+
 #include <string>
 
 #include "engine/render/camera.h"
@@ -128,6 +130,8 @@ GameManager* BuildStartScene(engine::World& world) {
 
     engine::GameObject* joystick = BuildJoystick(world);
     gm->uiController = CreateUiController(world, joystick);
+    // The wardrobe's pictures go into the player data's lists before any screen shows an icon.
+    FillWardrobeLists(gm->PlayerDataManager());
     BuildScreens(world, *gm->uiController.Get());
 
     BuildAds(world);

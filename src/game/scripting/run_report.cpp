@@ -18,6 +18,8 @@
 #include "game/ui/ui_canvas.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
+#include "game/worm/pet_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game::scripting {
 
@@ -94,6 +96,15 @@ nlohmann::json BuildRunReport(engine::World& world, const ScriptRunner* runner, 
     stats["gamesPlayed"] = ProfileHelper::GetGamesPlayed();
     stats["totalPlayTime"] = ProfileHelper::GetTotalPlayTime();
     report["statistics"] = stats;
+
+    // What the player's worm wears, while it is out (a match being played).
+    if (WormManager* worm = WormManager::PlayerWorm(); worm && worm->isActiveAndEnabled()) {
+        nlohmann::json look = {{"skin", worm->skin}, {"flag", worm->flag}, {"mask", worm->mask}, {"pet", nullptr}};
+        if (engine::Transform* head = worm->Head())
+            if (const Character* character = head->gameObject()->GetComponent<Character>())
+                if (const PetController* pet = character->pet.Get()) look["pet"] = pet->GetId();
+        report["playerWorm"] = look;
+    }
 
     // The pauses: why, how long, and whether the game held still meanwhile (game time and the
     // player's head unmoved while real time ran on).

@@ -17,7 +17,9 @@
 // the screens read in one place, and a screen's own file stays about the screen. The reward
 // screens stand above ui (game/rewards builds on these screens and this controller), so ui names
 // their types only here, forward-declared; their Open… operations are defined in game/rewards
-// beside each screen, and ui reaches them only through those calls.
+// beside each screen, and ui reaches them only through those calls. The shops (game/shop) stand
+// beside the rewards and are reached the same way: OpenShopCharacter and OpenUIEvent are defined
+// in game/shop.
 
 #include <functional>
 
@@ -52,6 +54,10 @@ class PopupChestKey;
 struct RewardEndGame;
 // --- end rewards ---
 class UiTopChart;
+// --- shop (game/shop) ---
+class ShopCharacter;
+class UiShopEvent;
+// --- end shop ---
 
 class UiController : public engine::Component {
 public:
@@ -77,6 +83,9 @@ public:
     void OpenUiBoosterUpgrade();
     // The top chart: its first tab (the global board), then shown over the lobby.
     void OpenUiTopChart();
+    // The wardrobe, and the event shop (Init, then shown); defined with them in game/shop.
+    void OpenShopCharacter();
+    void OpenUIEvent();
 
     // --- rewards (defined in game/rewards, next to each screen) ---
     // The reward popup; nothing while it is shown (the reward on screen stays).
@@ -115,6 +124,10 @@ public:
     engine::Handle<game::PopupChestKey> PopupChestKey;
     // --- end rewards ---
     engine::Handle<game::UiTopChart> UiTopChart;
+    // --- shop ---
+    engine::Handle<game::ShopCharacter> shopCharater;
+    engine::Handle<game::UiShopEvent> UiShopEvent;
+    // --- end shop ---
 
     // Parent of the screens: a full-screen rectangle under the canvas, below the loading cover.
     engine::Handle<engine::GameObject> Screens;

@@ -233,7 +233,7 @@ engine::Vec3 PetController::Offset(float dt) {
     // The spot straight behind the owner, swung up to 90° to either side. The arena plane is
     // x-y: it stands in for the x-z plane of the angle helpers.
     const float behind = VectorUlti::GetAngleFromVector({-forward.x, 0, -forward.y});
-    const float angle = behind + static_cast<float>(engine::Random::Range(-90, 90));
+    const float angle = behind + static_cast<float>(offsetRandom.Range(-90, 90));
     const engine::Vec3 dir3 = VectorUlti::GetVectorFromAngle(angle);
     engine::Vec2 dir = VectorUlti::ToVectorXZ(dir3);
     dir = dir.Magnitude() > 0 ? dir / dir.Magnitude() : engine::Vec2{0, -1};

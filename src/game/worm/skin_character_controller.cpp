@@ -167,6 +167,8 @@ void SkinCharacterController::DressLobbyWorm() {
     engine::GameObject* lobby = level ? level->LobbyManager.Get() : nullptr;
     CascaderRotate* cascader = lobby ? lobby->GetComponentInChildren<CascaderRotate>(true) : nullptr;
     WormManager* worm = cascader ? cascader->gameObject()->GetComponentInParent<WormManager>() : nullptr;
+    // The lobby's swimming worm carries no cascader of its own.
+    if (!worm && lobby) worm = lobby->GetComponentInChildren<WormManager>(true);
     if (worm) worm->EquipWardrobe(currentSkin, currentFlag, currentMask);
 }
 

@@ -23,6 +23,7 @@
 #include "game/worm/camera_controller.h"
 #include "game/worm/flag_manager.h"
 #include "game/worm/head_collider_controller.h"
+#include "game/worm/pet_controller.h"
 #include "game/worm/vibration.h"
 #include "game/worm/worm_template.h"
 
@@ -145,6 +146,17 @@ void WormManager::Init() {
     if (HeadColliderController* hc = headColliderController.Get()) hc->RefreshMode();
     EquipWardrobe();
     FlagFollowScale();
+    if (IsPlayer()) FollowWithPet();
+}
+
+// The player's equipped pet trots after the head (none for -1).
+void WormManager::FollowWithPet() {
+    engine::Transform* head = Head();
+    if (!head) return;
+    auto* character = head->gameObject()->GetComponent<Character>();
+    if (!character) character = head->gameObject()->AddComponent<Character>();
+    if (!world().templates().Has(PetTemplatePath(0))) RegisterPetTemplates(world());
+    character->InitPet();
 }
 
 void WormManager::SpawnAt(engine::Vec3 pos, engine::Quat rotation) {

@@ -104,6 +104,8 @@ public:
 
     // Look.
     void EquipWardrobe();
+    // The player's worm: the equipped pet follows its head (a Character on the head).
+    void FollowWithPet();
     void EquipWardrobe(int skinId, int flagId, int maskId, std::optional<engine::Color> color = std::nullopt);
     void ChangeSkin(int skinId);
     void ChangeFlag(int flagId);

@@ -596,6 +596,23 @@ void SqliteSettingsStore::SetInt(std::string_view key, int value) { Set(key, val
 void SqliteSettingsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
 void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
+void SqliteSettingsStore::SetInts(std::span<const std::pair<std::string, int>> values) {
+    for (const auto& [key, value] : values) values_[key] = Value(value);
+    if (!db_) return;
+    if (needsRewrite_) {
+        AfterWrite(RewriteAll());
+        return;
+    }
+    int rc = Exec(db_, "BEGIN IMMEDIATE");
+    for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+        const Value stored(it->second);
+        rc = WriteRow(it->first, &stored);
+    }
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    AfterWrite(rc);
+}
+
 bool SqliteSettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 template <typename T>

@@ -83,6 +83,8 @@ void UiMainLobby::OnCreate() {
     bind(btnProfile, &UiMainLobby::OnClickBtnProfile);
     bind(btnBoosterUpgrade, &UiMainLobby::OnClickBtnBoosterUpgrade);
     bind(btnTopChart, &UiMainLobby::OnClickBtnTopChart);
+    bind(btnSkin, &UiMainLobby::OnClickShopSkin);
+    bind(btnUiEvent, &UiMainLobby::OnClickBtnUiEvent);
     // The gift box is wired here too (it has no other wiring in this game).
     bind(btnGift, &UiMainLobby::OnClickBtnGift);
     if (!imgSettingScreenRotation)
@@ -172,6 +174,17 @@ void UiMainLobby::OnClickBtnTopChart() {
     lobby_flow::ButtonSound();
     lobby_flow::OpenTopChart();
 }
+
+// --- shops ---------------------------------------------------------------------------------------
+void UiMainLobby::OnClickShopSkin() {
+    if (UiController* ui = lobby_flow::Controller()) ui->OpenShopCharacter();
+    ButtonSound();
+}
+
+void UiMainLobby::OnClickBtnUiEvent() {
+    if (UiController* ui = lobby_flow::Controller()) ui->OpenUIEvent();
+}
+// --- end of shops ----------------------------------------------------------------------------------
 
 void UiMainLobby::OnClickBtnGift() {
     if (WaitingCanvas* waiting = WaitingCanvas::Instance()) waiting->Show("", nullptr, 15);
@@ -357,9 +370,8 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
         lobby->listImgKeys.push_back(image);
     }
 
-    // The side row: gift box, rotation, booster upgrades, top chart (the left column holds the
-    // reward buttons).
-    auto* side = Element(world, &root->transform(), "Side", {1, 0}, {-30, 400}, {190, 950});
+    // The side row: gift box, rotation, booster upgrades.
+    auto* side = Element(world, &root->transform(), "Side", {1, 0}, {-30, 400}, {190, 720});
     lobby->btnGift = lobby_art::RoundIconButton(world, &side->transform(), "Gift", {0.5f, 0}, {0, 0}, 150, "orange",
                                                 "icon:gift:128", "FREE GIFT");
     lobby->listSprRotations = {lobby_art::RotationIcon(false), lobby_art::RotationIcon(true)};
@@ -378,7 +390,16 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     lobby->btnBoosterUpgrade = lobby_art::RoundIconButton(world, &side->transform(), "Booster", {0.5f, 0}, {0, 460},
                                                           150, "purple", "powerup:speed:128", "UPGRADE");
 
-    lobby->btnTopChart = lobby_art::RoundIconButton(world, &side->transform(), "TopChart", {0.5f, 0}, {0, 690}, 150,
+    // The shops go on down the right-hand column, under the side row, at its spacing (the left
+    // column holds the reward buttons): the wardrobe and the event shop.
+    auto* shops = Element(world, &root->transform(), "Shops", {1, 0}, {-30, 1090}, {190, 460});
+    lobby->btnSkin = lobby_art::RoundIconButton(world, &shops->transform(), "Wardrobe", {0.5f, 0}, {0, 0}, 150, "green",
+                                                "shop:skin:5", "SKINS");
+    lobby->btnUiEvent = lobby_art::RoundIconButton(world, &shops->transform(), "Event", {0.5f, 0}, {0, 230}, 150, "red",
+                                                   "icon:star:128", "EVENT");
+    // The top chart goes on down the left-hand column, under the reward buttons.
+    auto* sideLeft = Element(world, &root->transform(), "SideLeft", {0, 0}, {30, 1340}, {190, 230});
+    lobby->btnTopChart = lobby_art::RoundIconButton(world, &sideLeft->transform(), "TopChart", {0.5f, 0}, {0, 0}, 150,
                                                     "yellow", "icon:trophy:128", "TOP CHART");
 
     // Play.
