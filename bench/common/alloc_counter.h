@@ -30,7 +30,7 @@ inline void CountAllocation(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     ++t_allocations;
     if (!g_traceAllocations.load(std::memory_order_relaxed)) return;
-    static thread_local bool inside = false;   // backtrace() may allocate itself
+    static thread_local bool inside = false;  // backtrace() may allocate itself
     if (inside) return;
     inside = true;
     void* frames[24];

@@ -207,10 +207,11 @@ int main(int argc, char** argv) {
                 framesOver, maxMs, maxWhere.c_str());
     std::printf("heap allocations in those frames: %lld, in %d frames (worker threads meanwhile: %lld)\n", allocations,
                 framesAllocating, workerAllocations);
-    std::printf("the loading screen went at %.1f ms (%zu pictures still to draw); frames after it: %d; over 16.7 ms: "
-                "%d; slowest %.2f ms; heap allocations: %lld, in %d frames\n",
-                coverGoneMs, waitingAtCover, framesAfterCover, overAfterCover, maxAfterCoverMs, allocationsAfterCover,
-                allocatingAfterCover);
+    std::printf(
+        "the loading screen went at %.1f ms (%zu pictures still to draw); frames after it: %d; over 16.7 ms: "
+        "%d; slowest %.2f ms; heap allocations: %lld, in %d frames\n",
+        coverGoneMs, waitingAtCover, framesAfterCover, overAfterCover, maxAfterCoverMs, allocationsAfterCover,
+        allocatingAfterCover);
     double lo = 0;
     for (std::size_t b = 0; b < kEdges.size(); ++b) {
         if (kEdges[b] > 1.0e299)

@@ -62,9 +62,7 @@ std::uint64_t FreshSeed() {
 }
 
 // Takes every "--analytics" out of `args`; whether there was one.
-bool TakeAnalyticsFlag(std::vector<std::string>& args) {
-    return std::erase(args, std::string("--analytics")) > 0;
-}
+bool TakeAnalyticsFlag(std::vector<std::string>& args) { return std::erase(args, std::string("--analytics")) > 0; }
 
 // Whether a --sdk pair sets auto_finish itself (then a headless run keeps that choice).
 bool SetsAutoFinish(const std::vector<std::string>& args) {
@@ -139,8 +137,8 @@ int main(int argc, char** argv) {
     if (const std::string& name = commandLine.options.gameMode; !name.empty()) {
         autoplayMode = game::ParseGameplayMode(name);
         if (!autoplayMode) {
-            std::fprintf(stderr, "wriggle: --mode wants Endless, Time, Treasure or Coop, not \"%s\"\n\n%s", name.c_str(),
-                         platform::CommandLineHelp().c_str());
+            std::fprintf(stderr, "wriggle: --mode wants Endless, Time, Treasure or Coop, not \"%s\"\n\n%s",
+                         name.c_str(), platform::CommandLineHelp().c_str());
             return 2;
         }
     }
@@ -185,8 +183,7 @@ int main(int argc, char** argv) {
     // this one.
     std::optional<RunDataFolder> runFolder;
     const char* dataDirVariable = std::getenv("WRIGGLE_DATA_DIR");
-    if (options.mode != platform::AppMode::Window && options.dataDir.empty() &&
-        (!dataDirVariable || !*dataDirVariable))
+    if (options.mode != platform::AppMode::Window && options.dataDir.empty() && (!dataDirVariable || !*dataDirVariable))
         runFolder.emplace();
     ForwardErrorsToCrashReporter();
     // One game per data folder: a second one would overwrite the first one's progress with its
@@ -281,7 +278,8 @@ int main(int argc, char** argv) {
         }
         // A match's end is where a player has the most to lose: the store backs itself up then
         // (the frame after END_GAME is entered, once the level record has moved on).
-        platform::SqliteSettingsStore* diskStore = opened.store && !opened.store->IsMemoryOnly() ? opened.store.get() : nullptr;
+        platform::SqliteSettingsStore* diskStore = opened.store && !opened.store->IsMemoryOnly() ? opened.store.get()
+                                                                                                 : nullptr;
         game::GameState lastState = game::GameState::LOBBY;
         app.beforeFrame = [&runner, &autoplay, diskStore, &lastState](platform::App& a) {
             if (const game::GameManager* gm = game::GameManager::Instance()) {

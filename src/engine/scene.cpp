@@ -264,7 +264,9 @@ int ObjectPool::CountFree(std::string_view path) const {
     return n;
 }
 
-bool ObjectPool::IsSpawned(const GameObject* object) const { return object && !object->IsDestroyed() && !object->pooled_; }
+bool ObjectPool::IsSpawned(const GameObject* object) const {
+    return object && !object->IsDestroyed() && !object->pooled_;
+}
 
 void ObjectPool::ApplyReturns() {
     for (const auto& h : returning_) {

@@ -55,7 +55,9 @@ public:
     static SettingsStore& Store();
 
     static int GetInt(std::string_view key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
-    static float GetFloat(std::string_view key, float defaultValue = 0.0f) { return Store().GetFloat(key, defaultValue); }
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f) {
+        return Store().GetFloat(key, defaultValue);
+    }
     static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
         return Store().GetString(key, defaultValue);
     }

@@ -90,8 +90,8 @@ void AppOpenAds::Load(const std::string& adUnitId, const AdRequest&, ScreenOrien
         }
     }
     const ServicesConfig& c = Config();
-    const float latency =
-        c.loadLatencyMax > c.loadLatencyMin ? ServicesRng().Range(c.loadLatencyMin, c.loadLatencyMax) : c.loadLatencyMin;
+    const float latency = c.loadLatencyMax > c.loadLatencyMin ? ServicesRng().Range(c.loadLatencyMin, c.loadLatencyMax)
+                                                              : c.loadLatencyMin;
     detail::After(latency, [adUnitId, online, filled, done = std::move(done)] {
         if (!done) return;
         if (!filled) {

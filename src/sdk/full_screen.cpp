@@ -8,9 +8,9 @@ namespace sdk {
 
 namespace {
 struct State {
-    int showing = 0;             // full-screen ads on screen (one, in practice)
-    bool anyClosed = false;      // an ad has closed since start or the last reset
-    double lastClosedAt = 0;     // real seconds of the world clock
+    int showing = 0;          // full-screen ads on screen (one, in practice)
+    bool anyClosed = false;   // an ad has closed since start or the last reset
+    double lastClosedAt = 0;  // real seconds of the world clock
     engine::Event<bool> changed;
 };
 

@@ -43,7 +43,8 @@ nlohmann::json ToJson(const State& s) {
     j["nextId"] = s.nextId;
     j["channels"] = nlohmann::json::array();
     for (const NotificationChannel& c : s.channels)
-        j["channels"].push_back({{"id", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}});
+        j["channels"].push_back(
+            {{"id", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}});
     j["notifications"] = nlohmann::json::array();
     for (const StoredNotification& n : s.notifications)
         j["notifications"].push_back({{"id", n.id},
@@ -180,8 +181,9 @@ int LocalNotifications::SendNotification(const LocalNotification& notification, 
     if (!platform::DataFolder()) return 0;  // nowhere to keep it (the data folder's own line says why)
     // Room for the new one: the oldest delivered reminders go first, then the oldest of all.
     while (s.notifications.size() >= kMaxKept) {
-        auto delivered = std::find_if(s.notifications.begin(), s.notifications.end(),
-                                      [](const StoredNotification& n) { return n.status == NotificationStatus::Delivered; });
+        auto delivered = std::find_if(s.notifications.begin(), s.notifications.end(), [](const StoredNotification& n) {
+            return n.status == NotificationStatus::Delivered;
+        });
         s.notifications.erase(delivered != s.notifications.end() ? delivered : s.notifications.begin());
     }
     StoredNotification stored{s.nextId++, std::string(channel), notification, NotificationStatus::Scheduled};
@@ -212,7 +214,8 @@ NotificationStatus LocalNotifications::CheckScheduledNotificationStatus(int id) 
 void LocalNotifications::CancelNotification(int id) {
     State& s = S();
     Load(s);
-    auto it = std::find_if(s.notifications.begin(), s.notifications.end(), [id](const StoredNotification& n) { return n.id == id; });
+    auto it = std::find_if(s.notifications.begin(), s.notifications.end(),
+                           [id](const StoredNotification& n) { return n.id == id; });
     if (it == s.notifications.end()) return;
     s.notifications.erase(it);
     Save(s);

@@ -110,8 +110,8 @@ void Mediation::LoadAd(AdKind kind, const std::string& adUnitId) {
     detail::After(DrawLatency(), [this, kind, adUnitId, key, online, filled] {
         loading_.erase(key);
         if (!filled) {
-            EventsOf(kind).OnAdLoadFailed.Invoke(
-                adUnitId, online ? ErrorInfo{kErrorNoFill, "no fill"} : ErrorInfo{kErrorNoNetwork, "no network"});
+            EventsOf(kind).OnAdLoadFailed.Invoke(adUnitId, online ? ErrorInfo{kErrorNoFill, "no fill"}
+                                                                  : ErrorInfo{kErrorNoNetwork, "no network"});
             return;
         }
         AdInfo info;
@@ -164,8 +164,7 @@ void Mediation::ShowAd(AdKind kind, const std::string& adUnitId, const std::stri
     detail::After(0, [serial] { Get().DeliverDisplayNotice(serial); });
     if (c.autoFinish) {
         autoFinishToEnd_ = c.watchToEnd || kind == AdKind::Interstitial;
-        const float after =
-            autoFinishToEnd_ ? std::max(c.autoFinishSeconds, shown.closeAfter) : c.autoFinishSeconds;
+        const float after = autoFinishToEnd_ ? std::max(c.autoFinishSeconds, shown.closeAfter) : c.autoFinishSeconds;
         detail::After(after, [serial] { Get().AutoFinish(serial); });
     }
 }
@@ -202,8 +201,10 @@ void Mediation::DeliverDisplayNotice(std::uint64_t serial) {
 
 void Mediation::AutoFinish(std::uint64_t serial) {
     if (!showing_ || showSerial_ != serial) return;
-    if (autoFinishToEnd_) CloseShownAd();
-    else AbandonShownAd();
+    if (autoFinishToEnd_)
+        CloseShownAd();
+    else
+        AbandonShownAd();
 }
 
 float Mediation::CloseCountdown() const {

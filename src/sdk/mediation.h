@@ -73,7 +73,7 @@ struct AdUnitEvents {
 struct ShownAd {
     AdKind kind = AdKind::Interstitial;
     AdInfo info;
-    double shownAt = 0;  // real seconds of the world clock
+    double shownAt = 0;    // real seconds of the world clock
     float closeAfter = 0;  // the close button works from then on (the reward's countdown)
 };
 
@@ -185,9 +185,9 @@ private:
     // (and their texts' capacity) are reused, so an interstitial in the middle of a match
     // allocates nothing.
     struct DisplayNotice {
-        std::uint64_t serial = 0;  // the show it reports; 0 once delivered
+        std::uint64_t serial = 0;      // the show it reports; 0 once delivered
         std::uint64_t generation = 0;  // the services' generation it was made in
-        bool delivering = false;  // its notifications are running (a nested show must not take it)
+        bool delivering = false;       // its notifications are running (a nested show must not take it)
         AdKind kind = AdKind::Interstitial;
         AdInfo info;
     };
@@ -214,7 +214,7 @@ private:
     std::string mrecUnit_;
     bool bannerShowing_ = false;
     bool mrecShowing_ = false;
-    BannerLoad bannerLoads_[2];  // the banner's, then the medium rectangle's
+    BannerLoad bannerLoads_[2];      // the banner's, then the medium rectangle's
     std::uint32_t bannerViews_ = 0;  // creations of a banner or medium rectangle so far
 };
 

@@ -81,9 +81,12 @@ struct FillKey {
     AdKind kind;
 };
 constexpr FillKey kFillKeys[] = {
-    {"interstitial", AdKind::Interstitial}, {"rewarded", AdKind::Rewarded},
-    {"rewarded_interstitial", AdKind::RewardedInterstitial}, {"banner", AdKind::Banner},
-    {"mrec", AdKind::MRec}, {"app_open", AdKind::AppOpen},
+    {"interstitial", AdKind::Interstitial},
+    {"rewarded", AdKind::Rewarded},
+    {"rewarded_interstitial", AdKind::RewardedInterstitial},
+    {"banner", AdKind::Banner},
+    {"mrec", AdKind::MRec},
+    {"app_open", AdKind::AppOpen},
 };
 
 }  // namespace
@@ -104,8 +107,8 @@ bool ServicesConfig::Apply(std::string_view key, std::string_view value, std::st
     key = Trim(key);
     value = Trim(value);
     const auto bad = [&](std::string_view expected) {
-        error = "the setting " + std::string(key) + " wants " + std::string(expected) + ", not '" +
-                std::string(value) + "'";
+        error = "the setting " + std::string(key) + " wants " + std::string(expected) + ", not '" + std::string(value) +
+                "'";
         return false;
     };
     if (key == "seed") {
@@ -150,11 +153,16 @@ bool ServicesConfig::Apply(std::string_view key, std::string_view value, std::st
         key == "overlays") {
         bool v = false;
         if (!ParseBool(value, v)) return bad("true or false");
-        if (key == "no_network") noNetwork = v;
-        else if (key == "services_available") servicesAvailable = v;
-        else if (key == "auto_finish") autoFinish = v;
-        else if (key == "watch_to_end") watchToEnd = v;
-        else overlays = v;
+        if (key == "no_network")
+            noNetwork = v;
+        else if (key == "services_available")
+            servicesAvailable = v;
+        else if (key == "auto_finish")
+            autoFinish = v;
+        else if (key == "watch_to_end")
+            watchToEnd = v;
+        else
+            overlays = v;
         return true;
     }
     struct SecondsKey {
@@ -162,9 +170,12 @@ bool ServicesConfig::Apply(std::string_view key, std::string_view value, std::st
         float* field;
     };
     const SecondsKey secondsKeys[] = {
-        {"init_latency", &initLatency}, {"fetch_latency", &fetchLatency},
-        {"auto_finish_seconds", &autoFinishSeconds}, {"rewarded_seconds", &rewardedSeconds},
-        {"interstitial_close_delay", &interstitialCloseDelay}, {"app_open_close_delay", &appOpenCloseDelay},
+        {"init_latency", &initLatency},
+        {"fetch_latency", &fetchLatency},
+        {"auto_finish_seconds", &autoFinishSeconds},
+        {"rewarded_seconds", &rewardedSeconds},
+        {"interstitial_close_delay", &interstitialCloseDelay},
+        {"app_open_close_delay", &appOpenCloseDelay},
         {"frequency_cap", &frequencyCapSeconds},
     };
     for (const SecondsKey& s : secondsKeys) {
@@ -189,8 +200,8 @@ bool ServicesConfig::Apply(std::string_view key, std::string_view value, std::st
     if (key == "promo_host") {
         // A host name or address with an optional port: nothing that could bend the URL.
         const bool ok = value.size() <= 253 && std::all_of(value.begin(), value.end(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':';
-        });
+                            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':';
+                        });
         if (!ok) return bad("a host name with an optional :port");
         promoHost = std::string(value);
         return true;
@@ -245,10 +256,14 @@ bool ServicesConfig::LoadJsonFile(const std::filesystem::path& file, std::string
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
         std::string value;
-        if (it->is_string()) value = it->get<std::string>();
-        else if (it->is_boolean()) value = it->get<bool>() ? "true" : "false";
-        else if (it->is_number_unsigned()) value = std::to_string(it->get<std::uint64_t>());
-        else if (it->is_number()) value = std::to_string(it->get<double>());
+        if (it->is_string())
+            value = it->get<std::string>();
+        else if (it->is_boolean())
+            value = it->get<bool>() ? "true" : "false";
+        else if (it->is_number_unsigned())
+            value = std::to_string(it->get<std::uint64_t>());
+        else if (it->is_number())
+            value = std::to_string(it->get<double>());
         else {
             engine::Log::Warning("service settings: '" + it.key() + "' is neither a number, a switch nor a text");
             continue;

@@ -46,12 +46,15 @@ int Price(int face) {
 // faces to buy at once).
 std::string ShoppingScript(int first) {
     const std::string shop = "Canvas/Screens/ShopCharacter/";
-    std::string s = "waitstate LOBBY 60\nwaithidden LoadingStartCanvas/LoadingStart 60\n"
-                    "click Canvas/Screens/UiMainLobby/Shops/Wardrobe\nwait 0.3\nclick " + shop + "Tabs/Tab1\nwait 0.2\n";
+    std::string s =
+        "waitstate LOBBY 60\nwaithidden LoadingStartCanvas/LoadingStart 60\n"
+        "click Canvas/Screens/UiMainLobby/Shops/Wardrobe\nwait 0.3\nclick " +
+        shop + "Tabs/Tab1\nwait 0.2\n";
     for (int page = 0; page < first; ++page) s += "click " + shop + "NextPage\nwait 0.4\n";
     for (int page = first; page < kPages; ++page) {
         for (int k = 0; k < 20; ++k) {
-            const std::string item = shop + "Contents/Content1/Viewport/Pages/Page" + std::to_string(page) + "/Item" + std::to_string(k);
+            const std::string item =
+                shop + "Contents/Content1/Viewport/Pages/Page" + std::to_string(page) + "/Item" + std::to_string(k);
             s += "click " + item + "\nclick " + shop + "Actions/Coin\n";
         }
         s += "click " + shop + "NextPage\nwait 0.5\n";
@@ -60,7 +63,8 @@ std::string ShoppingScript(int first) {
 }
 
 int StoredInt(const fs::path& file, const std::string& key, int fallback) {
-    const std::optional<std::string> text = app_test::QueryText(file, "SELECT ivalue FROM prefs WHERE key = '" + key + "'");
+    const std::optional<std::string> text =
+        app_test::QueryText(file, "SELECT ivalue FROM prefs WHERE key = '" + key + "'");
     return text && !text->empty() ? std::stoi(*text) : fallback;
 }
 
@@ -90,7 +94,8 @@ TEST(GameKill, AKillMidPurchaseNeverTakesGoldWithoutTheItemNorTheReverse) {
         // Killed while it shops: after its first purchase of the session, at a random moment.
         if (!game.WaitForOutput("Bought FLAG", 90s)) {
             const int code = game.Wait();
-            FAIL() << "no purchase (exit " << code << ")\n" << game.Output().substr(game.Output().size() > 3000 ? game.Output().size() - 3000 : 0);
+            FAIL() << "no purchase (exit " << code << ")\n"
+                   << game.Output().substr(game.Output().size() > 3000 ? game.Output().size() - 3000 : 0);
         }
         game.Pump(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, kSlowest)(random)));
         game.Kill();

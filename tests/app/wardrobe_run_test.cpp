@@ -47,21 +47,35 @@ TEST(WardrobeRun, BuyWearPlayThenBuyInTheEventShopByAd) {
         "waitstate LOBBY 60\nwaithidden LoadingStartCanvas/LoadingStart 60\nsetgold 3000\n"
         "click Canvas/Screens/UiMainLobby/Shops/Wardrobe\nwait 0.3\n"
         // Skins: skin 2 for 500, tapped twice.
-        "click " + Page(0, 0, 2) + "\nclick " + kShop + "Actions/Coin\nclick " + kShop + "Actions/Coin\n"
+        "click " +
+        Page(0, 0, 2) + "\nclick " + kShop + "Actions/Coin\nclick " + kShop +
+        "Actions/Coin\n"
         // Faces: page 2, face 47 (row 2: 300) bought and worn.
-        "click " + kShop + "Tabs/Tab1\nclick " + kShop + "NextPage\nwait 0.5\nclick " + kShop + "NextPage\nwait 0.5\n"
-        "click " + Page(1, 2, 7) + "\nclick " + kShop + "Actions/Coin\n"
+        "click " +
+        kShop + "Tabs/Tab1\nclick " + kShop + "NextPage\nwait 0.5\nclick " + kShop +
+        "NextPage\nwait 0.5\n"
+        "click " +
+        Page(1, 2, 7) + "\nclick " + kShop +
+        "Actions/Coin\n"
         // Pets: only looked at. Masks: mask 1 for 800.
-        "click " + kShop + "Tabs/Tab2\nclick " + Page(2, 0, 3) + "\n"
-        "click " + kShop + "Tabs/Tab3\nclick " + Page(3, 0, 1) + "\nclick " + kShop + "Actions/Coin\n"
+        "click " +
+        kShop + "Tabs/Tab2\nclick " + Page(2, 0, 3) +
+        "\n"
+        "click " +
+        kShop + "Tabs/Tab3\nclick " + Page(3, 0, 1) + "\nclick " + kShop +
+        "Actions/Coin\n"
         // A locked mask offers nothing.
-        "click " + Page(3, 0, 8) + "\nclick " + kShop + "Actions/Coin\n"
-        "click " + kShop + "Header/Back\nwait 0.3\nmode Endless\nwaitstate IN_GAME 10\nwait 1.5\nquit\n";
+        "click " +
+        Page(3, 0, 8) + "\nclick " + kShop +
+        "Actions/Coin\n"
+        "click " +
+        kShop + "Header/Back\nwait 0.3\nmode Endless\nwaitstate IN_GAME 10\nwait 1.5\nquit\n";
     const nlohmann::json first = Play(data, temp.Path(), "wardrobe", wardrobe);
     ASSERT_TRUE(first.is_object());
     const nlohmann::json& stored = first["stored"];
     EXPECT_EQ(stored["GOLD"], 3000 - 500 - 300 - 800);
-    for (const char* key : {"DataTypeSkinSKIN2", "DataTypeSkinFLAG47", "DataTypeSkinMASK1"}) EXPECT_EQ(stored[key], 1) << key;
+    for (const char* key : {"DataTypeSkinSKIN2", "DataTypeSkinFLAG47", "DataTypeSkinMASK1"})
+        EXPECT_EQ(stored[key], 1) << key;
     EXPECT_FALSE(stored.contains("DataTypeSkinMASK8")) << "the level lock held";
     EXPECT_EQ(stored["DataEquipSkinSKIN"], 2);
     EXPECT_EQ(stored["DataEquipSkinFLAG"], 47);

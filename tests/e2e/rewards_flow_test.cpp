@@ -45,14 +45,19 @@ std::string Tap(const std::string& path) { return "waithidden SdkAdOverlay/FullS
 // One Endless match: the key picked up, a death, "No, thanks", Home, the track's Continue.
 std::string KeyMatch(bool rateOffer, bool trackOffer) {
     std::string s = "waitshown " + kPlay + " 5\n" + Tap(kPlay) + "waitshown " + kScreens +
-                    "UISelectMode/Panel/Modes/Endless 2\nwait 0.3\n" + Tap(kScreens + "UISelectMode/Panel/Modes/Endless") +
-                    "waitstate IN_GAME 2\nwait 1\npickkey\nwait 0.5\nendgame Lose\n" +
-                    "waitshown " + kScreens + "PopupLastChance/Skip 2\nwait 0.5\n" + Tap(kScreens + "PopupLastChance/Skip") +
-                    "waitshown " + kScreens + "UiLose/BtnHome 2\nwait 0.5\n";
-    if (rateOffer) s += "waitshown PopupRateGame/Card/Skip 2\n" + Tap("PopupRateGame/Card/Skip") + "waithidden PopupRateGame/Card 2\n";
+                    "UISelectMode/Panel/Modes/Endless 2\nwait 0.3\n" +
+                    Tap(kScreens + "UISelectMode/Panel/Modes/Endless") +
+                    "waitstate IN_GAME 2\nwait 1\npickkey\nwait 0.5\nendgame Lose\n" + "waitshown " + kScreens +
+                    "PopupLastChance/Skip 2\nwait 0.5\n" + Tap(kScreens + "PopupLastChance/Skip") + "waitshown " +
+                    kScreens + "UiLose/BtnHome 2\nwait 0.5\n";
+    if (rateOffer)
+        s += "waitshown PopupRateGame/Card/Skip 2\n" + Tap("PopupRateGame/Card/Skip") +
+             "waithidden PopupRateGame/Card 2\n";
     s += Tap(kScreens + "UiLose/BtnHome") + "waitshown " + kTrackContinue + " 3\nwait 1.2\n";
     // A completed item is offered a second after the track shows: forgone here.
-    if (trackOffer) s += "waitshown " + kScreens + "PopupRewardEndGame/Panel/Close 2\n" + Tap(kScreens + "PopupRewardEndGame/Panel/Close");
+    if (trackOffer)
+        s += "waitshown " + kScreens + "PopupRewardEndGame/Panel/Close 2\n" +
+             Tap(kScreens + "PopupRewardEndGame/Panel/Close");
     return s + Tap(kTrackContinue) + "waitstate LOBBY 6\nwaitshown " + kPlay + " 3\nwait 0.3\n";
 }
 
@@ -80,7 +85,8 @@ struct RewardsRun {
     // With `realTime` each frame also lets a moment of real time pass (a video's reward comes
     // from the services' thread).
     void Play(const std::string& script, double seconds, bool realTime = false) {
-        game::scripting::ScriptRunner runner(g->world, game::scripting::ParseScript("now " + std::string(kStart) + "\n" + kLoadingGone + script));
+        game::scripting::ScriptRunner runner(
+            g->world, game::scripting::ParseScript("now " + std::string(kStart) + "\n" + kLoadingGone + script));
         ASSERT_EQ(runner.script().malformedLines, 0);
         g->beforeFrame = [&] {
             runner.BeforeFrame();
@@ -130,7 +136,8 @@ TEST(RewardsFlow, KeysFromThreeMatchesOpenTheChestsInTheLobby) {
     EXPECT_EQ(chests->reward, run.Data().DataRewardEndGame.Datas[1]);
     const int gold = run.Gold();
     std::string open;
-    for (int i : {0, 4, 8}) open += Tap(kScreens + "PopupChestKey/Chests/Chest" + std::to_string(i) + "/Closed") + "wait 0.5\n";
+    for (int i : {0, 4, 8})
+        open += Tap(kScreens + "PopupChestKey/Chests/Chest" + std::to_string(i) + "/Closed") + "wait 0.5\n";
     run.Play(open + "waitshown " + kScreens + "PopupChestKey/Video 1\n" + Tap(kScreens + "PopupChestKey/Close") +
                  "waithidden " + kScreens + "PopupChestKey 2\nwaitshown " + kPlay + " 2\n",
              20);
@@ -155,8 +162,8 @@ TEST(RewardsFlow, AFreeSpinThenSevenHoursOnTheCalendarThenAnother) {
     game::LuckyWheel* screen = run.Gm().uiController.Get()->LuckeyWheel.Get();
     EXPECT_FALSE(screen->btnFreeSpin.Get()->interactable) << "one second short of seven hours";
     EXPECT_EQ(screen->txtClockFreeSpin.Get()->text, "00H 00M");
-    run.Play("advance 25199\n" + Tap(wheel + "Back") + "advance 1\n" + Tap(kRewards + "Spin") +
-                 "wait 0.3\n" + Tap(wheel + "FreeSpin") + "wait 3.5\n",
+    run.Play("advance 25199\n" + Tap(wheel + "Back") + "advance 1\n" + Tap(kRewards + "Spin") + "wait 0.3\n" +
+                 Tap(wheel + "FreeSpin") + "wait 3.5\n",
              20);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(run.Data().GetNumberWatchVideoSpin(), 2);
@@ -169,8 +176,8 @@ TEST(RewardsFlow, BothDailyGiftsTenMinutesApart) {
     RewardsRun run;
     const std::string daily = kRewards + "Daily";
     const std::string claim = kScreens + "PopupQuest/Panel/Claim";
-    run.Play("waitshown " + kPlay + " 5\nwait 0.3\n" + Tap(daily) + "waitshown " + claim + " 2\nwait 0.3\n" + Tap(claim) +
-                 "waithidden " + claim + " 2\nadvance 599\nwait 0.2\n" + Tap(daily) + "wait 0.3\n",
+    run.Play("waitshown " + kPlay + " 5\nwait 0.3\n" + Tap(daily) + "waitshown " + claim + " 2\nwait 0.3\n" +
+                 Tap(claim) + "waithidden " + claim + " 2\nadvance 599\nwait 0.2\n" + Tap(daily) + "wait 0.3\n",
              20);
     if (::testing::Test::HasFatalFailure()) return;
     const int afterOne = run.Gold();
@@ -193,8 +200,8 @@ TEST(RewardsFlow, AFullEggIsCashedInForAVideo) {
     RewardsRun run([](engine::SettingsStore& s) { s.SetInt("SaveCoin", 260); });
     const std::string egg = kScreens + "UIEggLevel/Panel/";
     ASSERT_TRUE(run.RewardedReady());
-    run.Play("waitshown " + kPlay + " 5\nwait 0.3\n" + Tap(kRewards + "Egg") + "waitshown " + egg + "Claim 3\nwait 0.3\n" +
-                 Tap(egg + "Claim") + "waithidden " + egg + "Claim 10\nwait 1.6\n",
+    run.Play("waitshown " + kPlay + " 5\nwait 0.3\n" + Tap(kRewards + "Egg") + "waitshown " + egg +
+                 "Claim 3\nwait 0.3\n" + Tap(egg + "Claim") + "waithidden " + egg + "Claim 10\nwait 1.6\n",
              30, true);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(run.Gold(), 200) << "the egg of level 1 pays 200; the 60 coins beyond were dropped";
@@ -205,12 +212,14 @@ TEST(RewardsFlow, AFullEggIsCashedInForAVideo) {
 
 TEST(RewardsFlow, ALevelUpFillsTheLevelTrackAtTheNextLevelLoadAndItsStepIsClaimed) {
     // Exactly at the first threshold: the match's first point levels the player up.
-    RewardsRun run([](engine::SettingsStore& s) { s.SetInt("AccumulatedScore", game::ProfileHelper::GetLevelThreshold(1)); });
+    RewardsRun run(
+        [](engine::SettingsStore& s) { s.SetInt("AccumulatedScore", game::ProfileHelper::GetLevelThreshold(1)); });
     const std::string track = kScreens + "UiProgressReward/";
     run.Play("waitshown " + kPlay + " 5\n" + Tap(kPlay) + "waitshown " + kScreens +
                  "UISelectMode/Panel/Modes/Endless 2\nwait 0.3\n" + Tap(kScreens + "UISelectMode/Panel/Modes/Endless") +
-                 "waitstate IN_GAME 2\nkeydown Right\nwaitshown " + kScreens + "PopupLastChance 25\nkeyup Right\nwait 0.5\n" +
-                 Tap(kScreens + "PopupLastChance/Skip") + "waitshown " + kScreens + "UiLose/BtnHome 2\nwait 0.5\n",
+                 "waitstate IN_GAME 2\nkeydown Right\nwaitshown " + kScreens +
+                 "PopupLastChance 25\nkeyup Right\nwait 0.5\n" + Tap(kScreens + "PopupLastChance/Skip") + "waitshown " +
+                 kScreens + "UiLose/BtnHome 2\nwait 0.5\n",
              60);
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_EQ(game::ProfileHelper::GetPlayerLevel(), 2) << "the match scored";

@@ -30,9 +30,13 @@ protected:
         max.InitializeSdk();
         Run(0.2);
         max.interstitial.OnAdDisplayFailed.Subscribe(
-            [this](const std::string& unit, const sdk::ErrorInfo& e, const sdk::AdInfo&) { failures.push_back({unit, e.code}); });
+            [this](const std::string& unit, const sdk::ErrorInfo& e, const sdk::AdInfo&) {
+                failures.push_back({unit, e.code});
+            });
         max.rewardedInterstitial.OnAdDisplayFailed.Subscribe(
-            [this](const std::string& unit, const sdk::ErrorInfo& e, const sdk::AdInfo&) { failures.push_back({unit, e.code}); });
+            [this](const std::string& unit, const sdk::ErrorInfo& e, const sdk::AdInfo&) {
+                failures.push_back({unit, e.code});
+            });
     }
     // Loads every unit the test shows.
     void LoadAll() {
@@ -85,9 +89,8 @@ TEST_F(FrequencyCap, NoTwoFullScreenAdsWithinTheIntervalWhicheverPlacementAsks) 
     }
     bool appOpenFailed = false;
     auto appOpen = std::make_shared<sdk::AppOpenAd>("open");
-    appOpen->OnAdFullScreenContentFailed.Subscribe([&](const sdk::AdError& e) {
-        appOpenFailed = e.code == sdk::kErrorFrequencyCapped;
-    });
+    appOpen->OnAdFullScreenContentFailed.Subscribe(
+        [&](const sdk::AdError& e) { appOpenFailed = e.code == sdk::kErrorFrequencyCapped; });
     appOpen->Show();
     Run(0.05);
     EXPECT_TRUE(appOpenFailed) << "the app-open ad keeps the same spacing";

@@ -31,9 +31,9 @@ public:
     LocalHttpsServer() {
         if (folder_.Path().empty()) return;
         const std::string dir = folder_.Path().string();
-        const std::string makeCert = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + dir + "/key.pem' -out '" +
-                                     dir + "/cert.pem' -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1" +
-                                     " >/dev/null 2>&1";
+        const std::string makeCert =
+            "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + dir + "/key.pem' -out '" + dir +
+            "/cert.pem' -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1" + " >/dev/null 2>&1";
         if (std::system(makeCert.c_str()) != 0) return;
         std::ofstream(folder_ / "server.py") << R"PY(
 import http.server, ssl, sys, threading, json

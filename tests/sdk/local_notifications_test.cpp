@@ -89,10 +89,11 @@ class LocalNotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sdk::LocalNotifications::Reset();
-        sdk::LocalNotifications::SetDeliverer([this](const sdk::StoredNotification& n, const sdk::NotificationChannel& c) {
-            shown.push_back(n);
-            channels.push_back(c.id);
-        });
+        sdk::LocalNotifications::SetDeliverer(
+            [this](const sdk::StoredNotification& n, const sdk::NotificationChannel& c) {
+                shown.push_back(n);
+                channels.push_back(c.id);
+            });
         sdk::LocalNotifications::RegisterNotificationChannel({"channel_lucky", "Spin Channel", "Spin notifications"});
     }
     void TearDown() override {
@@ -141,8 +142,8 @@ TEST_F(LocalNotificationsTest, RemindersDueWhileClosedAreShownAtTheNextStartUnle
     const std::int64_t now = 1000 + 10 * 3600;
     ASSERT_LT(now - 1000, sdk::LocalNotifications::kLateLimit);
     ASSERT_GT(now + 100000 - 100, 0);
-    sdk::LocalNotifications::UpdateScheduledNotification(stale, At(now - sdk::LocalNotifications::kLateLimit - 1, "stale"),
-                                                         "channel_lucky");
+    sdk::LocalNotifications::UpdateScheduledNotification(
+        stale, At(now - sdk::LocalNotifications::kLateLimit - 1, "stale"), "channel_lucky");
     EXPECT_EQ(sdk::LocalNotifications::Poll(now), 1);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].notification.title, "recent");
@@ -184,7 +185,8 @@ TEST(LocalNotificationsOnTheDesktop, ADueReminderReachesTheNotificationServer) {
     platform::testing::TempFolder folder;
     platform::ScopedDataFolder data{folder.Path()};
     sdk::LocalNotifications::Reset();
-    sdk::LocalNotifications::RegisterNotificationChannel({"channel_open_app", "Open App Channel", "Open App notifications"});
+    sdk::LocalNotifications::RegisterNotificationChannel(
+        {"channel_open_app", "Open App Channel", "Open App notifications"});
     sdk::LocalNotifications::SendNotification({"The arena misses you", "Come back!", "icon_small", "icon_large", 500},
                                               "channel_open_app");
     EXPECT_EQ(sdk::LocalNotifications::Poll(600), 1);

@@ -96,16 +96,18 @@ engine::Image ItemTile(ItemTileState state, int size) {
     c.FillRoundedRect(tile, r, Paint::Linear({0, tile.y0}, {0, tile.y1}, top, bottom));
     c.StrokeRoundedRect(tile.Inset(s * 0.012f), r, s * (state == ItemTileState::Selected ? 0.045f : 0.025f), rim);
     // A soft spotlight behind where the icon sits.
-    c.FillCircle(tile.Centre(), s * 0.3f, Paint::Radial(tile.Centre(), s * 0.3f, Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0}));
+    c.FillCircle(tile.Centre(), s * 0.3f,
+                 Paint::Radial(tile.Centre(), s * 0.3f, Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0}));
     // Gloss along the top edge.
-    c.FillRoundedRect(Rect{tile.x0 + s * 0.06f, tile.y0 + s * 0.04f, tile.x1 - s * 0.06f, tile.y0 + s * 0.16f}, s * 0.06f,
-                      Color{1, 1, 1, 0.35f});
+    c.FillRoundedRect(Rect{tile.x0 + s * 0.06f, tile.y0 + s * 0.04f, tile.x1 - s * 0.06f, tile.y0 + s * 0.16f},
+                      s * 0.06f, Color{1, 1, 1, 0.35f});
     if (state == ItemTileState::Owned) {
         // A check badge in the top-right corner.
         const Vec2 b{tile.x1 - s * 0.12f, tile.y0 + s * 0.12f};
         c.FillCircle(b, s * 0.095f, Rgb(0x23A36B));
         c.StrokeCircle(b, s * 0.095f, s * 0.018f, palette::kWhite);
-        const Vec2 pts[] = {{b.x - s * 0.045f, b.y + s * 0.0f}, {b.x - s * 0.012f, b.y + s * 0.035f},
+        const Vec2 pts[] = {{b.x - s * 0.045f, b.y + s * 0.0f},
+                            {b.x - s * 0.012f, b.y + s * 0.035f},
                             {b.x + s * 0.05f, b.y - s * 0.035f}};
         c.Polyline(pts, s * 0.024f, palette::kWhite);
     }
@@ -145,8 +147,8 @@ engine::Image TabPlate(bool active, int width, int height) {
     if (active) {
         c.FillRoundedRect(plate.Offset(0, h * 0.06f), r, Rgb(0xC26A00));
         c.FillRoundedRect(plate, r, Paint::Linear({0, plate.y0}, {0, plate.y1}, Rgb(0xFFD25E), palette::kButtonOrange));
-        c.FillRoundedRect(Rect{plate.x0 + r * 0.5f, plate.y0 + h * 0.06f, plate.x1 - r * 0.5f, plate.y0 + h * 0.3f}, r * 0.6f,
-                          Color{1, 1, 1, 0.35f});
+        c.FillRoundedRect(Rect{plate.x0 + r * 0.5f, plate.y0 + h * 0.06f, plate.x1 - r * 0.5f, plate.y0 + h * 0.3f},
+                          r * 0.6f, Color{1, 1, 1, 0.35f});
     } else {
         const Rect sunk = plate.Offset(0, h * 0.06f);
         c.FillRoundedRect(sunk, r, Paint::Linear({0, sunk.y0}, {0, sunk.y1}, Rgb(0x3A3E88), Rgb(0x2A2D6A)));
@@ -164,7 +166,8 @@ engine::Image PreviewStage(int width, int height) {
     const float h = static_cast<float>(height);
     const float r = std::min(w, h) * 0.08f;
     const Rect box{0, 0, w, h};
-    c.FillRoundedRect(box, r, Paint::Linear({0, 0}, {0, h}, {{0, Rgb(0x3B3F9A)}, {0.65f, Rgb(0x272A6E)}, {1, Rgb(0x1C1E52)}}));
+    c.FillRoundedRect(box, r,
+                      Paint::Linear({0, 0}, {0, h}, {{0, Rgb(0x3B3F9A)}, {0.65f, Rgb(0x272A6E)}, {1, Rgb(0x1C1E52)}}));
     // Light from above.
     c.Save();
     c.SetBlend(Blend::Atop);
@@ -173,7 +176,8 @@ engine::Image PreviewStage(int width, int height) {
     c.Restore();
     // The floor the worm wriggles on.
     const Vec2 floor{w * 0.5f, h * 0.76f};
-    c.FillEllipse(floor, {w * 0.4f, h * 0.1f}, Paint::Radial(floor, w * 0.4f, Color{0.55f, 0.6f, 1, 0.55f}, Color{0.35f, 0.4f, 0.9f, 0.1f}));
+    c.FillEllipse(floor, {w * 0.4f, h * 0.1f},
+                  Paint::Radial(floor, w * 0.4f, Color{0.55f, 0.6f, 1, 0.55f}, Color{0.35f, 0.4f, 0.9f, 0.1f}));
     c.StrokeRoundedRect(box.Inset(2), r, std::max(2.0f, w * 0.006f), Rgb(0x6D72D8));
     // Sparkles.
     const Vec2 stars[] = {{0.12f, 0.18f}, {0.86f, 0.14f}, {0.78f, 0.42f}, {0.2f, 0.5f}, {0.55f, 0.08f}};

@@ -211,7 +211,8 @@ void EventSystem::Process(World& world) {
                     t->dragging = true;
                     // The drag takes the pointer over: the pressed control lets go and will not click.
                     if (t->press.Get() != t->drag.Get()) {
-                        if (PointerHandler* p = Live(t->press, t->pressHandler)) p->OnPointerUp(DataOf(*t, e, delta, now));
+                        if (PointerHandler* p = Live(t->press, t->pressHandler))
+                            p->OnPointerUp(DataOf(*t, e, delta, now));
                         t->press.Reset();
                         t->pressHandler = nullptr;
                         t->eligibleForClick = false;

@@ -36,10 +36,10 @@ class Graphic;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vec2 position;       // reference-canvas pixels, y down
+    Vec2 position;  // reference-canvas pixels, y down
     Vec2 pressPosition;
-    Vec2 delta;          // since the previous event of this pointer
-    double time = 0;     // real seconds (the world's clock)
+    Vec2 delta;       // since the previous event of this pointer
+    double time = 0;  // real seconds (the world's clock)
     bool dragging = false;
 };
 

@@ -12,16 +12,17 @@ struct NamedColor {
     std::uint8_t r, g, b;
 };
 constexpr std::array<NamedColor, 22> kNamed{{
-    {"aqua", 0, 255, 255},     {"black", 0, 0, 0},        {"blue", 0, 0, 255},         {"brown", 165, 42, 42},
-    {"cyan", 0, 255, 255},     {"darkblue", 0, 0, 160},   {"fuchsia", 255, 0, 255},    {"green", 0, 128, 0},
-    {"grey", 128, 128, 128},   {"lightblue", 173, 216, 230}, {"lime", 0, 255, 0},      {"magenta", 255, 0, 255},
-    {"maroon", 128, 0, 0},     {"navy", 0, 0, 128},       {"olive", 128, 128, 0},      {"orange", 255, 165, 0},
-    {"purple", 128, 0, 128},   {"red", 255, 0, 0},        {"silver", 192, 192, 192},   {"teal", 0, 128, 128},
-    {"white", 255, 255, 255},  {"yellow", 255, 255, 0},
+    {"aqua", 0, 255, 255},    {"black", 0, 0, 0},           {"blue", 0, 0, 255},       {"brown", 165, 42, 42},
+    {"cyan", 0, 255, 255},    {"darkblue", 0, 0, 160},      {"fuchsia", 255, 0, 255},  {"green", 0, 128, 0},
+    {"grey", 128, 128, 128},  {"lightblue", 173, 216, 230}, {"lime", 0, 255, 0},       {"magenta", 255, 0, 255},
+    {"maroon", 128, 0, 0},    {"navy", 0, 0, 128},          {"olive", 128, 128, 0},    {"orange", 255, 165, 0},
+    {"purple", 128, 0, 128},  {"red", 255, 0, 0},           {"silver", 192, 192, 192}, {"teal", 0, 128, 128},
+    {"white", 255, 255, 255}, {"yellow", 255, 255, 0},
 }};
 
 bool ParseColorValue(std::string_view v, Color& out) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (v.empty()) return false;
     if (v.front() == '#') {
         if (v.size() != 7 && v.size() != 9) return false;
@@ -51,7 +52,8 @@ void Walk(std::string_view text, Emit emit, Open open, Close close) {
             if (text.compare(i, kOpen.size(), kOpen) == 0) {
                 std::size_t end = text.find('>', i + kOpen.size());
                 Color c;
-                if (end != std::string_view::npos && ParseColorValue(text.substr(i + kOpen.size(), end - i - kOpen.size()), c)) {
+                if (end != std::string_view::npos &&
+                    ParseColorValue(text.substr(i + kOpen.size(), end - i - kOpen.size()), c)) {
                     open(c);
                     ++depth;
                     i = end + 1;
@@ -76,7 +78,7 @@ void ParseRichText(std::string_view text, const Color& baseColor, std::vector<Te
     // every frame (a score, a countdown) reuses their storage instead of building new strings.
     std::size_t used = 0;
     Color stack[32];
-    int depth = 0;   // colours beyond the stack's room reuse its top
+    int depth = 0;  // colours beyond the stack's room reuse its top
     int extra = 0;
     Color current = baseColor;
     auto emit = [&](char ch) {
@@ -113,7 +115,8 @@ void ParseRichText(std::string_view text, const Color& baseColor, std::vector<Te
 std::string StripRichText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    Walk(text, [&](char ch) { out.push_back(ch); }, [](const Color&) {}, [] {});
+    Walk(
+        text, [&](char ch) { out.push_back(ch); }, [](const Color&) {}, [] {});
     return out;
 }
 

@@ -31,17 +31,14 @@ void LoadingStartManager::Start() {
     engine::ui::Image* bar = imgLoading.Get();
     if (!bar) return;
     engine::Handle<engine::ui::CanvasGroup> screen = group;
-    engine::ui::Tweens::Fill(*bar, 1, timeLoading)
-        .SetEase(engine::Ease::Linear)
-        .SetTarget(gameObject())
-        .OnComplete([screen] {
-            engine::ui::CanvasGroup* g = screen.Get();
-            if (!g) return;
-            engine::Handle<engine::GameObject> object = g->gameObject();
-            engine::ui::Tweens::Fade(*g, 0, kFadeSeconds).SetEase(engine::Ease::Linear).OnComplete([object] {
-                if (engine::GameObject* o = object.Get()) o->SetActive(false);
-            });
+    engine::ui::Tweens::Fill(*bar, 1, timeLoading).SetEase(engine::Ease::Linear).SetTarget(gameObject()).OnComplete([screen] {
+        engine::ui::CanvasGroup* g = screen.Get();
+        if (!g) return;
+        engine::Handle<engine::GameObject> object = g->gameObject();
+        engine::ui::Tweens::Fade(*g, 0, kFadeSeconds).SetEase(engine::Ease::Linear).OnComplete([object] {
+            if (engine::GameObject* o = object.Get()) o->SetActive(false);
         });
+    });
 }
 
 void LoadingStartManager::OnApplicationPause(bool paused) {

@@ -32,7 +32,8 @@ void ArenaSpawnerBase::SpawnAhead(int angleMin, int angleMax, float clearRadius,
     engine::Transform* head = PlayerHead();
     if (!head) return;
     engine::Vec3 point;
-    if (arena::PlaceAhead(transform(), *head, angleMin, angleMax, clearRadius, tries, point) == arena::PlaceResult::Placed)
+    if (arena::PlaceAhead(transform(), *head, angleMin, angleMax, clearRadius, tries, point) ==
+        arena::PlaceResult::Placed)
         Spawn(point, scorePrice, 0);
 }
 

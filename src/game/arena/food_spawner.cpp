@@ -16,7 +16,8 @@ namespace game {
 FoodSpawner::FoodSpawner() {
     foodPfbs.reserve(arena_paths::kFoodSets * arena_paths::kFoodPerSet);
     for (int set = 0; set < arena_paths::kFoodSets; ++set)
-        for (int piece = 0; piece < arena_paths::kFoodPerSet; ++piece) foodPfbs.push_back(arena_paths::Food(set, piece));
+        for (int piece = 0; piece < arena_paths::kFoodPerSet; ++piece)
+            foodPfbs.push_back(arena_paths::Food(set, piece));
 }
 
 int FoodSpawner::ChooseFoodSet(int storedChoice, int playTimes) {

@@ -47,7 +47,9 @@ engine::AudioClip MakeFootstepLoop(const ClipMaker& make) {
 }
 
 SoundData MakeSoundEffects(const ClipMaker& make) {
-    auto clip = [&make](std::string_view name) { return std::make_shared<const engine::AudioClip>(MakeNamed(make, name)); };
+    auto clip = [&make](std::string_view name) {
+        return std::make_shared<const engine::AudioClip>(MakeNamed(make, name));
+    };
     SoundData data;
     data.AudioClickBtn = clip("click");
     data.AudioRevive = clip("revive");
@@ -66,7 +68,9 @@ SoundData MakeSoundEffects(const ClipMaker& make) {
 }
 
 void MakeMusic(SoundData& data, const ClipMaker& make) {
-    auto clip = [&make](std::string_view name) { return std::make_shared<const engine::AudioClip>(MakeNamed(make, name)); };
+    auto clip = [&make](std::string_view name) {
+        return std::make_shared<const engine::AudioClip>(MakeNamed(make, name));
+    };
     data.AudioLobby = clip("music_lobby");
     data.AudioBgs.resize(kMatchTracks);
     for (int i = 0; i < kMatchTracks; ++i)

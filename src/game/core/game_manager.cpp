@@ -63,9 +63,7 @@ void GameManager::Start() {
     LoadLevel();
 }
 
-void GameManager::OnDestroy() {
-    world().services().Unregister(this);
-}
+void GameManager::OnDestroy() { world().services().Unregister(this); }
 
 void GameManager::Update() {
     if (currentLevelManager_) gameStateController_->Update();

@@ -83,7 +83,8 @@ void PauseController::Apply(bool paused) {
             Interval& interval = figures_.history.back();
             interval.realEnd = clock.realTime;
             interval.gameEnd = clock.gameTime;
-            if (interval.hadPlayer && head) interval.playerMoved = engine::Vec3::Distance(head->position(), interval.playerAt);
+            if (interval.hadPlayer && head)
+                interval.playerMoved = engine::Vec3::Distance(head->position(), interval.playerAt);
         }
         engine::Time::SetTimeScale(scaleBefore_ > 0 ? scaleBefore_ : 1);
         if (gm) gm->SetJoystickActive(true);

@@ -66,22 +66,22 @@ public:
 
     // One pause from its first reason to its last: what a run's report shows to prove it held.
     struct Interval {
-        std::uint8_t reasons = 0;       // every reason that came while it lasted (bits)
+        std::uint8_t reasons = 0;            // every reason that came while it lasted (bits)
         double realStart = 0, realEnd = -1;  // real seconds; realEnd -1 while it lasts
         double gameStart = 0, gameEnd = 0;   // game time: equal when the pause held
-        bool hadPlayer = false;         // a player's worm was in the arena as it began
-        float playerMoved = 0;          // how far its head went meanwhile: 0 when it held
-        engine::Vec3 playerAt;          // (where it was as the pause began)
+        bool hadPlayer = false;              // a player's worm was in the arena as it began
+        float playerMoved = 0;               // how far its head went meanwhile: 0 when it held
+        engine::Vec3 playerAt;               // (where it was as the pause began)
     };
     static constexpr std::size_t kHistoryKept = 64;
 
     // What a run's report shows about the pauses.
     struct Figures {
         std::array<int, kPauseReasonCount> times{};  // how often each reason came
-        int pauses = 0;                 // times the game went from running to paused
-        double realSecondsPaused = 0;   // wall time spent paused (finished pauses)
-        double gameSecondsPaused = 0;   // game time that passed while paused: 0 when it holds
-        std::vector<Interval> history;  // the first kHistoryKept pauses
+        int pauses = 0;                              // times the game went from running to paused
+        double realSecondsPaused = 0;                // wall time spent paused (finished pauses)
+        double gameSecondsPaused = 0;                // game time that passed while paused: 0 when it holds
+        std::vector<Interval> history;               // the first kHistoryKept pauses
     };
     const Figures& figures() const { return figures_; }
 

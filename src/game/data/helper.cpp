@@ -30,9 +30,12 @@ Fields Split(LocalTime t) {
     const local_days date = floor<days>(t);
     const year_month_day ymd{date};
     const hh_mm_ss<seconds> hms{t - date};
-    return {static_cast<int>(ymd.year()),          static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(hms.hours().count()),
-            static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count())};
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(hms.hours().count()),
+            static_cast<int>(hms.minutes().count()),
+            static_cast<int>(hms.seconds().count())};
 }
 
 Helper::Clock& ClockSlot() {
@@ -117,7 +120,9 @@ SerializeDateTime::SerializeDateTime(LocalTime dateTime) {
     hour = f.hour;
 }
 
-std::optional<LocalTime> SerializeDateTime::ToDatetime() const { return FromFields(year, month, day, hour, minute, second); }
+std::optional<LocalTime> SerializeDateTime::ToDatetime() const {
+    return FromFields(year, month, day, hour, minute, second);
+}
 
 std::string SerializeDateTime::ToString() const {
     nlohmann::ordered_json j;

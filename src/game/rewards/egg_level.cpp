@@ -105,11 +105,13 @@ void UIEggLevel::Refresh() {
     const int b = EggBank();
     const int target = static_cast<int>(std::min<long long>(static_cast<long long>(n) * kCoinsPerLevel, 2000000000));
     if (engine::ui::Image* egg = eggImage.Get(); egg && !eggSprites.empty()) {
-        egg->sprite = eggSprites[static_cast<std::size_t>(std::clamp(n - 1, 0, static_cast<int>(eggSprites.size()) - 1))];
+        egg->sprite =
+            eggSprites[static_cast<std::size_t>(std::clamp(n - 1, 0, static_cast<int>(eggSprites.size()) - 1))];
         egg->SetNativeSize();
     }
     if (engine::ui::Text* level = levelText.Get()) level->text = "LEVEL " + std::to_string(n);
-    if (engine::ui::Text* score = progressScore.Get()) score->text = std::to_string(std::min(b, target)) + "/" + std::to_string(target);
+    if (engine::ui::Text* score = progressScore.Get())
+        score->text = std::to_string(std::min(b, target)) + "/" + std::to_string(target);
 }
 
 engine::Routine UIEggLevel::TweenProgress(float duration, float fromV, float toV) {
@@ -260,7 +262,8 @@ void BuildUIEggLevel(engine::World& world, UiController& controller) {
 
     auto* claimRect = Element(world, &panel->transform(), "Claim", {0.5f, 1}, {0, -110}, {660, 170});
     AddImage(claimRect, ButtonSprite("green", 660, 170), engine::Color::White(), true);
-    AddImage(Element(world, &claimRect->transform(), "Video", {0, 0.5f}, {40, -6}, {100, 100}), Sprite("icon:video:128"))
+    AddImage(Element(world, &claimRect->transform(), "Video", {0, 0.5f}, {40, -6}, {100, 100}),
+             Sprite("icon:video:128"))
         ->raycastTarget = false;
     AddText(Element(world, &claimRect->transform(), "Label", {0, 0.5f}, {150, -6}, {200, 110}), "OPEN", 58,
             engine::Color::White(), true, engine::ui::TextAnchor::MiddleLeft);

@@ -95,7 +95,8 @@ void ItemLevelReward::ShowClaimed() {
     if (engine::Transform* first = claim->transform().childCount() > 0 ? claim->transform().GetChild(0) : nullptr)
         if (auto* text = first->gameObject()->GetComponent<engine::ui::Text>()) text->text = "CLAIMED";
     const game::UiProgressReward* screen = UiProgressReward.Get();
-    if (auto* image = claim->gameObject()->GetComponent<engine::ui::Image>(); image && screen && screen->DataLevelReward.ClaimRewards.size() >= 2)
+    if (auto* image = claim->gameObject()->GetComponent<engine::ui::Image>();
+        image && screen && screen->DataLevelReward.ClaimRewards.size() >= 2)
         image->sprite = screen->DataLevelReward.ClaimRewards[1];
 }
 
@@ -133,9 +134,11 @@ void ItemLevelReward::Init(const DataLevelRewardItem& item, game::UiProgressRewa
         setBg(odd ? 2 : 0);
         if (claim) {
             claim->interactable = false;
-            if (engine::Transform* first = claim->transform().childCount() > 0 ? claim->transform().GetChild(0) : nullptr)
+            if (engine::Transform* first = claim->transform().childCount() > 0 ? claim->transform().GetChild(0)
+                                                                               : nullptr)
                 if (auto* text = first->gameObject()->GetComponent<engine::ui::Text>()) text->text = "LOCKED";
-            if (auto* image = claim->gameObject()->GetComponent<engine::ui::Image>(); image && look.ClaimRewards.size() >= 2)
+            if (auto* image = claim->gameObject()->GetComponent<engine::ui::Image>();
+                image && look.ClaimRewards.size() >= 2)
                 image->sprite = look.ClaimRewards[1];
         }
         return;
@@ -173,8 +176,7 @@ void ItemLevelReward::OnClickBtnClaim() {
             rewards::AddGold(data.coinReplace, kGoldSource);
             rewards::PlayReward();
             break;
-        default:
-            break;
+        default: break;
     }
     store->ClaimReward(data.level);
     ShowClaimed();
@@ -228,7 +230,8 @@ engine::Routine UiProgressReward::Tween(float duration) {
     while (true) {
         t += engine::Time::DeltaTime();
         if (engine::ui::Image* bar = lvlProgress.Get())
-            bar->fillAmount = std::clamp((old - 1) * kStep + (L - old) * kStep * std::min(1.0f, t / duration), 0.0f, 1.0f);
+            bar->fillAmount =
+                std::clamp((old - 1) * kStep + (L - old) * kStep * std::min(1.0f, t / duration), 0.0f, 1.0f);
         if (t >= duration) break;
         co_await engine::NextFrame{};
     }
@@ -250,8 +253,8 @@ void BuildUiProgressReward(engine::World& world, UiController& controller) {
     auto* screen = root->gameObject()->AddComponent<UiProgressReward>();
     AddText(Element(world, &root->transform(), "Title", {0.5f, 0}, {0, 175}, {800, 120}), "LEVEL REWARDS", 80,
             lobby_art::kGold);
-    AddText(Element(world, &root->transform(), "Hint", {0.5f, 0}, {0, 295}, {900, 60}),
-            "Level up to open a reward", 42, lobby_art::kCream, false);
+    AddText(Element(world, &root->transform(), "Hint", {0.5f, 0}, {0, 295}, {900, 60}), "Level up to open a reward", 42,
+            lobby_art::kCream, false);
     screen->btnBack = lobby_art::RoundIconButton(world, &root->transform(), "Back", {1, 0}, {-30, 170}, 120, "red",
                                                  "icon:close:128", "");
 
@@ -268,7 +271,8 @@ void BuildUiProgressReward(engine::World& world, UiController& controller) {
     const int steps = std::max(1, static_cast<int>(look.listDataLevelReward.size()));
     auto* track = Element(world, &root->transform(), "Track", {0, 0}, {136, kTop + 40}, {28, kSpacing * (steps - 1)});
     AddImage(track, PanelSprite("dark", 28, 200, 9), engine::Color::White(), true)->raycastTarget = false;
-    engine::ui::Image* fill = AddImage(Fill(world, &track->transform(), "Fill"), {}, engine::Color::FromRGBA8(0xFF, 0xC8, 0x3D));
+    engine::ui::Image* fill =
+        AddImage(Fill(world, &track->transform(), "Fill"), {}, engine::Color::FromRGBA8(0xFF, 0xC8, 0x3D));
     fill->type = engine::ui::ImageType::Filled;
     fill->fillMethod = engine::ui::FillMethod::Vertical;
     fill->fillOrigin = engine::ui::FillOrigin::Top;
@@ -286,8 +290,8 @@ void BuildUiProgressReward(engine::World& world, UiController& controller) {
         // Drawn at its own size (the card is exactly the picture): no slicing seams.
         engine::ui::Image* bg = AddImage(card, look.BgRewards[0]);
         bg->raycastTarget = false;
-        engine::ui::Text* level = AddText(Element(world, &card->transform(), "Level", {0, 0.5f}, {26, 0}, {170, 80}), "LV 2",
-                                          46, lobby_art::kGold, true, engine::ui::TextAnchor::MiddleLeft);
+        engine::ui::Text* level = AddText(Element(world, &card->transform(), "Level", {0, 0.5f}, {26, 0}, {170, 80}),
+                                          "LV 2", 46, lobby_art::kGold, true, engine::ui::TextAnchor::MiddleLeft);
         auto* iconRect = Element(world, &card->transform(), "Icon", {0, 0.5f}, {200, 0}, {110, 110});
         engine::ui::Image* icon = AddImage(iconRect, rewards_art::CoinIcon());
         icon->raycastTarget = false;

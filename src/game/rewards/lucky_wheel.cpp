@@ -64,7 +64,8 @@ void RewardLuckyWheel::Init(const DataRewardLuckyWheel& data) {
     } else if (Category(data.Type, category)) {
         if (rewards::IsOwned(category, data.IdType)) {
             // An owned face shows the wheel's coin pile, an owned skin or pet the plain coin.
-            if (icon) icon->sprite = data.Type == TypeGift::FLAG ? rewards_art::CoinIconLuckyWheel() : rewards_art::CoinIcon();
+            if (icon)
+                icon->sprite = data.Type == TypeGift::FLAG ? rewards_art::CoinIconLuckyWheel() : rewards_art::CoinIcon();
             if (number) number->text = std::to_string(data.NumberCoinReplace);
         } else {
             if (icon) icon->sprite = rewards_art::ItemIcon(category, data.IdType);
@@ -75,7 +76,8 @@ void RewardLuckyWheel::Init(const DataRewardLuckyWheel& data) {
 }
 
 void RewardLuckyWheel::LateUpdate() {
-    for (engine::Component* part : {static_cast<engine::Component*>(iconReward.Get()), static_cast<engine::Component*>(txtNumberCoin.Get())})
+    for (engine::Component* part :
+         {static_cast<engine::Component*>(iconReward.Get()), static_cast<engine::Component*>(txtNumberCoin.Get())})
         if (part) {
             part->transform().SetZAngle(0);
         }
@@ -125,9 +127,7 @@ void LuckyWheel::OnBackPressed() {
     rewards::PlayButton();
 }
 
-float LuckyWheel::SpinEndAngle(int slot) {
-    return 45.0f * static_cast<float>(slot) - 360.0f * NUMBER_ROTATE_AROUND;
-}
+float LuckyWheel::SpinEndAngle(int slot) { return 45.0f * static_cast<float>(slot) - 360.0f * NUMBER_ROTATE_AROUND; }
 
 float LuckyWheel::MilestoneFill(int spins) {
     return std::clamp(static_cast<float>(spins) / kMilestoneBarSpins, 0.0f, 1.0f);
@@ -204,10 +204,12 @@ void LuckyWheel::SetupTimeWaitFreeSpin() {
     const std::string stored = data->GetTimeLoginSpinFreeWheel();
     long long elapsed = kFreeSpinWaitSeconds;
     if (std::optional<LocalTime> last = Helper::ParseDateTime(stored)) {
-        elapsed = rewards::SecondsSince(*last, "The lucky wheel's last free spin",
-                                        [data](LocalTime now) { data->SetTimeLoginSpinFreeWheel(Helper::FormatDateTime(now)); });
+        elapsed = rewards::SecondsSince(*last, "The lucky wheel's last free spin", [data](LocalTime now) {
+            data->SetTimeLoginSpinFreeWheel(Helper::FormatDateTime(now));
+        });
     } else {
-        engine::Log::Warning("The lucky wheel's last free spin time '" + stored + "' is unreadable; the free spin is offered");
+        engine::Log::Warning("The lucky wheel's last free spin time '" + stored +
+                             "' is unreadable; the free spin is offered");
     }
     const long long remaining = kFreeSpinWaitSeconds - elapsed;
     totalTimeReset = static_cast<float>(remaining);
@@ -306,7 +308,8 @@ void LuckyWheel::StartRotateWheel(bool isFree) {
         engine::Handle<engine::ui::RectTransform> target(disc);
         spin_ = engine::Tweens::Value(start, SpinEndAngle(slotWheel), TIME_ROTATE,
                                       [target](float angle) {
-                                          if (engine::ui::RectTransform* r = target.Get()) r->transform().SetLocalZAngle(angle);
+                                          if (engine::ui::RectTransform* r = target.Get())
+                                              r->transform().SetLocalZAngle(angle);
                                       })
                     .SetEase(engine::Ease::InOutCubic)
                     .SetTarget(gameObject())
@@ -320,7 +323,8 @@ void LuckyWheel::StartRotateWheel(bool isFree) {
 void LuckyWheel::OnCompleteRotate() {
     spinning_ = false;
     const DataLuckyWheel* table = Table();
-    if (engine::ui::RectTransform* disc = wheel.Get()) disc->transform().SetLocalZAngle(45.0f * static_cast<float>(slotWheel));
+    if (engine::ui::RectTransform* disc = wheel.Get())
+        disc->transform().SetLocalZAngle(45.0f * static_cast<float>(slotWheel));
     if (table && slotWheel >= 0 && slotWheel < static_cast<int>(table->ListDataRewrds.size())) {
         const DataRewardLuckyWheel& slot = table->ListDataRewrds[static_cast<std::size_t>(slotWheel)];
         TypeEquipment category{};
@@ -362,7 +366,8 @@ void BuildLuckyWheel(engine::World& world, UiController& controller) {
         ->raycastTarget = false;
     auto* screen = root->gameObject()->AddComponent<LuckyWheel>();
 
-    AddText(Element(world, &root->transform(), "Title", {0.5f, 0}, {0, 170}, {900, 140}), "LUCKY SPIN", 96, lobby_art::kGold);
+    AddText(Element(world, &root->transform(), "Title", {0.5f, 0}, {0, 170}, {900, 140}), "LUCKY SPIN", 96,
+            lobby_art::kGold);
     screen->btnBack = lobby_art::RoundIconButton(world, &root->transform(), "Back", {1, 0}, {-30, 175}, 120, "red",
                                                  "icon:close:128", "");
 

@@ -141,7 +141,8 @@ void PopupChestKey::Init(RewardEndGame prize) {
     for (auto& mark : listObjKeys)
         if (engine::GameObject* m = mark.Get()) m->SetActive(true);
     if (engine::ui::Image* icon = imgIconReward.Get()) {
-        icon->sprite = rewards::IsOwned(prize.Type, prize.Id) ? rewards_art::CoinIcon() : rewards_art::ItemIcon(prize.Type, prize.Id);
+        icon->sprite = rewards::IsOwned(prize.Type, prize.Id) ? rewards_art::CoinIcon()
+                                                              : rewards_art::ItemIcon(prize.Type, prize.Id);
         rewards::FitIcon(*icon, 200);
     }
     for (auto& chest : listChest)
@@ -308,8 +309,8 @@ void BuildPopupChestKey(engine::World& world, UiController& controller) {
     AddImage(Element(world, &videoRect->transform(), "Key", {1, 0.5f}, {-60, -6}, {110, 110}), lobby_art::KeyIcon(true))
         ->raycastTarget = false;
     popup->btnVideo = videoRect->gameObject()->AddComponent<engine::ui::Button>();
-    popup->btnDone = lobby_art::LabelButton(world, &root->transform(), "Done", {0.5f, 1}, {0, -110}, {480, 160}, "green",
-                                            "DONE", 72);
+    popup->btnDone = lobby_art::LabelButton(world, &root->transform(), "Done", {0.5f, 1}, {0, -110}, {480, 160},
+                                            "green", "DONE", 72);
 
     auto* fly = Element(world, &root->transform(), "FlyKey", {0.5f, 0.5f}, {0, 0}, {110, 110});
     fly->pivot = {0.5f, 0.5f};

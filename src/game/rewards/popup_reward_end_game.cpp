@@ -67,8 +67,7 @@ void PopupRewardEndGame::Init(RewardEndGame reward, TypeDialogReward type) {
             setShown(btnVideo, true);
             setShown(btnClose, true);
             break;
-        default:
-            break;
+        default: break;
     }
     if (engine::ui::Text* title = txtTitle.Get())
         title->text = type == TypeDialogReward::END_GAME ? "SPECIAL OFFER" : "NEW REWARD!";
@@ -138,7 +137,8 @@ void BuildPopupRewardEndGame(engine::World& world, UiController& controller) {
     AddImage(panel, PanelSprite("cream", 480, 480), engine::Color::White(), true);
     auto* header = Element(world, &panel->transform(), "Header", {0.5f, 0}, {0, -50}, {720, 140});
     AddImage(header, PanelSprite("teal", 480, 140), engine::Color::White(), true)->raycastTarget = false;
-    engine::ui::Text* title = AddText(Fill(world, &header->transform(), "Title"), "NEW REWARD!", 70, engine::Color::White());
+    engine::ui::Text* title =
+        AddText(Fill(world, &header->transform(), "Title"), "NEW REWARD!", 70, engine::Color::White());
 
     auto* rewardsRoot = Element(world, &panel->transform(), "Rewards", {0.5f, 0}, {0, 140}, {620, 620});
     AddImage(Fill(world, &rewardsRoot->transform(), "Rays"), rewards_art::Rays())->raycastTarget = false;

@@ -47,7 +47,9 @@ void PopupShowRewards::SetupRewardEndGame() {
     }
     int p = data->GetCurrentIndexRewardEndGame();
     if (p < 0 || p >= static_cast<int>(track.Datas.size())) {
-        if (p < 0) engine::Log::Warning("The stored reward track position " + std::to_string(p) + " is negative; it starts again at 0");
+        if (p < 0)
+            engine::Log::Warning("The stored reward track position " + std::to_string(p) +
+                                 " is negative; it starts again at 0");
         p = 0;
         data->SetCurrentIndexRewardEndGame(0);
     }
@@ -71,7 +73,8 @@ void PopupShowRewards::SetupRewardEndGame() {
 
     int counted = data->GetProcessReceiveRewardEndGame();
     if (counted < 0) {
-        engine::Log::Warning("The stored reward track count " + std::to_string(counted) + " is negative; it counts from 0");
+        engine::Log::Warning("The stored reward track count " + std::to_string(counted) +
+                             " is negative; it counts from 0");
         counted = 0;
     }
     const int n = counted + 1;

@@ -69,11 +69,11 @@ void BuildLobbyRewardButtons(engine::World& world, UiController& controller) {
     auto* buttons = column->gameObject()->AddComponent<LobbyRewardButtons>();
     buttons->btnLuckySpin = lobby_art::RoundIconButton(world, &column->transform(), "Spin", {0.5f, 0}, {0, 0}, 150,
                                                        "purple", "icon:star:128", "SPIN");
-    buttons->btnEggLevel =
-        lobby_art::RoundIconButton(world, &column->transform(), "Egg", {0.5f, 0}, {0, 230}, 150, "yellow",
-                                   "icon:coin:128", "EGG");
+    buttons->btnEggLevel = lobby_art::RoundIconButton(world, &column->transform(), "Egg", {0.5f, 0}, {0, 230}, 150,
+                                                      "yellow", "icon:coin:128", "EGG");
     // The egg button shows the egg itself.
-    if (engine::Transform* icon = buttons->btnEggLevel.Get() ? buttons->btnEggLevel.Get()->transform().Find("Icon") : nullptr)
+    if (engine::Transform* icon = buttons->btnEggLevel.Get() ? buttons->btnEggLevel.Get()->transform().Find("Icon")
+                                                             : nullptr)
         if (auto* image = icon->gameObject()->GetComponent<engine::ui::Image>()) {
             image->sprite = rewards_art::Egg(0);
             image->preserveAspect = true;

@@ -42,12 +42,13 @@ engine::Image DrawWheel() {
     const float outer = kSize / 2.0f - 14;
     const float rim = outer - 48;
     // The gold rim.
-    canvas.FillCircle(c, outer, art::Paint::Linear({0, 0}, {0, static_cast<float>(kSize)}, art::palette::kGoldLight,
-                                                   art::palette::kGoldDark));
+    canvas.FillCircle(c, outer,
+                      art::Paint::Linear({0, 0}, {0, static_cast<float>(kSize)}, art::palette::kGoldLight,
+                                         art::palette::kGoldDark));
     canvas.FillCircle(c, rim + 8, art::palette::kGoldDark);
     // Eight wedges in two alternating families of colours, slot 0 at the top.
-    const std::array<art::Color, 8> colours{art::palette::kCherry, art::palette::kCream,  art::palette::kSky,
-                                            art::palette::kCream,  art::palette::kGrape,  art::palette::kCream,
+    const std::array<art::Color, 8> colours{art::palette::kCherry, art::palette::kCream, art::palette::kSky,
+                                            art::palette::kCream,  art::palette::kGrape, art::palette::kCream,
                                             art::palette::kMint,   art::palette::kCream};
     for (int i = 0; i < 8; ++i) {
         std::vector<art::Vec2> wedge{c};
@@ -75,9 +76,11 @@ engine::Image DrawPointer() {
     engine::Image img(kW, kH);
     art::Canvas canvas(img);
     const std::array<art::Vec2, 3> arrow{art::Vec2{24, 40}, art::Vec2{136, 40}, art::Vec2{80, 186}};
-    canvas.FillPolygon(arrow, art::Paint::Linear({0, 40}, {0, 186}, art::palette::kCherry, art::Darken(art::palette::kCherry, 0.25f)));
+    canvas.FillPolygon(arrow, art::Paint::Linear({0, 40}, {0, 186}, art::palette::kCherry,
+                                                 art::Darken(art::palette::kCherry, 0.25f)));
     canvas.StrokePolygon(arrow, 8, art::palette::kGoldLight);
-    canvas.FillCircle({80, 50}, 40, art::Paint::Linear({0, 10}, {0, 90}, art::palette::kGoldLight, art::palette::kGoldDark));
+    canvas.FillCircle({80, 50}, 40,
+                      art::Paint::Linear({0, 10}, {0, 90}, art::palette::kGoldLight, art::palette::kGoldDark));
     canvas.FillCircle({80, 50}, 16, art::palette::kCherry);
     art::AddDropShadow(img, 0, 6, 5, art::palette::kShadow);
     return img;
@@ -115,32 +118,42 @@ engine::Image DrawEgg(int variant) {
                                                       art::palette::kGrape, art::palette::kGold};
     const art::Color shell = shells[static_cast<std::size_t>(variant % kEggVariants)];
     const art::Rect box = art::Rect::FromCentre(c, rx + 4, ry + 4);
-    canvas.FillSdf(box, [&](art::Vec2 p) { return EggSdf(p, c, rx, ry); },
-                   art::Paint::Radial(c - art::Vec2{60, 90}, 380, art::Lighten(shell, 0.35f), art::Darken(shell, 0.18f)));
+    canvas.FillSdf(
+        box, [&](art::Vec2 p) { return EggSdf(p, c, rx, ry); },
+        art::Paint::Radial(c - art::Vec2{60, 90}, 380, art::Lighten(shell, 0.35f), art::Darken(shell, 0.18f)));
     canvas.SetBlend(art::Blend::Atop);
     switch (variant % kEggVariants) {
         case 1:  // spots
-            for (auto [x, y, r] : std::array<std::array<float, 3>, 7>{
-                     {{140, 180, 30}, {270, 150, 22}, {220, 290, 36}, {120, 360, 24}, {310, 330, 28}, {200, 430, 26}, {330, 450, 18}}})
+            for (auto [x, y, r] : std::array<std::array<float, 3>, 7>{{{140, 180, 30},
+                                                                       {270, 150, 22},
+                                                                       {220, 290, 36},
+                                                                       {120, 360, 24},
+                                                                       {310, 330, 28},
+                                                                       {200, 430, 26},
+                                                                       {330, 450, 18}}})
                 canvas.FillCircle({x, y}, r, art::Darken(shell, 0.3f));
             break;
         case 2:  // zigzag bands
             for (float band : {230.0f, 340.0f}) {
                 std::vector<art::Vec2> zig;
-                for (int k = 0; k <= 10; ++k) zig.push_back({static_cast<float>(k) * 42.0f, band + (k % 2 ? -22.0f : 22.0f)});
+                for (int k = 0; k <= 10; ++k)
+                    zig.push_back({static_cast<float>(k) * 42.0f, band + (k % 2 ? -22.0f : 22.0f)});
                 canvas.Polyline(zig, 22, art::palette::kCherry);
             }
             break;
         case 3:  // stars
-            for (auto [x, y] : std::array<std::array<float, 2>, 5>{{{150, 200}, {270, 240}, {190, 330}, {300, 390}, {140, 420}}}) {
+            for (auto [x, y] :
+                 std::array<std::array<float, 2>, 5>{{{150, 200}, {270, 240}, {190, 330}, {300, 390}, {140, 420}}}) {
                 std::vector<art::Vec2> star;
-                for (int i = 0; i < 10; ++i) star.push_back(Clockwise({x, y}, i % 2 ? 12.0f : 28.0f, static_cast<float>(i) * 36.0f));
+                for (int i = 0; i < 10; ++i)
+                    star.push_back(Clockwise({x, y}, i % 2 ? 12.0f : 28.0f, static_cast<float>(i) * 36.0f));
                 canvas.FillPolygon(star, art::palette::kLemon);
             }
             break;
         case 4:  // golden with a gem band
             canvas.FillRect(art::Rect::FromCentre({c.x, 300}, 220, 26), art::palette::kGoldDark);
-            for (int k = 0; k < 5; ++k) canvas.FillCircle({80.0f + 65.0f * static_cast<float>(k), 300}, 16, art::palette::kGem);
+            for (int k = 0; k < 5; ++k)
+                canvas.FillCircle({80.0f + 65.0f * static_cast<float>(k), 300}, 16, art::palette::kGem);
             break;
         default:  // a plain shell with two soft bands
             canvas.FillRect(art::Rect::FromCentre({c.x, 280}, 220, 14), art::Darken(shell, 0.12f));
@@ -159,7 +172,7 @@ engine::Image DrawCrack() {
     engine::Image img(kW, kH);
     art::Canvas canvas(img);
     const std::array<art::Vec2, 9> crack{art::Vec2{70, 250}, {120, 220}, {150, 262}, {195, 214}, {228, 268},
-                                         {265, 222}, {300, 266}, {330, 230}, {352, 250}};
+                                         {265, 222},         {300, 266}, {330, 230}, {352, 250}};
     canvas.Polyline(crack, 12, art::palette::kInk);
     const std::array<art::Vec2, 3> twig{art::Vec2{195, 214}, {200, 180}, {185, 150}};
     canvas.Polyline(twig, 7, art::palette::kInk);
@@ -207,22 +220,32 @@ engine::Sprite FromList(std::optional<engine::TextureId> id) { return engine::Sp
 
 }  // namespace
 
-engine::Sprite Wheel() { return Cached("rewards/wheel", kWheelSize, kWheelSize, [] { return DrawWheel(); }); }
-engine::Sprite WheelPointer() { return Cached("rewards/wheel_pointer", 160, 200, [] { return DrawPointer(); }); }
-engine::Sprite WheelHub() { return Cached("rewards/wheel_hub", 200, 200, [] { return DrawHub(); }); }
+engine::Sprite Wheel() {
+    return Cached("rewards/wheel", kWheelSize, kWheelSize, [] { return DrawWheel(); });
+}
+engine::Sprite WheelPointer() {
+    return Cached("rewards/wheel_pointer", 160, 200, [] { return DrawPointer(); });
+}
+engine::Sprite WheelHub() {
+    return Cached("rewards/wheel_hub", 200, 200, [] { return DrawHub(); });
+}
 
 engine::Sprite Egg(int variant) {
     const int v = ((variant % kEggVariants) + kEggVariants) % kEggVariants;
     return Cached("rewards/egg" + std::to_string(v), kEggWidth, kEggHeight, [v] { return DrawEgg(v); });
 }
 
-engine::Sprite EggCrack() { return Cached("rewards/egg_crack", kEggWidth, kEggHeight, [] { return DrawCrack(); }); }
+engine::Sprite EggCrack() {
+    return Cached("rewards/egg_crack", kEggWidth, kEggHeight, [] { return DrawCrack(); });
+}
 
 engine::Sprite TrackNode(bool passed) {
     return Cached(passed ? "rewards/node_passed" : "rewards/node", 96, 96, [passed] { return DrawNode(passed); });
 }
 
-engine::Sprite Rays() { return Cached("rewards/rays", 512, 512, [] { return DrawRays(); }); }
+engine::Sprite Rays() {
+    return Cached("rewards/rays", 512, 512, [] { return DrawRays(); });
+}
 
 engine::Sprite ItemIcon(TypeEquipment type, int id) {
     const DataTexture* icons = Icons();
@@ -248,7 +271,8 @@ engine::Sprite ItemIcon(TypeEquipment type, int id) {
 }
 
 engine::Sprite CoinIcon() {
-    if (const DataTexture* icons = Icons(); icons && icons->IconCoin) return engine::Sprite::FromTexture(icons->IconCoin, 100);
+    if (const DataTexture* icons = Icons(); icons && icons->IconCoin)
+        return engine::Sprite::FromTexture(icons->IconCoin, 100);
     return ui_art::Sprite("coin:160");
 }
 

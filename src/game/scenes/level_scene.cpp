@@ -107,7 +107,8 @@ void ParseLevel(const nlohmann::json& entry, LevelConfig& c) {
     }
     int bots = c.botCount;
     if (auto f = json_fields::ReadInt(entry, "botCount", bots); f == json_fields::Field::Read) {
-        if (bots < 0 || bots > 64) engine::Log::Warning(where + ": botCount " + std::to_string(bots) + " is outside 0..64; it is clamped");
+        if (bots < 0 || bots > 64)
+            engine::Log::Warning(where + ": botCount " + std::to_string(bots) + " is outside 0..64; it is clamped");
         c.botCount = std::clamp(bots, 0, 64);
     } else if (f == json_fields::Field::Bad) {
         engine::Log::Warning(where + ": botCount is not a whole number; the default is used");
@@ -203,8 +204,7 @@ void BuildBound(engine::World& world, engine::Transform* parent, float mapSize, 
         engine::GameObject* outside = world.CreateGameObject("Outside", &wall->transform());
         const float offset = thickness * 0.5f + kMargin * 0.5f;
         outside->transform().SetLocalPosition(engine::Vec3{s.normal.x * offset, s.normal.y * offset, 0});
-        Band(outside,
-             s.horizontal ? engine::Vec2{along + 2 * kMargin, kMargin} : engine::Vec2{kMargin, along},
+        Band(outside, s.horizontal ? engine::Vec2{along + 2 * kMargin, kMargin} : engine::Vec2{kMargin, along},
              engine::Color{0.04f, 0.04f, 0.12f, 0.78f}, 19);
     }
 }
@@ -238,7 +238,8 @@ LevelTable ParseLevelTable(const nlohmann::json& document) {
             engine::Log::Warning(std::string(kLevelsAsset) + ": boundThickness must be 0.5..20; 3 is used");
     }
     if (auto it = document.find("timeLimitSeconds"); it != document.end() && it->is_object()) {
-        for (auto [key, target] : {std::pair{"Time", &table.timeLimitTime}, std::pair{"Treasure", &table.timeLimitTreasure}}) {
+        for (auto [key, target] :
+             {std::pair{"Time", &table.timeLimitTime}, std::pair{"Treasure", &table.timeLimitTreasure}}) {
             int seconds = *target;
             auto f = json_fields::ReadInt(*it, key, seconds);
             if (f == json_fields::Field::Read && seconds >= 10 && seconds <= 3600)
@@ -255,8 +256,8 @@ LevelTable ParseLevelTable(const nlohmann::json& document) {
     }
     for (const nlohmann::json& entry : *levels) {
         int scene = 0;
-        if (!entry.is_object() || json_fields::ReadInt(entry, "scene", scene) != json_fields::Field::Read || scene < 1 ||
-            scene > kLevelSceneCount) {
+        if (!entry.is_object() || json_fields::ReadInt(entry, "scene", scene) != json_fields::Field::Read ||
+            scene < 1 || scene > kLevelSceneCount) {
             engine::Log::Warning(std::string(kLevelsAsset) + ": a level entry without a scene index 1..13 was skipped");
             continue;
         }

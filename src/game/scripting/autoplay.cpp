@@ -70,8 +70,10 @@ void Autoplay::BeforeFrame() {
             // The lobby's own popups first, as a player would: the chests keep their keys, the
             // level track is closed.
             if (UiController* ui = gm->uiController.Get()) {
-                if (PopupChestKey* chests = ui->PopupChestKey.Get(); chests && chests->IsShow()) chests->OnClickBtnDone();
-                if (UiProgressReward* track = ui->UiProgressReward.Get(); track && track->IsShow()) track->OnBackPressed();
+                if (PopupChestKey* chests = ui->PopupChestKey.Get(); chests && chests->IsShow())
+                    chests->OnClickBtnDone();
+                if (UiProgressReward* track = ui->UiProgressReward.Get(); track && track->IsShow())
+                    track->OnBackPressed();
             }
             StartModeFromLobby(*gm, *level, options_.mode);
             inMatch_ = true;
@@ -185,8 +187,8 @@ void Autoplay::CloseMatch(LevelResult result) {
 }
 
 nlohmann::json ToJson(const AutoplayFigures& f) {
-    return {{"matches", f.matches}, {"deaths", f.deaths},   {"bestScore", f.bestScore}, {"totalScore", f.totalScore},
-            {"coins", f.coins},     {"kills", f.kills},     {"stuckBots", f.stuckBots}, {"maxBots", f.maxBots}};
+    return {{"matches", f.matches}, {"deaths", f.deaths}, {"bestScore", f.bestScore}, {"totalScore", f.totalScore},
+            {"coins", f.coins},     {"kills", f.kills},   {"stuckBots", f.stuckBots}, {"maxBots", f.maxBots}};
 }
 
 AutoplayFigures Autoplay::Figures() const {
@@ -207,8 +209,8 @@ std::string Autoplay::SummaryLine(std::uint64_t frames, double wallSeconds) cons
     std::snprintf(line, sizeof line,
                   "autoplay: mode %s, %d matches, score %d (best %d), coins %d, kills %d, deaths %d, "
                   "stuck bots %d (of up to %d), %llu frames in %.2f s (%.0f fps)",
-                  std::string(ToString(options_.mode)).c_str(), f.matches, f.totalScore, f.bestScore, f.coins, f.kills, f.deaths,
-                  f.stuckBots, f.maxBots, static_cast<unsigned long long>(frames), wallSeconds, fps);
+                  std::string(ToString(options_.mode)).c_str(), f.matches, f.totalScore, f.bestScore, f.coins, f.kills,
+                  f.deaths, f.stuckBots, f.maxBots, static_cast<unsigned long long>(frames), wallSeconds, fps);
     return line;
 }
 

@@ -50,7 +50,8 @@ nlohmann::json BuildRunReport(engine::World& world, const ScriptRunner* runner, 
     report["frames"] = frames;
     if (gm) {
         GameFSM& fsm = gm->GameStateController();
-        report["gameState"] = fsm.HasState() ? nlohmann::json(std::string(game::ToString(fsm.CurrentGameState()))) : nullptr;
+        report["gameState"] = fsm.HasState() ? nlohmann::json(std::string(game::ToString(fsm.CurrentGameState())))
+                                             : nullptr;
         report["level"] = gm->DataLevel().level;
         report["currentGameMode"] = std::string(game::ToString(gm->currentGameMode));
         report["playTimes"] = gm->playTimes;
@@ -77,7 +78,8 @@ nlohmann::json BuildRunReport(engine::World& world, const ScriptRunner* runner, 
         AddShown(shown, ui->ObjTutHand);
         AddShown(shown, ui->textCoinFront);
     }
-    if (PopupDialogCanvas::Instantiated() && PopupDialogCanvas::Instance()->IsShow()) shown.push_back("PopupDialogCanvas");
+    if (PopupDialogCanvas::Instantiated() && PopupDialogCanvas::Instance()->IsShow())
+        shown.push_back("PopupDialogCanvas");
     if (WaitingCanvas::Instantiated() && WaitingCanvas::Instance()->IsShow()) shown.push_back("WaitingCanvas");
     report["shownScreens"] = shown;
 

@@ -48,20 +48,39 @@
 namespace game::scripting {
 
 enum class StepKind {
-    Click, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Wait, WaitState, WaitShown, WaitHidden,
-    Screenshot, Quit, Mode, EndGame, Revive, LoadLevel, SetGold, OpenChest, Invincible,
-    Now, Advance, PickKey,
+    Click,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    Wait,
+    WaitState,
+    WaitShown,
+    WaitHidden,
+    Screenshot,
+    Quit,
+    Mode,
+    EndGame,
+    Revive,
+    LoadLevel,
+    SetGold,
+    OpenChest,
+    Invincible,
+    Now,
+    Advance,
+    PickKey,
 };
 
 struct Step {
     StepKind kind = StepKind::Wait;
-    int line = 0;              // 1-based line in the script
-    std::string path;          // Click, WaitShown, WaitHidden; the file of Screenshot
-    engine::Vec2 point;        // pointer steps
-    int pointer = 0;           // pointer id
+    int line = 0;        // 1-based line in the script
+    std::string path;    // Click, WaitShown, WaitHidden; the file of Screenshot
+    engine::Vec2 point;  // pointer steps
+    int pointer = 0;     // pointer id
     engine::Key key = engine::Key::Space;
-    float seconds = 0;         // Wait; the time-out of WaitState, WaitShown and WaitHidden
-    int amount = 0;            // SetGold; the seconds of Advance
+    float seconds = 0;            // Wait; the time-out of WaitState, WaitShown and WaitHidden
+    int amount = 0;               // SetGold; the seconds of Advance
     engine::LocalSeconds time{};  // Now
     GameState state = GameState::LOBBY;
     GameplayMode mode = GameplayMode::Endless;

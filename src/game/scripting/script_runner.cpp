@@ -48,7 +48,9 @@ std::string Seconds(float s) {
     return text;
 }
 
-std::string Where(const Step& step) { return "script line " + std::to_string(step.line) + " (" + std::string(ToString(step.kind)) + ")"; }
+std::string Where(const Step& step) {
+    return "script line " + std::to_string(step.line) + " (" + std::string(ToString(step.kind)) + ")";
+}
 
 // The names from the root down to `object`: "Canvas/Screens/UiLose/BtnHome".
 std::string PathOf(const engine::GameObject* object) {
@@ -129,7 +131,8 @@ bool ScriptRunner::Run(const Step& step) {
             if (engine::ui::Graphic* hit = engine::ui::EventSystem::Raycast(world_, clickPoint_);
                 !hit || !hit->transform().IsChildOf(&target->transform()))
                 engine::Log::Warning(Where(step) + ": something else lies over '" + step.path + "' (" +
-                                     (hit ? PathOf(hit->gameObject()) : std::string("nothing")) + "); the click lands on it");
+                                     (hit ? PathOf(hit->gameObject()) : std::string("nothing")) +
+                                     "); the click lands on it");
             engine::Input::PushPointer({kClickPointer, engine::PointerPhase::Down, clickPoint_});
             pendingClickUp_ = true;
             return true;
@@ -137,7 +140,7 @@ bool ScriptRunner::Run(const Step& step) {
         case StepKind::PointerDown:
         case StepKind::PointerMove:
         case StepKind::PointerUp: {
-            const engine::PointerPhase phase = step.kind == StepKind::PointerDown ? engine::PointerPhase::Down
+            const engine::PointerPhase phase = step.kind == StepKind::PointerDown   ? engine::PointerPhase::Down
                                                : step.kind == StepKind::PointerMove ? engine::PointerPhase::Move
                                                                                     : engine::PointerPhase::Up;
             engine::Input::PushPointer({step.pointer, phase, step.point});
@@ -232,12 +235,8 @@ bool ScriptRunner::Run(const Step& step) {
                 Fail(step, "no chest could be made");
             return true;
         }
-        case StepKind::Now:
-            engine::Calendar::Set(step.time);
-            return true;
-        case StepKind::Advance:
-            engine::Calendar::Advance(std::chrono::seconds(step.amount));
-            return true;
+        case StepKind::Now: engine::Calendar::Set(step.time); return true;
+        case StepKind::Advance: engine::Calendar::Advance(std::chrono::seconds(step.amount)); return true;
         case StepKind::PickKey:
             if (ArenaKey* key = ArenaKeyPlacer::CurrentKey(); key && !key->Collected())
                 key->Collect();

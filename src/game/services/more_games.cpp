@@ -37,8 +37,8 @@ std::string_view ToString(TypeMoreGamePanel type) {
 }
 
 std::string PromotionConfig::OpenURL(std::string_view campaign, TypeMoreGamePanel panel) const {
-    return Url + "&c=" + std::string(campaign) + "&af_adset=" + std::string(ToString(panel)) + "&af_ad=" +
-           std::string(ToString(Type));
+    return Url + "&c=" + std::string(campaign) + "&af_adset=" + std::string(ToString(panel)) +
+           "&af_ad=" + std::string(ToString(Type));
 }
 
 // --- the answer -----------------------------------------------------------------------------
@@ -108,7 +108,8 @@ std::optional<PromotionData> ParsePromotionData(std::string_view text, std::stri
             continue;
         }
         if (!platform::IsValidPackageId(c.PackageName)) {
-            engine::Log::Warning("cross-promotion: the package id '" + Printable(c.PackageName) + "' is not a plain id; skipped");
+            engine::Log::Warning("cross-promotion: the package id '" + Printable(c.PackageName) +
+                                 "' is not a plain id; skipped");
             continue;
         }
         c.Type = static_cast<CreativeType>(type);
@@ -147,9 +148,13 @@ std::optional<std::filesystem::path> VideoPath(const PromotionConfig& config) {
     return *folder / (SafeName(config.PackageName) + ".mp4");
 }
 
-std::string VersionKey(std::string_view packageName) { return std::string(kVersionKeyPrefix) + std::string(packageName); }
+std::string VersionKey(std::string_view packageName) {
+    return std::string(kVersionKeyPrefix) + std::string(packageName);
+}
 int StoredVersion(std::string_view packageName) { return engine::Prefs::GetInt(VersionKey(packageName), 0); }
-void StoreVersion(std::string_view packageName, int version) { engine::Prefs::SetInt(VersionKey(packageName), version); }
+void StoreVersion(std::string_view packageName, int version) {
+    engine::Prefs::SetInt(VersionKey(packageName), version);
+}
 
 bool WriteFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
     std::error_code ec;

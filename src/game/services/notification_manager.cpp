@@ -110,14 +110,11 @@ void NotificationManager::KeepReminder(TypeNoti kind, const char* channel, int& 
         case sdk::NotificationStatus::Scheduled:
             sdk::LocalNotifications::UpdateScheduledNotification(identifier, reminder, channel);
             break;
-        case sdk::NotificationStatus::Delivered:
-            sdk::LocalNotifications::CancelNotification(identifier);
-            break;
+        case sdk::NotificationStatus::Delivered: sdk::LocalNotifications::CancelNotification(identifier); break;
         case sdk::NotificationStatus::Unknown:
             identifier = sdk::LocalNotifications::SendNotification(reminder, channel);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -65,8 +65,8 @@ ShopEventData ParseShopEventData(const nlohmann::json& j, std::string_view sourc
     for (std::size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& e = (*list)[i];
         auto skip = [&](const char* why) {
-            engine::Log::Error(std::string(source) + ": entry " + std::to_string(i) + " of listDataShopEvent skipped (" +
-                               why + ")");
+            engine::Log::Error(std::string(source) + ": entry " + std::to_string(i) +
+                               " of listDataShopEvent skipped (" + why + ")");
         };
         if (!e.is_object()) {
             skip("not an object");
@@ -91,9 +91,9 @@ ShopEventData ParseShopEventData(const nlohmann::json& j, std::string_view sourc
             continue;
         }
         const char* bad = nullptr;
-        for (auto [key, out] : {std::pair{"ShopId", &d.ShopId}, std::pair{"typeUnlock", &d.typeUnlock},
-                                std::pair{"numberVideoUnlock", &d.numberVideoUnlock},
-                                std::pair{"numberCoinUnlock", &d.numberCoinUnlock}})
+        for (auto [key, out] :
+             {std::pair{"ShopId", &d.ShopId}, std::pair{"typeUnlock", &d.typeUnlock},
+              std::pair{"numberVideoUnlock", &d.numberVideoUnlock}, std::pair{"numberCoinUnlock", &d.numberCoinUnlock}})
             if (!bad && json_fields::ReadInt(e, key, *out) == json_fields::Field::Bad) bad = key;
         if (bad) {
             skip(bad);

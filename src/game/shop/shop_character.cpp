@@ -134,7 +134,8 @@ void ClickTryOn(ItemSkinShop& item, TypeEquipment type) {
     ShopCharacter* shop = item.shopCharacter.Get();
     ShopSkinHandler* handler = shop ? shop->ShopSkinHandler.Get() : nullptr;
     if (!shop || !handler) return;
-    if (SkinCharacterController* preview = shop->SkinCharacterController()) preview->PreviewWardrobe(type, item.dataShop.idSkin);
+    if (SkinCharacterController* preview = shop->SkinCharacterController())
+        preview->PreviewWardrobe(type, item.dataShop.idSkin);
     handler->currentItemData = item.dataShop;
     handler->currentItemType = type;
     handler->UpdateButton();
@@ -335,7 +336,8 @@ void ShopSkinHandler::UpdateButton() {
         return;
     }
     if (ProfileHelper::GetPlayerLevel() < item.levelUnlock) {
-        if (engine::ui::Text* note = levelToUnlock.Get()) note->text = "REACH LEVEL " + std::to_string(item.levelUnlock) + " TO BUY";
+        if (engine::ui::Text* note = levelToUnlock.Get())
+            note->text = "REACH LEVEL " + std::to_string(item.levelUnlock) + " TO BUY";
         if (engine::GameObject* note = LevelNote()) note->SetActive(true);
         return;
     }
@@ -385,7 +387,8 @@ void ShopSkinHandler::OnClickBtnBehaviour(int idBehaviour) {
         case TypeButtonBehavior::REMOVE:
             if (!currentItemData) return;
             SetEquipSkin(currentItemType, 0);
-            if (game::SkinCharacterController* preview = SkinCharacterController.Get()) preview->ChangeWardrobe(currentItemType, 0);
+            if (game::SkinCharacterController* preview = SkinCharacterController.Get())
+                preview->ChangeWardrobe(currentItemType, 0);
             ReloadShop(currentItemType);
             break;
         case TypeButtonBehavior::USE:
@@ -414,9 +417,11 @@ void ShopSkinHandler::BuyForGold() {
         if (ShopCharacter* shop = shopCharacter.Get()) shop->ActiveNotiNotEnoughtGold(nullptr);
         return;
     }
-    if (!BuyItemForGold(gm->PlayerDataManager(), &gm->Profile(), type, item.idSkin, item.numberCoinUnlock, kShopGoldSource))
+    if (!BuyItemForGold(gm->PlayerDataManager(), &gm->Profile(), type, item.idSkin, item.numberCoinUnlock,
+                        kShopGoldSource))
         return;
-    if (game::SkinCharacterController* preview = SkinCharacterController.Get()) preview->ChangeWardrobe(type, item.idSkin);
+    if (game::SkinCharacterController* preview = SkinCharacterController.Get())
+        preview->ChangeWardrobe(type, item.idSkin);
     SetEquipSkin(type, item.idSkin);
     ReloadShop(type);
     if (ShopCharacter* shop = shopCharacter.Get()) shop->RefreshGold();
@@ -454,7 +459,8 @@ void ShopSkinHandler::Reward(int token) {
     if (n >= done.item.numberVideoUnlock) {
         UnlockSkin(done.type, done.item.idSkin);
         SetEquipSkin(done.type, done.item.idSkin);
-        if (game::SkinCharacterController* preview = SkinCharacterController.Get()) preview->ChangeWardrobe(done.type, done.item.idSkin);
+        if (game::SkinCharacterController* preview = SkinCharacterController.Get())
+            preview->ChangeWardrobe(done.type, done.item.idSkin);
     }
     data->SetNumberWatchVideoSkin(done.type, done.item.idSkin, n);
     ReloadShop(done.type);
@@ -570,7 +576,8 @@ void ShopCharacter::ActiveContentTab(int idTab) {
 namespace {
 void Reload(ShopCharacter& shop, int tab, const std::vector<DataShop>& list, bool buttons) {
     if (tab < static_cast<int>(shop.listContents.size()))
-        if (TabEquipmentCharacter* content = shop.listContents[static_cast<std::size_t>(tab)].Get()) content->Init(list, false);
+        if (TabEquipmentCharacter* content = shop.listContents[static_cast<std::size_t>(tab)].Get())
+            content->Init(list, false);
     if (buttons)
         if (ShopSkinHandler* handler = shop.ShopSkinHandler.Get()) handler->UpdateButton();
 }
@@ -592,11 +599,13 @@ void ShopCharacter::SetupTabBottom(int currentTab, int countTab) {
             d->gameObject()->SetActive(true);
             auto* rect = engine::ui::RectTransform::Ensure(d->gameObject());
             rect->anchoredPosition = {(static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * kDotStep, 0};
-            if (engine::ui::Image* img = d->imgIcon.Get(); img && d->listSprTab.size() >= 2) img->sprite = d->listSprTab[1];
+            if (engine::ui::Image* img = d->imgIcon.Get(); img && d->listSprTab.size() >= 2)
+                img->sprite = d->listSprTab[1];
         }
     if (currentTab >= 0 && currentTab < count)
         if (ElementTabBottom* d = listObjTabBottom[static_cast<std::size_t>(currentTab)].Get())
-            if (engine::ui::Image* img = d->imgIcon.Get(); img && !d->listSprTab.empty()) img->sprite = d->listSprTab[0];
+            if (engine::ui::Image* img = d->imgIcon.Get(); img && !d->listSprTab.empty())
+                img->sprite = d->listSprTab[0];
     const bool paged = count > 1;
     if (engine::ui::Button* b = btnPrevPage.Get()) b->gameObject()->SetActive(paged && currentTab > 0);
     if (engine::ui::Button* b = btnNextPage.Get()) b->gameObject()->SetActive(paged && currentTab < count - 1);
@@ -718,10 +727,10 @@ engine::ui::Button* ActionButton(engine::World& world, engine::Transform* parent
     AddImage(rect, ButtonSprite(colour, 400, 150), engine::Color::White(), true);
     const bool withIcon = !iconKey.empty();
     if (withIcon)
-        AddImage(Element(world, &rect->transform(), "Icon", {0, 0.45f}, {34, 0}, {84, 84}), Sprite(iconKey))->raycastTarget =
-            false;
-    engine::ui::Text* text = AddText(Element(world, &rect->transform(), "Label", {0.5f, 0.45f}, {withIcon ? 40.0f : 0.0f, 0},
-                                             {withIcon ? 260.0f : 360.0f, 110}),
+        AddImage(Element(world, &rect->transform(), "Icon", {0, 0.45f}, {34, 0}, {84, 84}), Sprite(iconKey))
+            ->raycastTarget = false;
+    engine::ui::Text* text = AddText(Element(world, &rect->transform(), "Label", {0.5f, 0.45f},
+                                             {withIcon ? 40.0f : 0.0f, 0}, {withIcon ? 260.0f : 360.0f, 110}),
                                      label, 62, engine::Color::White());
     text->bestFit = true;
     text->minFontSize = 30;
@@ -738,7 +747,8 @@ Content* BuildContent(engine::World& world, engine::Transform* parent, int index
     auto* content = root->gameObject()->AddComponent<Content>();
     auto* viewport = Element(world, &root->transform(), "Viewport", {0.5f, 0.5f}, {0, 0}, {kPageWidth, kPageHeight});
     const int pages = std::max(1, (items + kPerPage - 1) / kPerPage);
-    auto* row = Element(world, &viewport->transform(), "Pages", {0, 0}, {0, 0}, {kPageWidth * static_cast<float>(pages), kPageHeight});
+    auto* row = Element(world, &viewport->transform(), "Pages", {0, 0}, {0, 0},
+                        {kPageWidth * static_cast<float>(pages), kPageHeight});
     for (int p = 0; p < pages; ++p) {
         auto* page = Element(world, &row->transform(), "Page" + std::to_string(p), {0, 0},
                              {kPageWidth * static_cast<float>(p), 0}, {kPageWidth, kPageHeight});
@@ -746,7 +756,8 @@ Content* BuildContent(engine::World& world, engine::Transform* parent, int index
         for (int k = 0; k < kPerPage && p * kPerPage + k < items; ++k) {
             const float x = (static_cast<float>(k % kColumns) - 2.0f) * kCellX;
             const float y = (static_cast<float>(k / kColumns) - 1.5f) * kCellY;
-            auto* tile = Element(world, &page->transform(), "Item" + std::to_string(k), {0.5f, 0.5f}, {x, y}, {kTile, kTile});
+            auto* tile =
+                Element(world, &page->transform(), "Item" + std::to_string(k), {0.5f, 0.5f}, {x, y}, {kTile, kTile});
             engine::ui::Image* bg = AddImage(tile, TileSprite(0));
             auto* iconRect = Element(world, &tile->transform(), "Icon", {0.5f, 0.5f}, {0, -4}, {134, 134});
             engine::ui::Image* icon = AddImage(iconRect, engine::Sprite{});
@@ -813,15 +824,16 @@ void PlacePreviewStage(engine::GameObject* stage, const engine::ui::RectTransfor
     }
 }
 
-ShopFrame BuildShopFrame(engine::World& world, engine::ui::RectTransform& root, const std::string& title, float titleSize,
-                         engine::Color backdrop, engine::Color glow) {
+ShopFrame BuildShopFrame(engine::World& world, engine::ui::RectTransform& root, const std::string& title,
+                         float titleSize, engine::Color backdrop, engine::Color glow) {
     using namespace ui_art;
     ShopFrame frame;
     // The backdrop leaves a hole for the stage (190..640 high, 60..1020 wide).
     AddImage(Element(world, &root.transform(), "BackTop", {0, 0}, {0, 0}, {1080, 190}), engine::Sprite{}, backdrop);
     AddImage(Element(world, &root.transform(), "BackLeft", {0, 0}, {0, 190}, {60, 450}), engine::Sprite{}, backdrop);
     AddImage(Element(world, &root.transform(), "BackRight", {1, 0}, {0, 190}, {60, 450}), engine::Sprite{}, backdrop);
-    AddImage(Element(world, &root.transform(), "BackBottom", {0, 0}, {0, 640}, {1080, 1280}), engine::Sprite{}, backdrop);
+    AddImage(Element(world, &root.transform(), "BackBottom", {0, 0}, {0, 640}, {1080, 1280}), engine::Sprite{},
+             backdrop);
     // Soft light behind what is on sale.
     AddImage(Element(world, &root.transform(), "Glow", {0.5f, 0}, {0, 720}, {1300, 960}), Sprite("glow:256"), glow)
         ->raycastTarget = false;
@@ -829,12 +841,14 @@ ShopFrame BuildShopFrame(engine::World& world, engine::ui::RectTransform& root, 
     auto* header = Element(world, &root.transform(), "Header", {0.5f, 0}, {0, 30}, {1080, 140});
     frame.back = lobby_art::RoundIconButton(world, &header->transform(), "Back", {0, 0.5f}, {36, 0}, 120, "blue",
                                             "icon:back:128", "");
-    AddText(Element(world, &header->transform(), "Title", {0.5f, 0.5f}, {-30, 0}, {520, 120}), title, titleSize, lobby_art::kGold);
+    AddText(Element(world, &header->transform(), "Title", {0.5f, 0.5f}, {-30, 0}, {520, 120}), title, titleSize,
+            lobby_art::kGold);
     auto* gold = Element(world, &header->transform(), "Gold", {1, 0.5f}, {-36, 0}, {250, 86});
     AddImage(gold, PanelSprite("dark", 250, 86, 28), engine::Color::White(), true)->raycastTarget = false;
-    AddImage(Element(world, &gold->transform(), "Coin", {0, 0.5f}, {-14, 0}, {96, 96}), Sprite("coin:128"))->raycastTarget = false;
-    frame.gold = AddText(Element(world, &gold->transform(), "Value", {1, 0.5f}, {-18, 0}, {160, 70}), "0", 50, lobby_art::kCream,
-                         true, engine::ui::TextAnchor::MiddleRight);
+    AddImage(Element(world, &gold->transform(), "Coin", {0, 0.5f}, {-14, 0}, {96, 96}), Sprite("coin:128"))->raycastTarget =
+        false;
+    frame.gold = AddText(Element(world, &gold->transform(), "Value", {1, 0.5f}, {-18, 0}, {160, 70}), "0", 50,
+                         lobby_art::kCream, true, engine::ui::TextAnchor::MiddleRight);
     frame.stage = Element(world, &root.transform(), "Stage", {0, 0}, {60, 190}, {960, 450});
     return frame;
 }
@@ -862,20 +876,24 @@ void BuildShopCharacter(engine::World& world, UiController& controller) {
     // Tabs.
     auto* tabs = Element(world, &root->transform(), "Tabs", {0.5f, 0}, {0, 655}, {1000, 112});
     constexpr const char* kTabNames[] = {"SKINS", "FACES", "PETS", "MASKS"};
-    const engine::Sprite activeTab = Deferred("shop:tab:1:240:112", 240, 112, [] { return content::art::TabPlate(true, 240, 112); });
-    const engine::Sprite idleTab = Deferred("shop:tab:0:240:112", 240, 112, [] { return content::art::TabPlate(false, 240, 112); });
-    const engine::Sprite tabIcons[] = {
-        Deferred("shop:skin:0", 160, 160, [] { return content::art::SkinIcon(0, 160); }), Sprite("face:57:96"),
-        Sprite("pet:cat:128"), Deferred("shop:mask:4", 160, 160, [] { return content::art::MaskIcon(4, 160); })};
+    const engine::Sprite activeTab =
+        Deferred("shop:tab:1:240:112", 240, 112, [] { return content::art::TabPlate(true, 240, 112); });
+    const engine::Sprite idleTab =
+        Deferred("shop:tab:0:240:112", 240, 112, [] { return content::art::TabPlate(false, 240, 112); });
+    const engine::Sprite tabIcons[] = {Deferred("shop:skin:0", 160, 160, [] { return content::art::SkinIcon(0, 160); }),
+                                       Sprite("face:57:96"), Sprite("pet:cat:128"),
+                                       Deferred("shop:mask:4", 160, 160, [] { return content::art::MaskIcon(4, 160); })};
     for (int i = 0; i < kShopTabCount; ++i) {
         auto* tabRect = Element(world, &tabs->transform(), "Tab" + std::to_string(i), {0.5f, 0.5f},
                                 {(static_cast<float>(i) - 1.5f) * 250, 0}, {240, 112});
         engine::ui::Image* plate = AddImage(tabRect, idleTab);
-        engine::ui::Image* tabIcon = AddImage(Element(world, &tabRect->transform(), "Icon", {0, 0.5f}, {10, -4}, {78, 78}), tabIcons[i]);
+        engine::ui::Image* tabIcon =
+            AddImage(Element(world, &tabRect->transform(), "Icon", {0, 0.5f}, {10, -4}, {78, 78}), tabIcons[i]);
         tabIcon->raycastTarget = false;
         tabIcon->preserveAspect = true;
-        engine::ui::Text* label = AddText(Element(world, &tabRect->transform(), "Label", {1, 0.5f}, {-12, -4}, {140, 70}),
-                                          kTabNames[i], 40, engine::Color::White());
+        engine::ui::Text* label =
+            AddText(Element(world, &tabRect->transform(), "Label", {1, 0.5f}, {-12, -4}, {140, 70}), kTabNames[i], 40,
+                    engine::Color::White());
         label->bestFit = true;
         label->minFontSize = 24;
         auto* tab = tabRect->gameObject()->AddComponent<TabTopShopCharacter>();
@@ -904,10 +922,10 @@ void BuildShopCharacter(engine::World& world, UiController& controller) {
         if (TabEquipmentCharacter* content = c.Get()) content->shopCharacter = shop;
 
     // Page arrows and dots.
-    shop->btnPrevPage = lobby_art::RoundIconButton(world, &root->transform(), "PrevPage", {0, 0}, {8, 1545}, 92, "purple",
-                                                   "icon:back:128", "");
-    shop->btnNextPage = lobby_art::RoundIconButton(world, &root->transform(), "NextPage", {1, 0}, {-8, 1545}, 92, "purple",
-                                                   "icon:play:128", "");
+    shop->btnPrevPage = lobby_art::RoundIconButton(world, &root->transform(), "PrevPage", {0, 0}, {8, 1545}, 92,
+                                                   "purple", "icon:back:128", "");
+    shop->btnNextPage = lobby_art::RoundIconButton(world, &root->transform(), "NextPage", {1, 0}, {-8, 1545}, 92,
+                                                   "purple", "icon:play:128", "");
     auto* dots = Element(world, &root->transform(), "Dots", {0.5f, 0}, {0, 1560}, {900, 44});
     const engine::Sprite dotOn = Deferred("shop:dot:1", 40, 26, [] { return content::art::PageDot(true, 40, 26); });
     const engine::Sprite dotOff = Deferred("shop:dot:0", 40, 26, [] { return content::art::PageDot(false, 40, 26); });
@@ -938,9 +956,10 @@ void BuildShopCharacter(engine::World& world, UiController& controller) {
     handler->videoBtnText = videoText;
     auto* note = Element(world, &actions->transform(), "LevelNote", {0.5f, 0.5f}, {0, 0}, {860, 130});
     AddImage(note, PanelSprite("dark", 860, 130, 40), engine::Color::White(), true)->raycastTarget = false;
-    AddImage(Element(world, &note->transform(), "Lock", {0, 0.5f}, {30, 0}, {84, 84}), Sprite("icon:lock:96"))->raycastTarget = false;
-    engine::ui::Text* noteText = AddText(Element(world, &note->transform(), "Text", {0.5f, 0.5f}, {40, 0}, {680, 100}), "", 52,
-                                         lobby_art::kGold);
+    AddImage(Element(world, &note->transform(), "Lock", {0, 0.5f}, {30, 0}, {84, 84}), Sprite("icon:lock:96"))
+        ->raycastTarget = false;
+    engine::ui::Text* noteText = AddText(Element(world, &note->transform(), "Text", {0.5f, 0.5f}, {40, 0}, {680, 100}),
+                                         "", 52, lobby_art::kGold);
     noteText->bestFit = true;
     noteText->minFontSize = 30;
     handler->levelToUnlock = noteText;
@@ -950,10 +969,12 @@ void BuildShopCharacter(engine::World& world, UiController& controller) {
     // Not enough gold.
     auto* notice = Element(world, &root->transform(), "NotEnoughGold", {0.5f, 0.5f}, {0, 180}, {760, 420});
     AddImage(notice, PanelSprite("cream", 760, 420, 40), engine::Color::White(), true);
-    AddImage(Element(world, &notice->transform(), "Coin", {0.5f, 0}, {0, 36}, {120, 120}), Sprite("coin:128"))->raycastTarget = false;
-    AddText(Element(world, &notice->transform(), "Text", {0.5f, 0}, {0, 160}, {680, 100}), "NOT ENOUGH GOLD", 64, lobby_art::kInk);
-    engine::ui::Button* ok = lobby_art::LabelButton(world, &notice->transform(), "Ok", {0.5f, 1}, {0, -34}, {300, 120}, "green",
-                                                    "OK", 60);
+    AddImage(Element(world, &notice->transform(), "Coin", {0.5f, 0}, {0, 36}, {120, 120}), Sprite("coin:128"))
+        ->raycastTarget = false;
+    AddText(Element(world, &notice->transform(), "Text", {0.5f, 0}, {0, 160}, {680, 100}), "NOT ENOUGH GOLD", 64,
+            lobby_art::kInk);
+    engine::ui::Button* ok =
+        lobby_art::LabelButton(world, &notice->transform(), "Ok", {0.5f, 1}, {0, -34}, {300, 120}, "green", "OK", 60);
     ok->onClick.Subscribe([shop] { shop->DisableNotiNotEnoughtGold(); }, shop);
     notice->gameObject()->SetActive(false);
     shop->objNotEnoughtGold = notice->gameObject();

@@ -285,8 +285,8 @@ struct ShopFrame {
     engine::ui::Text* gold = nullptr;
     engine::ui::RectTransform* stage = nullptr;
 };
-ShopFrame BuildShopFrame(engine::World& world, engine::ui::RectTransform& root, const std::string& title, float titleSize,
-                         engine::Color backdrop, engine::Color glow);
+ShopFrame BuildShopFrame(engine::World& world, engine::ui::RectTransform& root, const std::string& title,
+                         float titleSize, engine::Color backdrop, engine::Color glow);
 
 // Hides the lobby, its top bar and coin counter under a shop that is being shown, and brings
 // them back when the shop closes.

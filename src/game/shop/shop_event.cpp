@@ -36,7 +36,8 @@ int WornFace() {
 engine::Sprite TileSprite(int index) {
     if (const PlayerDataManager* data = Data())
         if (index >= 0 && index < static_cast<int>(data->DataTexture.ListSprBgItemShops.size()))
-            return engine::Sprite::FromTexture(data->DataTexture.ListSprBgItemShops[static_cast<std::size_t>(index)], 100);
+            return engine::Sprite::FromTexture(data->DataTexture.ListSprBgItemShops[static_cast<std::size_t>(index)],
+                                               100);
     return ui_art::PanelSprite(index == 1 ? "teal" : "cream", 200, 200, 30);
 }
 
@@ -149,8 +150,10 @@ void ItemShopEvent::Init(const DataShopEvent& data) {
     game::UiShopEvent* screen = UiShopEvent.Get();
     game::ShopEventHandler* handler = screen ? screen->ShopEventHandler.Get() : nullptr;
     int index = 0;
-    if (handler && handler->CheckUnlockItem(data.ShopEventType, data.ShopId)) index = 2;
-    else if (handler && handler->currentData && *handler->currentData == data) index = 1;
+    if (handler && handler->CheckUnlockItem(data.ShopEventType, data.ShopId))
+        index = 2;
+    else if (handler && handler->currentData && *handler->currentData == data)
+        index = 1;
     SetBackground(index);
 }
 
@@ -178,9 +181,11 @@ void UiShopEvent::OnCreate() {
     if (bound_) return;
     bound_ = true;
     if (engine::ui::Button* b = btnBack.Get()) b->onClick.Subscribe([this] { OnClickBtnBack(); }, this);
-    void (UiShopEvent::*handlers[])() = {&UiShopEvent::OnClickBtnCoin, &UiShopEvent::OnClickBtnVideo, &UiShopEvent::OnClickBtnUse};
+    void (UiShopEvent::*handlers[])() = {&UiShopEvent::OnClickBtnCoin, &UiShopEvent::OnClickBtnVideo,
+                                         &UiShopEvent::OnClickBtnUse};
     for (std::size_t i = 0; i < ListBtn.size() && i < 3; ++i)
-        if (engine::ui::Button* b = ListBtn[i].Get()) b->onClick.Subscribe([this, h = handlers[i]] { (this->*h)(); }, this);
+        if (engine::ui::Button* b = ListBtn[i].Get())
+            b->onClick.Subscribe([this, h = handlers[i]] { (this->*h)(); }, this);
     if (PlayerDataManager* data = Data()) data->actionUITop.Subscribe([this](TypeItem) { RefreshGold(); }, this);
 }
 
@@ -215,7 +220,8 @@ void UiShopEvent::Init() {
     if (game::SkinCharacterController* preview = SkinCharacterController.Get()) {
         preview->Init();
         if (handler->currentData)
-            preview->PreviewWardrobe(EquipmentOfEventItem(handler->currentData->ShopEventType), handler->currentData->ShopId);
+            preview->PreviewWardrobe(EquipmentOfEventItem(handler->currentData->ShopEventType),
+                                     handler->currentData->ShopId);
     }
     for (std::size_t i = 0; i < itemShopEvents.size(); ++i)
         if (ItemShopEvent* item = itemShopEvents[i].Get()) {
@@ -277,8 +283,9 @@ void UiShopEvent::OnClickBtnCoin() {
     if (gm->Profile().GetGold() < item.numberCoinUnlock) return;
     PlayerDataManager& data = gm->PlayerDataManager();
     const TypeEquipment type = EquipmentOfEventItem(item.ShopEventType);
-    const int owned = item.ShopEventType == TypeItemShopEvent::FACE ? ShopEventHandler::ComposeFace(item.ShopId, WornFace())
-                                                                     : item.ShopId;
+    const int owned = item.ShopEventType == TypeItemShopEvent::FACE
+                          ? ShopEventHandler::ComposeFace(item.ShopId, WornFace())
+                          : item.ShopId;
     if (!BuyItemForGold(data, &gm->Profile(), type, owned, item.numberCoinUnlock, "shop_skin")) return;
     Grant(item);
     RefreshGold();
@@ -329,7 +336,9 @@ void UiShopEvent::ResetCursor() {
     game::ShopEventHandler* handler = ShopEventHandler.Get();
     for (const auto& i : itemShopEvents)
         if (ItemShopEvent* view = i.Get())
-            view->SetBackground(handler && handler->CheckUnlockItem(view->dataShopEvent.ShopEventType, view->dataShopEvent.ShopId) ? 2 : 0);
+            view->SetBackground(
+                handler && handler->CheckUnlockItem(view->dataShopEvent.ShopEventType, view->dataShopEvent.ShopId) ? 2
+                                                                                                                   : 0);
 }
 
 void UiShopEvent::OnClickBtnBack() {
@@ -386,13 +395,13 @@ void BuildUiShopEvent(engine::World& world, UiController& controller) {
     }
 
     auto* buttons = Element(world, &root->transform(), "Buttons", {0.5f, 1}, {0, -190}, {1000, 170});
-    auto make = [&](const char* name, engine::Vec2 offset, std::string_view colour, std::string_view iconKey, const char* label,
-                    engine::ui::Text** out) {
+    auto make = [&](const char* name, engine::Vec2 offset, std::string_view colour, std::string_view iconKey,
+                    const char* label, engine::ui::Text** out) {
         auto* rect = Element(world, &buttons->transform(), name, {0.5f, 0.5f}, offset, {420, 160});
         AddImage(rect, ButtonSprite(colour, 420, 160), engine::Color::White(), true);
         if (!iconKey.empty())
-            AddImage(Element(world, &rect->transform(), "Icon", {0, 0.45f}, {36, 0}, {90, 90}), Sprite(iconKey))->raycastTarget =
-                false;
+            AddImage(Element(world, &rect->transform(), "Icon", {0, 0.45f}, {36, 0}, {90, 90}), Sprite(iconKey))
+                ->raycastTarget = false;
         engine::ui::Text* text = AddText(Element(world, &rect->transform(), "Label", {0.5f, 0.45f},
                                                  {iconKey.empty() ? 0.0f : 44.0f, 0}, {280, 110}),
                                          label, 64, engine::Color::White());

@@ -13,7 +13,8 @@
 
 namespace game {
 
-bool BuyItemForGold(PlayerDataManager& data, Profile* profile, TypeEquipment type, int id, int price, std::string_view source) {
+bool BuyItemForGold(PlayerDataManager& data, Profile* profile, TypeEquipment type, int id, int price,
+                    std::string_view source) {
     const int gold = data.GetGold();
     if (price < 0 || gold < price) return false;
     const std::pair<std::string, int> change[] = {

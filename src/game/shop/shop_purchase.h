@@ -16,7 +16,8 @@ class PlayerDataManager;
 class Profile;
 
 // False, with nothing changed, when the gold is short of `price` or the price is negative.
-bool BuyItemForGold(PlayerDataManager& data, Profile* profile, TypeEquipment type, int id, int price, std::string_view source);
+bool BuyItemForGold(PlayerDataManager& data, Profile* profile, TypeEquipment type, int id, int price,
+                    std::string_view source);
 
 // Whether a full-screen ad is up (taps on a shop under it must not buy or grant anything).
 bool IsAdOnScreen();

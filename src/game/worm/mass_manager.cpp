@@ -78,7 +78,8 @@ void MassManager::Init() {
         SetBoxEnabled(child, ColliderEnabledAt(i));
         ++massCount;
     }
-    lineRenderer = massCount > 0 ? massList[0]->gameObject()->GetComponentInChildren<engine::StripRenderer>(true) : nullptr;
+    lineRenderer = massCount > 0 ? massList[0]->gameObject()->GetComponentInChildren<engine::StripRenderer>(true)
+                                 : nullptr;
     widthCurve_.Reserve(kCapacity + 1);
     corpseScratch_.reserve(kCapacity / 4 + 1);
     if (engine::StripRenderer* line = lineRenderer.Get()) line->widthCurve.Reserve(kCapacity + 1);
@@ -171,8 +172,8 @@ void MassManager::PlaceSegments(bool pullAlong) {
     }
 }
 
-void MassManager::PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float sinA, float cosA, float sc,
-                                       float cc, float invLast) {
+void MassManager::PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float sinA, float cosA, float sc, float cc,
+                                       float invLast) {
     const int n = massCount;
     const float widthScale = lineRendererWidthModifier;
     const float strength = breatheStrength;
@@ -238,7 +239,6 @@ void MassManager::PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float
         timeSine = f;
         keys[k] = {static_cast<float>(k) * invLast, FiniteOrZero(f * widthScale)};
     }
-
 }
 
 #if defined(WRIGGLE_VECTOR_PASSES)

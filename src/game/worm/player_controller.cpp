@@ -99,9 +99,7 @@ void BoostJoystick::Update() {
 
 // --- PlayerController ------------------------------------------------------------------------
 
-float PlayerController::AngleOfStick(engine::Vec2 v) {
-    return -std::atan2(v.x, v.y) * engine::kRad2Deg;
-}
+float PlayerController::AngleOfStick(engine::Vec2 v) { return -std::atan2(v.x, v.y) * engine::kRad2Deg; }
 
 float PlayerController::TurnToward(float current, float target, float maxDelta) {
     const float d = engine::mathf::DeltaAngle(current, target);
@@ -127,8 +125,10 @@ void PlayerController::OnEnable() {
 void PlayerController::Start() {
     if (!wormManager) {
         engine::Transform* parent = transform().parent();
-        if (WormManager* worm = parent ? parent->gameObject()->GetComponent<WormManager>() : nullptr) wormManager = worm;
-        else engine::Log::Error("PlayerController '" + std::string(name()) + "' is not on a worm's head");
+        if (WormManager* worm = parent ? parent->gameObject()->GetComponent<WormManager>() : nullptr)
+            wormManager = worm;
+        else
+            engine::Log::Error("PlayerController '" + std::string(name()) + "' is not on a worm's head");
     }
     if (!joystick)
         if (engine::GameObject* js = world().Find(kJoystickName)) joystick = js->GetComponent<BoostJoystick>();

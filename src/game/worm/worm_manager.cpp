@@ -193,8 +193,7 @@ void WormManager::FlagFollowScale() {
         fm->SetWidth(scale);
         return;
     }
-    if (engine::TrailRenderer* trail = flagTrail.Get())
-        trail->widthMultiplier = flagBaseWidth_ * scale;
+    if (engine::TrailRenderer* trail = flagTrail.Get()) trail->widthMultiplier = flagBaseWidth_ * scale;
 }
 
 void WormManager::ClearFlag() {
@@ -240,16 +239,19 @@ void WormManager::ChangeSkin(int skinId) {
     const bool fromList = skins && skinId < static_cast<int>(skins->Wardrobes.size()) &&
                           skins->Wardrobes[static_cast<std::size_t>(skinId)].head &&
                           skins->Wardrobes[static_cast<std::size_t>(skinId)].body;
-    const engine::Sprite headSprite = fromList ? WormSpriteOfTexture(skins->Wardrobes[static_cast<std::size_t>(skinId)].head, true)
-                                               : WormHeadSprite(skinId);
-    const engine::Sprite bodySprite = fromList ? WormSpriteOfTexture(skins->Wardrobes[static_cast<std::size_t>(skinId)].body, false)
-                                               : WormBodySprite(skinId);
+    const engine::Sprite headSprite =
+        fromList ? WormSpriteOfTexture(skins->Wardrobes[static_cast<std::size_t>(skinId)].head, true)
+                 : WormHeadSprite(skinId);
+    const engine::Sprite bodySprite =
+        fromList ? WormSpriteOfTexture(skins->Wardrobes[static_cast<std::size_t>(skinId)].body, false)
+                 : WormBodySprite(skinId);
 
     if (engine::SpriteRenderer* sr = HeadSprite()) {
         sr->sprite = headSprite;
         if (!(OutlineColor == engine::Color::Clear()))
             if (engine::Transform* outline = sr->transform().GetChild(0))
-                if (auto* osr = outline->gameObject()->GetComponent<engine::SpriteRenderer>()) osr->color = OutlineColor;
+                if (auto* osr = outline->gameObject()->GetComponent<engine::SpriteRenderer>())
+                    osr->color = OutlineColor;
     }
     MassManager& m = *massManager;
     for (int k = 1; k < m.massCount; ++k)

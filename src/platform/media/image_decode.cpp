@@ -9,9 +9,7 @@ namespace platform {
 
 namespace {
 
-SDL_RWops* Reader(std::string_view bytes) {
-    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-}
+SDL_RWops* Reader(std::string_view bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
 
 bool Fits(int w, int h, std::size_t frames, const ImageLimits& limits, std::string& error) {
     if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide ||
@@ -32,7 +30,8 @@ std::optional<engine::Image> FromSurface(SDL_Surface* surface, std::string& erro
     engine::Image image(rgba->w, rgba->h);
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image.Pixel(0, y), src + static_cast<std::size_t>(y) * rgba->pitch, static_cast<std::size_t>(rgba->w) * 4);
+        std::memcpy(image.Pixel(0, y), src + static_cast<std::size_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
     SDL_FreeSurface(rgba);
     return image;
 }

@@ -15,7 +15,7 @@
 namespace platform {
 
 struct ImageLimits {
-    int maxSide = 2048;                        // pixels, either side
+    int maxSide = 2048;                         // pixels, either side
     std::size_t maxPixels = 64u * 1024 * 1024;  // over every frame together (RGBA bytes / 4)
     int maxFrames = 240;
 };
@@ -28,7 +28,6 @@ struct AnimatedImage {
 };
 
 // Every frame of an animated picture (a still one gives one frame).
-std::optional<AnimatedImage> DecodeAnimation(std::string_view bytes, std::string& error,
-                                             const ImageLimits& limits = {});
+std::optional<AnimatedImage> DecodeAnimation(std::string_view bytes, std::string& error, const ImageLimits& limits = {});
 
 }  // namespace platform

@@ -89,12 +89,12 @@ bool VideoDecoder::Open(const std::filesystem::path& file, int maxWidth, int max
         error = "the video is " + std::to_string(w) + "x" + std::to_string(h) + ", over the size allowed";
         return false;
     }
-    const double scale = std::min({1.0, static_cast<double>(std::max(1, maxWidth)) / w,
-                                   static_cast<double>(std::max(1, maxHeight)) / h});
+    const double scale =
+        std::min({1.0, static_cast<double>(std::max(1, maxWidth)) / w, static_cast<double>(std::max(1, maxHeight)) / h});
     context->outWidth = std::max(1, static_cast<int>(w * scale));
     context->outHeight = std::max(1, static_cast<int>(h * scale));
-    context->scaler = sws_getContext(w, h, context->codec->pix_fmt, context->outWidth, context->outHeight, AV_PIX_FMT_RGBA,
-                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
+    context->scaler = sws_getContext(w, h, context->codec->pix_fmt, context->outWidth, context->outHeight,
+                                     AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     context->packet = av_packet_alloc();
     context->frame = av_frame_alloc();
     if (!context->scaler || !context->packet || !context->frame) {
@@ -143,7 +143,8 @@ void VideoDecoder::Run(Context* c) {
             if (firstPts < 0) firstPts = seconds;
             seconds -= firstPts;
             // Wait (in short steps, so Close is quick) until the frame is due.
-            const auto due = loopStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+            const auto due =
+                loopStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
             while (!stop_ && clock::now() < due)
                 std::this_thread::sleep_for(std::min<clock::duration>(due - clock::now(), std::chrono::milliseconds(10)));
             std::uint8_t* planes[4] = {image.rgba.data(), nullptr, nullptr, nullptr};
@@ -151,7 +152,8 @@ void VideoDecoder::Run(Context* c) {
             sws_scale(c->scaler, c->frame->data, c->frame->linesize, 0, c->frame->height, planes, strides);
             {
                 std::lock_guard lock(mutex_);
-                if (pending_.width != image.width || pending_.height != image.height) pending_ = engine::Image(image.width, image.height);
+                if (pending_.width != image.width || pending_.height != image.height)
+                    pending_ = engine::Image(image.width, image.height);
                 std::memcpy(pending_.rgba.data(), image.rgba.data(), image.rgba.size());
                 hasPending_ = true;
             }

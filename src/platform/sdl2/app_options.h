@@ -44,15 +44,15 @@ struct AppOptions {
     bool autoplay = false;         // the player's worm plays by itself, match after match
     std::string gameMode;          // the mode autoplay picks, by name (the game reads it)
     std::optional<int> level;      // play this normal level (1..10) instead of the stored one
-    int width = 540;  // initial window size in points
+    int width = 540;               // initial window size in points
     int height = 960;
     bool fullscreen = false;
     // Not on the command line: the fonts installed with the game, used when the system has none.
     std::filesystem::path gameFontFolder;
     // Not on the command line: tests switch these.
     bool vsync = true;
-    bool audio = true;           // open a sound device in Window mode
-    bool hiddenWindow = false;   // create the window without showing it
+    bool audio = true;          // open a sound device in Window mode
+    bool hiddenWindow = false;  // create the window without showing it
 
     // Frames to run; 0 means until the window closes.
     std::uint64_t FrameLimit() const;

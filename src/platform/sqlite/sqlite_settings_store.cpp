@@ -206,7 +206,8 @@ CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& o
             const std::string uri = "file:" + file.string() + (immutable ? "?immutable=1" : "");
             sqlite3* attempt = nullptr;
             rc = sqlite3_open_v2(immutable ? uri.c_str() : file.c_str(), &attempt,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0),
+                                 nullptr);
             result.db.reset(attempt);
             if (rc == SQLITE_OK) {
                 sqlite3_extended_result_codes(attempt, 1);
@@ -256,8 +257,8 @@ CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& o
         if (mode != "wal")
             engine::Log::Warning("settings: '" + file.string() + "' cannot use a write-ahead log (journal mode " +
                                  mode + "); writes still commit one by one");
-        const char* synchronous =
-            options.durability == SettingsDurability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+        const char* synchronous = options.durability == SettingsDurability::Full ? "PRAGMA synchronous=FULL"
+                                                                                 : "PRAGMA synchronous=NORMAL";
         if ((rc = Exec(raw, synchronous)) != SQLITE_OK) return fail(rc, "synchronous");
     }
 

@@ -80,7 +80,7 @@ protected:
     // The start scene's ad objects, initialised; waits until the SDK set up its units.
     game::AdManager* StartAds(game::TypeAdsMax kinds = game::TypeAdsMax::Inter | game::TypeAdsMax::Banner |
                                                        game::TypeAdsMax::Reward,
-                             bool wait = true) {
+                              bool wait = true) {
         engine::GameObject* object = world_->CreateGameObject("AdManager");
         adapter = object->AddComponent<game::MaxMediationController>();
         adapter->TypeAdsUse = kinds;

@@ -222,8 +222,9 @@ TEST_F(PausedMatch, FocusLossOpensTheOverlayAndOnlyResumeRunsTheMatchAgain) {
         Run(1);
         beforeFrame = nullptr;
     };
-    for (const Way& way : {Way{"Escape", [](bool down) { engine::Input::SetKey(engine::Key::Escape, down); }},
-                           Way{"Start", [](bool down) { engine::Input::SetPadButton(engine::PadButton::Start, down); }}}) {
+    for (const Way& way :
+         {Way{"Escape", [](bool down) { engine::Input::SetKey(engine::Key::Escape, down); }},
+          Way{"Start", [](bool down) { engine::Input::SetPadButton(engine::PadButton::Start, down); }}}) {
         SCOPED_TRACE(way.name);
         press(way);
         EXPECT_TRUE(menu->IsOpen());

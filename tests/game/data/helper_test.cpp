@@ -37,10 +37,9 @@ TEST(HelperFormat, CountdownTexts) {
         const char* hoursMinutes;
     };
     const Case cases[] = {
-        {5, 7, false, "05:07", "05:07"},       {5, 7, true, "05M 07S", "05H 07M"},
-        {12, 30, false, "12:30", "12:30"},     {0, 0, true, "00M 00S", "00H 00M"},
-        {9, 10, false, "09:10", "09:10"},      {10, 9, false, "10:09", "10:09"},
-        {125, 59, false, "125:59", "125:59"},  {-1, -30, false, "00:00", "00:00"},
+        {5, 7, false, "05:07", "05:07"},      {5, 7, true, "05M 07S", "05H 07M"}, {12, 30, false, "12:30", "12:30"},
+        {0, 0, true, "00M 00S", "00H 00M"},   {9, 10, false, "09:10", "09:10"},   {10, 9, false, "10:09", "10:09"},
+        {125, 59, false, "125:59", "125:59"}, {-1, -30, false, "00:00", "00:00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Helper::FormatTime(c.first, c.second, c.special), c.minutesSeconds);
@@ -99,9 +98,9 @@ TEST(HelperDateTime, StoredTextRoundTripsAndRejectsAnythingElse) {
     const LocalTime t = At(2024, 3, 5, 23, 59, 7);
     EXPECT_EQ(Helper::FormatDateTime(t), "2024-03-05 23:59:07");
     EXPECT_EQ(Helper::ParseDateTime("2024-03-05 23:59:07"), t);
-    for (const char* bad : {"", "2024-03-05", "2024-03-05T23:59:07", "2024-3-5 23:59:07", "2024-03-05 24:00:00",
-                            "2024-13-01 00:00:00", "2024-04-31 00:00:00", "2024-03-05 23:59:07 ", "0000-01-01 00:00:00",
-                            "2024-03-05 23:5a:07"})
+    for (const char* bad :
+         {"", "2024-03-05", "2024-03-05T23:59:07", "2024-3-5 23:59:07", "2024-03-05 24:00:00", "2024-13-01 00:00:00",
+          "2024-04-31 00:00:00", "2024-03-05 23:59:07 ", "0000-01-01 00:00:00", "2024-03-05 23:5a:07"})
         EXPECT_FALSE(Helper::ParseDateTime(bad)) << bad;
 }
 

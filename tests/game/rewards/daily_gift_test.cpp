@@ -68,8 +68,8 @@ TEST_F(DailyGiftTest, TheRecordIsStoredAsItsJsonAndDamagedOnesReadAsFresh) {
     EXPECT_EQ(engine::Prefs::GetString("DailyGift"),
               R"({"firstOpen":{"day":5,"month":3,"year":2024,"second":7,"minute":59,"hour":23},)"
               R"("secondOpen":{"day":0,"month":0,"year":0,"second":0,"minute":0,"hour":0},"OpenTime":1})");
-    for (const char* text : {"", "{}", "[1,2]", "{not json", R"({"OpenTime":7})", R"({"OpenTime":2})",
-                             R"({"OpenTime":"1"})"}) {
+    for (const char* text :
+         {"", "{}", "[1,2]", "{not json", R"({"OpenTime":7})", R"({"OpenTime":2})", R"({"OpenTime":"1"})"}) {
         SCOPED_TRACE(text);
         const DailyGift damaged = DailyGift::Parse(text);
         EXPECT_EQ(damaged.OpenTime, 0);

@@ -139,7 +139,8 @@ TEST_F(LuckyWheelTest, TheFreeSpinWaitsSevenHoursOnTheCalendar) {
         bool free;
         const char* clock;
     };
-    for (const Case& c : {Case{6 * 3600 + 1800, false, "00H 30M"}, Case{25199, false, "00H 00M"}, Case{25200, true, ""}}) {
+    for (const Case& c :
+         {Case{6 * 3600 + 1800, false, "00H 30M"}, Case{25199, false, "00H 00M"}, Case{25200, true, ""}}) {
         SCOPED_TRACE(c.afterSeconds);
         Wheel().Show(false, true);
         engine::Calendar::Set(At("2027-01-03 09:00:00") + std::chrono::seconds(c.afterSeconds));

@@ -150,10 +150,12 @@ TEST_F(ServicesWiring, AMatchLogsTheTapOnPlayAndOffersTheInterstitialAfterTheRem
         return service->ServicesInitialized &&
                game::TorvexRemoteConfig::GetFloatConfig("config_time_show_ad_worm", 30) == 2.0f;
     })) << "the services came up and the remote interval arrived";
-    ASSERT_TRUE(g.RunUntil([] {
-        return sdk::Mediation::Get().IsAdReady(sdk::AdKind::Interstitial,
-                                               std::string(game::MaxMediationController::InterstitialAdUnitId));
-    }, 2));
+    ASSERT_TRUE(g.RunUntil(
+        [] {
+            return sdk::Mediation::Get().IsAdReady(sdk::AdKind::Interstitial,
+                                                   std::string(game::MaxMediationController::InterstitialAdUnitId));
+        },
+        2));
 
     g.Gm()->currentGameMode = game::GameplayMode::Endless;
     game::LevelManager::SharedInstance()->SetupGameplay(static_cast<int>(game::GameplayMode::Endless), true, false);

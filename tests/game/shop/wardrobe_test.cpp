@@ -36,7 +36,8 @@ protected:
     game::ItemSkinShop* Tap(int tab, int index) {
         game::ShopCharacter* shop = Ui().shopCharater.Get();
         shop->ActiveContentTab(tab);
-        game::ItemSkinShop* item = shop->listContents[static_cast<std::size_t>(tab)].Get()->listItems[static_cast<std::size_t>(index)].Get();
+        game::ItemSkinShop* item =
+            shop->listContents[static_cast<std::size_t>(tab)].Get()->listItems[static_cast<std::size_t>(index)].Get();
         item->OnClickBtnView();
         return item;
     }
@@ -52,8 +53,10 @@ protected:
     // A catalogue entry given to the tab's first paid tile, so each case states its own terms.
     game::ItemSkinShop* TapWith(int tab, int index, game::DataShop terms) {
         game::ShopCharacter* shop = Ui().shopCharater.Get();
-        std::vector<game::DataShop>* lists[] = {&shop->dataShopSkin.listDataShopSkins, &shop->dataShopSkin.listDataShopFlags,
-                                                &shop->dataShopSkin.listDataShopPets, &shop->dataShopSkin.listDataShopHeads};
+        std::vector<game::DataShop>* lists[] = {&shop->dataShopSkin.listDataShopSkins,
+                                                &shop->dataShopSkin.listDataShopFlags,
+                                                &shop->dataShopSkin.listDataShopPets,
+                                                &shop->dataShopSkin.listDataShopHeads};
         terms.idSkin = (*lists[tab])[static_cast<std::size_t>(index)].idSkin;
         (*lists[tab])[static_cast<std::size_t>(index)] = terms;
         shop->listContents[static_cast<std::size_t>(tab)].Get()->Init(*lists[tab], false);
@@ -68,15 +71,18 @@ constexpr int kSpin = static_cast<int>(game::TypeUnlockSkin::SPIN);
 TEST_F(Wardrobe, TabsShowTheirOwnCategoryThoughTheNumberingsDiffer) {
     game::ShopCharacter* shop = Open();
     ASSERT_EQ(shop->listContents.size(), 4u);
-    const TypeEquipment expected[] = {TypeEquipment::SKIN, TypeEquipment::FLAG, TypeEquipment::CUSTOMIZE, TypeEquipment::MASK};
+    const TypeEquipment expected[] = {TypeEquipment::SKIN, TypeEquipment::FLAG, TypeEquipment::CUSTOMIZE,
+                                      TypeEquipment::MASK};
     for (int tab = 0; tab < 4; ++tab) {
         SCOPED_TRACE(tab);
         EXPECT_EQ(game::EquipmentOfTab(static_cast<game::TypeTabShopCharacter>(tab)), expected[tab]);
         EXPECT_EQ(game::TabOfEquipment(expected[tab]), static_cast<game::TypeTabShopCharacter>(tab));
         shop->listTabsTop[static_cast<std::size_t>(tab)].Get()->OnClickBtnTab();
         for (int other = 0; other < 4; ++other)
-            EXPECT_EQ(shop->listContents[static_cast<std::size_t>(other)].Get()->gameObject()->activeSelf(), other == tab);
-        EXPECT_EQ(shop->listContents[static_cast<std::size_t>(tab)].Get()->listItems[0].Get()->Category(), expected[tab]);
+            EXPECT_EQ(shop->listContents[static_cast<std::size_t>(other)].Get()->gameObject()->activeSelf(),
+                      other == tab);
+        EXPECT_EQ(shop->listContents[static_cast<std::size_t>(tab)].Get()->listItems[0].Get()->Category(),
+                  expected[tab]);
     }
     // The catalogue fills the tabs: 40 skins on 2 pages, 400 faces on 20.
     EXPECT_EQ(shop->listContents[0].Get()->UsedPages(), 2);
@@ -99,9 +105,10 @@ TEST_F(Wardrobe, EveryoneOwnsTheFirstItemsAndTheyShowUseOrRemove) {
         int id;
         bool owned;
     };
-    for (Case c : {Case{TypeEquipment::FLAG, 0, true}, Case{TypeEquipment::FLAG, 1, true}, Case{TypeEquipment::FLAG, 2, false},
-                   Case{TypeEquipment::SKIN, 0, true}, Case{TypeEquipment::SKIN, 1, false},
-                   Case{TypeEquipment::MASK, 0, true}, Case{TypeEquipment::CUSTOMIZE, 0, true}})
+    for (Case c :
+         {Case{TypeEquipment::FLAG, 0, true}, Case{TypeEquipment::FLAG, 1, true}, Case{TypeEquipment::FLAG, 2, false},
+          Case{TypeEquipment::SKIN, 0, true}, Case{TypeEquipment::SKIN, 1, false}, Case{TypeEquipment::MASK, 0, true},
+          Case{TypeEquipment::CUSTOMIZE, 0, true}})
         EXPECT_EQ(Handler().CheckUnlockSkin(c.type, c.id), c.owned) << game::ToString(c.type) << " " << c.id;
     // Skin 0 is worn: REMOVE; flag 0 is owned but not worn (flag 1 is): USE.
     Tap(0, 0);
@@ -117,8 +124,9 @@ TEST_F(Wardrobe, ButtonsFollowTheWaysToObtainAnItem) {
         int typeUnlock;
         std::vector<bool> shown;  // SPIN, COIN, VIDEO, REMOVE, USE
     };
-    for (const Case& c : {Case{kCoin, {false, true, false, false, false}}, Case{kCoin | kVideo, {false, true, true, false, false}},
-                          Case{kSpin, {true, false, false, false, false}}, Case{0, {false, false, false, false, false}}}) {
+    for (const Case& c :
+         {Case{kCoin, {false, true, false, false, false}}, Case{kCoin | kVideo, {false, true, true, false, false}},
+          Case{kSpin, {true, false, false, false, false}}, Case{0, {false, false, false, false, false}}}) {
         SCOPED_TRACE(c.typeUnlock);
         TapWith(0, 5, {0, c.typeUnlock, 3, 700, 0});
         EXPECT_EQ(ShownButtons(), c.shown);
@@ -264,8 +272,12 @@ protected:
         EXPECT_TRUE(screen->IsShow());
         return screen;
     }
-    void Select(game::UiShopEvent* screen, int i) { screen->itemShopEvents[static_cast<std::size_t>(i)].Get()->OnClickBtnView(); }
-    bool Shown(game::UiShopEvent* screen, int b) { return screen->ListBtn[static_cast<std::size_t>(b)].Get()->gameObject()->activeSelf(); }
+    void Select(game::UiShopEvent* screen, int i) {
+        screen->itemShopEvents[static_cast<std::size_t>(i)].Get()->OnClickBtnView();
+    }
+    bool Shown(game::UiShopEvent* screen, int b) {
+        return screen->ListBtn[static_cast<std::size_t>(b)].Get()->gameObject()->activeSelf();
+    }
 };
 
 game::DataShopEvent Face(int part, int price = 300) { return {game::TypeItemShopEvent::FACE, part, 0, 2, price}; }

@@ -253,12 +253,13 @@ TEST(SteeringMath, TurnsTheShorterWayAndStopsOnTheTarget) {
         float current, target, maxDelta, expected;
     };
     const std::vector<Case> cases{
-        {0, -90, 4, -4},    {350, 10, 4, 354},  // across 0 the short way
-        {10, 350, 4, 6},    {0, 3, 4, 3},       // within reach: exactly the target
-        {90, -90, 4, 94},                       // a half turn goes counter-clockwise
+        {0, -90, 4, -4},  {350, 10, 4, 354},  // across 0 the short way
+        {10, 350, 4, 6},  {0, 3, 4, 3},       // within reach: exactly the target
+        {90, -90, 4, 94},                     // a half turn goes counter-clockwise
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(engine::mathf::DeltaAngle(c.expected, game::PlayerController::TurnToward(c.current, c.target, c.maxDelta)),
+        EXPECT_NEAR(engine::mathf::DeltaAngle(c.expected,
+                                              game::PlayerController::TurnToward(c.current, c.target, c.maxDelta)),
                     0.0f, 1e-4f)
             << c.current << " -> " << c.target;
     EXPECT_FLOAT_EQ(game::PlayerController::AngleOfStick({1, 0}), -90.0f);

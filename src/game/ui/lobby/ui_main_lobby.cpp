@@ -115,7 +115,8 @@ void UiMainLobby::Show(bool _isShown, bool isHideMain) {
 void UiMainLobby::Init() {
     SetLayoutKey();
     if (engine::ui::Text* level = txtCurentLevel.Get())
-        if (GameManager* gm = GameManager::Instance()) level->text = "LEVEL " + std::to_string(gm->DataLevel().displayLevel);
+        if (GameManager* gm = GameManager::Instance())
+            level->text = "LEVEL " + std::to_string(gm->DataLevel().displayLevel);
     if (engine::ui::Button* profile = btnProfile.Get())
         if (ProfileLobby* card = profile->gameObject()->GetComponent<ProfileLobby>()) card->UpdateNameAndLevel();
 }
@@ -301,21 +302,22 @@ engine::ui::Button* BuildProfileCard(engine::World& world, engine::Transform* pa
     AddImage(ring, Sprite("roundbutton:blue:128"))->raycastTarget = false;
     auto* head = Element(world, &ring->transform(), "Head", {0.5f, 0.5f}, {0, 0}, {104, 104});
     int skin = 0;
-    if (const GameManager* gm = GameManager::Instance()) skin = gm->PlayerDataManager().GetIdEquipSkin(TypeEquipment::SKIN);
+    if (const GameManager* gm = GameManager::Instance())
+        skin = gm->PlayerDataManager().GetIdEquipSkin(TypeEquipment::SKIN);
     engine::ui::Image* avatar = AddImage(head, lobby_art::SkinIcon(skin));
     avatar->raycastTarget = false;
     avatar->preserveAspect = true;
     head->transform().SetLocalZAngle(90);  // the head art faces +x; the card shows it looking up
 
-    engine::ui::Text* name = AddText(Element(world, &card->transform(), "Name", {0, 0}, {186, 26}, {370, 64}), "YOU", 50,
-                                     lobby_art::kCream, true, engine::ui::TextAnchor::MiddleLeft);
+    engine::ui::Text* name = AddText(Element(world, &card->transform(), "Name", {0, 0}, {186, 26}, {370, 64}), "YOU",
+                                     50, lobby_art::kCream, true, engine::ui::TextAnchor::MiddleLeft);
     name->bestFit = true;
     name->minFontSize = 28;
 
     auto* badge = Element(world, &card->transform(), "Level", {0, 0}, {180, 100}, {76, 76});
     AddImage(badge, Sprite("icon:star:96"))->raycastTarget = false;
-    engine::ui::Text* level =
-        AddText(Element(world, &badge->transform(), "Value", {0.5f, 0.55f}, {0, 0}, {70, 50}), "1", 34, lobby_art::kInk);
+    engine::ui::Text* level = AddText(Element(world, &badge->transform(), "Value", {0.5f, 0.55f}, {0, 0}, {70, 50}),
+                                      "1", 34, lobby_art::kInk);
 
     auto* frame = Element(world, &card->transform(), "Progress", {0, 0}, {266, 118}, {286, 40});
     AddImage(frame, Sprite("progress_frame:286:40"))->raycastTarget = false;
@@ -375,9 +377,8 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     lobby->btnGift = lobby_art::RoundIconButton(world, &side->transform(), "Gift", {0.5f, 0}, {0, 0}, 150, "orange",
                                                 "icon:gift:128", "FREE GIFT");
     lobby->listSprRotations = {lobby_art::RotationIcon(false), lobby_art::RotationIcon(true)};
-    engine::ui::Button* rotation =
-        lobby_art::RoundIconButton(world, &side->transform(), "Rotation", {0.5f, 0}, {0, 230}, 150, "blue",
-                                   "icon:retry:128", "ROTATE");
+    engine::ui::Button* rotation = lobby_art::RoundIconButton(world, &side->transform(), "Rotation", {0.5f, 0},
+                                                              {0, 230}, 150, "blue", "icon:retry:128", "ROTATE");
     if (engine::Transform* icon = rotation->transform().Find("Icon")) {
         if (auto* image = icon->gameObject()->GetComponent<engine::ui::Image>()) {
             // The icon shows the orientation the button switches to: landscape while portrait.

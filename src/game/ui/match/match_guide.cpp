@@ -70,9 +70,12 @@ void MatchGuide::Update() {
     }
 
     // The boost a short worm cannot do.
-    if (pc && !paused && pc->IsBoostRefused()) hintLeft_ = kHintLingerSeconds;
-    else if (!pc) hintLeft_ = 0;
-    else if (!paused) hintLeft_ -= engine::Time::UnscaledDeltaTime();
+    if (pc && !paused && pc->IsBoostRefused())
+        hintLeft_ = kHintLingerSeconds;
+    else if (!pc)
+        hintLeft_ = 0;
+    else if (!paused)
+        hintLeft_ -= engine::Time::UnscaledDeltaTime();
     if (engine::ui::Text* hint = boostHint.Get()) {
         const bool shown = hintLeft_ > 0;
         if (hint->gameObject()->activeSelf() != shown) hint->gameObject()->SetActive(shown);
@@ -87,8 +90,10 @@ void MatchGuide::Update() {
     SoundManager* sound = SoundManager::Instantiated() ? SoundManager::Instance() : nullptr;
     if (!sound) return;
     const bool steps = pc && !paused && Steering(*pc);
-    if (steps && !sound->isPlayFootStep) sound->PlayFootStep();
-    else if (!steps && sound->isPlayFootStep) sound->StopFootStep();
+    if (steps && !sound->isPlayFootStep)
+        sound->PlayFootStep();
+    else if (!steps && sound->isPlayFootStep)
+        sound->StopFootStep();
 }
 
 MatchGuide* BuildMatchGuide(engine::World& world) {
@@ -98,8 +103,8 @@ MatchGuide* BuildMatchGuide(engine::World& world) {
     root->AddComponent<engine::ui::Canvas>()->sortingOrder = kGuideSortingOrder;
     auto* guide = root->AddComponent<MatchGuide>();
     auto* rect = Element(world, &root->transform(), "BoostHint", {0.5f, 0}, {0, 560}, {900, 90});
-    engine::ui::Text* hint = AddText(rect, "Too short to boost: eat to grow!", 50,
-                                     engine::Color::FromRGBA8(0xFF, 0xC8, 0x3D));
+    engine::ui::Text* hint =
+        AddText(rect, "Too short to boost: eat to grow!", 50, engine::Color::FromRGBA8(0xFF, 0xC8, 0x3D));
     hint->raycastTarget = false;
     guide->boostHint = hint;
     rect->gameObject()->SetActive(false);

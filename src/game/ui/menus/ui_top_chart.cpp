@@ -172,7 +172,8 @@ void ItemTopChart::Init(int rank, const std::string& name, int score, int skin) 
 
 void ContentTopChart::Fill(const std::vector<TopChartRow>& rows, int playerRankValue) {
     for (std::size_t i = 0; i < listItemsTopChart.size() && i < rows.size(); ++i)
-        if (ItemTopChart* item = listItemsTopChart[i].Get()) item->Init(rows[i].rank, rows[i].name, rows[i].score, rows[i].skin);
+        if (ItemTopChart* item = listItemsTopChart[i].Get())
+            item->Init(rows[i].rank, rows[i].name, rows[i].score, rows[i].skin);
     if (ItemTopChart* item = playerRank.Get())
         item->Init(playerRankValue, ProfileHelper::GetPlayerName(), ProfileHelper::GetBestScore(), -1);
 }
@@ -201,10 +202,12 @@ void UiTopChart::OnCreate() {
     for (std::size_t i = 0; i < listBtnTabs.size(); ++i)
         if (auto* b = listBtnTabs[i].Get()) {
             const int tab = static_cast<int>(i);
-            b->onClick.Subscribe([this, tab] {
-                if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundButton();
-                ShowTab(tab);
-            }, this);
+            b->onClick.Subscribe(
+                [this, tab] {
+                    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundButton();
+                    ShowTab(tab);
+                },
+                this);
         }
 }
 
@@ -247,7 +250,8 @@ ItemTopChart* BuildRow(engine::World& world, engine::Transform* parent, const st
                        int rankForMedal, bool player) {
     using namespace ui_art;
     auto* rect = Element(world, parent, name, {0.5f, 0}, offset, {860, kRowHeight - 12});
-    AddImage(rect, PanelSprite(player ? "teal" : "cream", 860, 106, 34), player ? engine::Color::White() : kRowShade, true)
+    AddImage(rect, PanelSprite(player ? "teal" : "cream", 860, 106, 34), player ? engine::Color::White() : kRowShade,
+             true)
         ->raycastTarget = false;
     auto* item = rect->gameObject()->AddComponent<ItemTopChart>();
 
@@ -274,8 +278,8 @@ ItemTopChart* BuildRow(engine::World& world, engine::Transform* parent, const st
     item->figureFace.Get()->raycastTarget = false;
 
     const engine::Color ink = player ? engine::Color::White() : kInk;
-    engine::ui::Text* label = AddText(Element(world, &rect->transform(), "NameRank", {0, 0.5f}, {238, 0}, {300, 80}), "",
-                                      42, ink, true, engine::ui::TextAnchor::MiddleLeft);
+    engine::ui::Text* label = AddText(Element(world, &rect->transform(), "NameRank", {0, 0.5f}, {238, 0}, {300, 80}),
+                                      "", 42, ink, true, engine::ui::TextAnchor::MiddleLeft);
     label->bestFit = true;
     label->minFontSize = 26;
     item->nameRankText = label;
@@ -299,7 +303,8 @@ ContentType* BuildBoard(engine::World& world, engine::Transform* card, const std
     // The list: pages of eight rows, swiped up and down.
     auto* viewport = Element(world, &board->transform(), "List", {0.5f, 0}, {0, 0}, {880, kRowHeight * kRowsPerPage});
     const int pages = (kTopChartRows + kRowsPerPage - 1) / kRowsPerPage;
-    auto* rows = Element(world, &viewport->transform(), "Rows", {0.5f, 0}, {0, 0}, {880, kRowHeight * kRowsPerPage * pages});
+    auto* rows =
+        Element(world, &viewport->transform(), "Rows", {0.5f, 0}, {0, 0}, {880, kRowHeight * kRowsPerPage * pages});
     auto* scroll = viewport->gameObject()->AddComponent<engine::ui::ScrollRect>();
     scroll->axis = engine::ui::ScrollAxis::Vertical;
     scroll->content = rows;
@@ -313,8 +318,7 @@ ContentType* BuildBoard(engine::World& world, engine::Transform* card, const std
     // The player's own row, pinned under the list.
     AddText(Element(world, &board->transform(), "YourRank", {0.5f, 0}, {0, kRowHeight * kRowsPerPage + 14}, {860, 60}),
             "YOUR RANK", 40, lobby_art::kInk, true);
-    content->playerRank =
-        BuildRow(world, &board->transform(), "Player", {0, kRowHeight * kRowsPerPage + 80}, 0, true);
+    content->playerRank = BuildRow(world, &board->transform(), "Player", {0, kRowHeight * kRowsPerPage + 80}, 0, true);
     board->gameObject()->SetActive(false);
     return content;
 }

@@ -97,8 +97,10 @@ void PauseMenu::Update() {
     if (open) {
         if (toggle) {
             engine::GameObject* panel = settings ? settings->gameObject() : nullptr;
-            if (panel && panel->activeSelf()) panel->SetActive(false);  // Escape backs out of Settings first
-            else Resume();
+            if (panel && panel->activeSelf())
+                panel->SetActive(false);  // Escape backs out of Settings first
+            else
+                Resume();
         }
     } else if (inPlay) {
         // Away from the window, or the player asked: the match waits behind the overlay.

@@ -263,9 +263,11 @@ void MoreGamePanel::Start() {
     }
     // Through a handle: a panel gone with its world reads as empty and is skipped.
     const engine::Handle<MoreGamePanel> self(this);
-    MoreGames::onDataLoaded().Subscribe([self] {
-        if (MoreGamePanel* panel = self.Get()) panel->HandleData();
-    }, this);
+    MoreGames::onDataLoaded().Subscribe(
+        [self] {
+            if (MoreGamePanel* panel = self.Get()) panel->HandleData();
+        },
+        this);
     subscribed_ = true;
     MoreGames::Load(PromoteDefault);
 }
@@ -290,8 +292,8 @@ bool MoreGamePanel::IntenetAvaiable() { return sdk::Network::IsReachable(); }
 void MoreGamePanel::HandleData() {
     const PromotionData* data = MoreGames::Data();
     if (!data || data->App.empty()) return;
-    const std::vector<PromotionConfig> picked =
-        MoreGames::PickForSlots(data->App, listGames.size(), [](const std::string& id) { return MoreGames::CheckInstalled(id); });
+    const std::vector<PromotionConfig> picked = MoreGames::PickForSlots(
+        data->App, listGames.size(), [](const std::string& id) { return MoreGames::CheckInstalled(id); });
     for (std::size_t i = 0; i < picked.size(); ++i)
         if (AppInfoItem* slot = listGames[i].Get()) {
             slot->gameObject()->SetActive(true);
@@ -322,15 +324,15 @@ AppInfoItem* BuildSlot(engine::World& world, engine::Transform* parent, const st
     auto* icon = Element(world, &rect->transform(), "Icon", {0.5f, 0}, {0, 14}, {222, 125});
     slot->Icon = AddImage(icon, {}, engine::Color::White());
     slot->Icon.Get()->raycastTarget = false;
-    engine::ui::Text* title = AddText(Element(world, &rect->transform(), "Name", {0.5f, 0}, {0, 144}, {230, 42}), "", 32,
-                                      kGold, true);
+    engine::ui::Text* title =
+        AddText(Element(world, &rect->transform(), "Name", {0.5f, 0}, {0, 144}, {230, 42}), "", 32, kGold, true);
     title->bestFit = true;
     title->minFontSize = 20;
     title->wrap = false;
     title->raycastTarget = false;
     slot->Name = title;
-    engine::ui::Text* line = AddText(Element(world, &rect->transform(), "Des", {0.5f, 0}, {0, 188}, {230, 34}), "", 22,
-                                     kCream, false);
+    engine::ui::Text* line =
+        AddText(Element(world, &rect->transform(), "Des", {0.5f, 0}, {0, 188}, {230, 34}), "", 22, kCream, false);
     line->bestFit = true;
     line->minFontSize = 14;
     line->wrap = false;  // one line, shrunk to fit
@@ -342,7 +344,8 @@ AppInfoItem* BuildSlot(engine::World& world, engine::Transform* parent, const st
 
 }  // namespace
 
-MoreGamePanel* BuildMoreGamePanel(engine::World& world, engine::Transform* parent, const std::vector<PromoSlotPlace>& places) {
+MoreGamePanel* BuildMoreGamePanel(engine::World& world, engine::Transform* parent,
+                                  const std::vector<PromoSlotPlace>& places) {
     using namespace ui_art;
     auto* root = Fill(world, parent, "MoreGamePanel");
     // The panel itself takes no touches: only its slots do.

@@ -25,7 +25,7 @@ struct MatchStatistic {
 namespace results {
 
 // Stored keys of the result screens.
-inline constexpr std::string_view kShowRateKey = "showRate";        // the rate popup was offered
+inline constexpr std::string_view kShowRateKey = "showRate";          // the rate popup was offered
 inline constexpr std::string_view kLevelUpEventKey = "LevelUpEvent";  // level held before a level-up
 
 // The match of the current level manager's mode controller; empty, with a log line, when no

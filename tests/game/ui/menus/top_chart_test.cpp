@@ -73,11 +73,11 @@ TEST(TopChartBoards, SameRowsWithinAPeriodNewRowsAcrossItsBoundary) {
         bool sameGlobal, sameWeekly;
     };
     const Case cases[] = {
-        {{2024, 6, 1}, {2024, 6, 30}, true, false},    // one month, different weeks
-        {{2024, 6, 7}, {2024, 6, 13}, true, true},     // one week
-        {{2024, 6, 6}, {2024, 6, 7}, true, false},     // day 7 starts the second week
-        {{2024, 6, 27}, {2024, 6, 28}, true, false},   // day 28 starts the short fifth week
-        {{2024, 1, 28}, {2024, 1, 31}, true, true},    // days 28 to 31 are one week
+        {{2024, 6, 1}, {2024, 6, 30}, true, false},   // one month, different weeks
+        {{2024, 6, 7}, {2024, 6, 13}, true, true},    // one week
+        {{2024, 6, 6}, {2024, 6, 7}, true, false},    // day 7 starts the second week
+        {{2024, 6, 27}, {2024, 6, 28}, true, false},  // day 28 starts the short fifth week
+        {{2024, 1, 28}, {2024, 1, 31}, true, true},   // days 28 to 31 are one week
         // A new month brings a new global board; the weekly one runs on from the 28th to the 6th.
         {{2024, 6, 30}, {2024, 7, 1}, false, true},
         {{2024, 12, 31}, {2025, 1, 6}, false, true},
@@ -113,12 +113,9 @@ TEST(TopChartBoards, PlayerRankFromTheBestScore) {
         int best, global, weekly;
     };
     const Case cases[] = {
-        {0, 1000000, 1000000},
-        {1000, 999960, 999600},
-        {5000000, 810000, 0},          // the weekly board's top
-        {25000000, 250000, 16000000},  // past it the weekly rank grows again
-        {50000000, 0, 81000000},
-        {49183203, 266, 78086216},     // the global leader's score of 15 June 2024
+        {0, 1000000, 1000000},        {1000, 999960, 999600},    {5000000, 810000, 0},  // the weekly board's top
+        {25000000, 250000, 16000000},                             // past it the weekly rank grows again
+        {50000000, 0, 81000000},      {49183203, 266, 78086216},  // the global leader's score of 15 June 2024
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.best);

@@ -38,8 +38,8 @@ std::string Game(const std::string& package, const std::string& name, int type, 
                  int version = 1, int id = 7) {
     return R"({"Version": )" + std::to_string(version) + R"(, "Id": )" + std::to_string(id) + R"(, "PackageName": ")" +
            package + R"(", "Name": ")" + name + R"(", "Description": "A maker's game", "Icon": "", "Bonus": "",
-              "Platform": 0, "Url": "https://store.example/app?id=)" + package + R"(", "Creative": ")" + creative +
-           R"(", "Type": )" + std::to_string(type) + "}";
+              "Platform": 0, "Url": "https://store.example/app?id=)" +
+           package + R"(", "Creative": ")" + creative + R"(", "Type": )" + std::to_string(type) + "}";
 }
 std::string Answer(const std::vector<std::string>& games) {
     std::string list;
@@ -255,7 +255,8 @@ TEST_F(Promo, HostileAnswersCostALogLineAndLeaveThePanelHidden) {
                                  Game("com.maker.plain", "Plain", 0, "http://127.0.0.1:1/a.png")}));
     MoreGames::Reset();
     game::MoreGamePanel* panel = NewPanel(4);
-    ASSERT_TRUE(RunUntil([&] { return MoreGames::Data() && server.Requests("/files/") >= 3 && MoreGames::Pending() == 0; }, 10));
+    ASSERT_TRUE(
+        RunUntil([&] { return MoreGames::Data() && server.Requests("/files/") >= 3 && MoreGames::Pending() == 0; }, 10));
     services.world.Frame(1.0 / 60);
     ASSERT_EQ(MoreGames::Data()->App.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -270,7 +271,8 @@ TEST_F(Promo, HostileAnswersCostALogLineAndLeaveThePanelHidden) {
 TEST(PromoLinks, ASlotOpensTheStoreLinkWithTheCampaignAndOnlySafeLinks) {
     game_test::ServiceWorld services;
     game::UiController* ui = game::CreateUiController(services.world);
-    game::MoreGamePanel* panel = game::BuildMoreGamePanel(services.world, &ui->Screens.Get()->transform(), {{{0, 0}, {0, 0}}});
+    game::MoreGamePanel* panel =
+        game::BuildMoreGamePanel(services.world, &ui->Screens.Get()->transform(), {{{0, 0}, {0, 0}}});
     std::vector<std::string> opened;
     auto previous = platform::SetUrlOpener([&](const char* url) {
         opened.emplace_back(url);
