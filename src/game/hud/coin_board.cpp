@@ -63,7 +63,7 @@ void CoinBoard::UpdateText() {
     std::vector<BoardLine> lines;
     lines.reserve(playerCoins.size());
     for (const auto& entry : playerCoins) lines.push_back({&entry->name, entry->coin});
-    WriteColumns(numberInArena, lines, PlayerRank() - 1, nameBoardstr, coinBoardstr);
+    WriteColumns(numberInArena, lines, PlayerRank() - 1, nameBoardstr, coinBoardstr, Highlight());
     if (engine::ui::Text* names = nameBoard.Get()) names->text = nameBoardstr;
     if (engine::ui::Text* coins = coinBoard.Get()) coins->text = coinBoardstr;
 }

@@ -53,11 +53,21 @@ engine::Sprite DotSprite() {
     });
 }
 
+// A chest on the map: a white rounded square with the dots' dark rim (tinted), a shape of its
+// own so that it does not read as a worm whatever the colours.
+engine::Sprite ChestDotSprite() {
+    return DrawnSprite("hud:chestdot:32", 32, 32, [](content::art::Canvas& c) {
+        c.FillRoundedRect(content::art::Rect::FromSize(2, 2, 28, 28), 6, content::art::Rgb(0x141638, 0.85f));
+        c.FillRoundedRect(content::art::Rect::FromSize(5, 5, 22, 22), 4, content::art::Rgb(0xFFFFFF));
+    });
+}
+
 // The arena seen from above: a navy square with a faint grid and a bright rim.
 engine::Sprite MapSprite() {
     return DrawnSprite("hud:minimap:256", 256, 256, [](content::art::Canvas& c) {
         const content::art::Rect all = content::art::Rect::FromSize(2, 2, 252, 252);
-        c.FillRoundedRect(all, 22, content::art::Rgb(0x141638, 0.78f));
+        const Color face = Minimap::kBackground;
+        c.FillRoundedRect(all, 22, content::art::Color{face.r, face.g, face.b, face.a});
         for (int i = 1; i < 4; ++i) {
             const float p = 2 + 252.0f * static_cast<float>(i) / 4;
             c.Line({p, 10}, {p, 246}, 1.5f, content::art::Rgb(0x8C92FF, 0.22f));
@@ -155,11 +165,13 @@ void BuildMinimap(engine::World& w, engine::Transform* canvas, bool coop) {
                             : map->gameObject()->AddComponent<Minimap>();
     auto* player = Element(w, &map->transform(), "Player", {0.5f, 0.5f}, {0, 0}, {34, 34});
     player->pivot = {0.5f, 0.5f};
-    AddImage(player, DotSprite(), Color::FromRGBA8(0xFF, 0xE6, 0x00))->raycastTarget = false;
+    // The dots' colours come from the player's palette when the map starts.
+    AddImage(player, DotSprite())->raycastTarget = false;
     minimap->playerNode = player;
     minimap->botDotSprite = DotSprite();
     minimap->botDotSize = 22;
-    minimap->botDotColor = Color::FromRGBA8(0xF4, 0xF4, 0xFF);
+    minimap->chestDotSprite = ChestDotSprite();
+    minimap->chestDotSize = 24;
 }
 
 struct BarLook {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "engine/random.h"
@@ -13,10 +14,22 @@
 namespace game {
 
 namespace {
-constexpr const char* kHighlightOpen = "<color=#FFE600>";
 constexpr const char* kHighlightClose = "</color>";
 constexpr int kShownLines = 6;
 }  // namespace
+
+std::array<char, 16> LeaderBoard::HighlightTag(const ColorPalette& palette) {
+    std::array<char, 16> tag{};
+    auto byte = [](float v) { return static_cast<unsigned>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    std::snprintf(tag.data(), tag.size(), "<color=#%02X%02X%02X>", byte(palette.selfText.r), byte(palette.selfText.g),
+                  byte(palette.selfText.b));
+    return tag;
+}
+
+std::string_view LeaderBoard::Highlight() {
+    if (watch_.Poll()) highlight_ = HighlightTag(watch_.Palette());
+    return highlight_.data();
+}
 
 int LeaderBoard::DriftNumberInArena(int numberInArena) {
     if (engine::Random::Value() >= 0.3f) return numberInArena;
@@ -24,7 +37,7 @@ int LeaderBoard::DriftNumberInArena(int numberInArena) {
 }
 
 void LeaderBoard::WriteColumns(int numberInArena, const std::vector<BoardLine>& lines, int playerIndex,
-                               std::string& names, std::string& values) {
+                               std::string& names, std::string& values, std::string_view highlight) {
     // Written in place: the board is rewritten all match long, and its two strings keep their room.
     auto appendInt = [](std::string& out, int n) {
         char digits[16];
@@ -37,17 +50,17 @@ void LeaderBoard::WriteColumns(int numberInArena, const std::vector<BoardLine>& 
     appendInt(names, numberInArena);
     names += ")\n";
     values += '\n';
-    auto line = [&](int index, bool highlight) {
+    auto line = [&](int index, bool highlighted) {
         const BoardLine& l = lines[static_cast<std::size_t>(index)];
-        if (highlight) names += kHighlightOpen;
+        if (highlighted) names += highlight;
         appendInt(names, index + 1);
         names += ". ";
         if (l.name) names += *l.name;
-        if (highlight) names += kHighlightClose;
+        if (highlighted) names += kHighlightClose;
         names += '\n';
-        if (highlight) values += kHighlightOpen;
+        if (highlighted) values += highlight;
         values += engine::ui::FormatNumber(l.value);
-        if (highlight) values += kHighlightClose;
+        if (highlighted) values += kHighlightClose;
         values += '\n';
     };
     const int count = static_cast<int>(lines.size());

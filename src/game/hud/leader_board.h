@@ -7,10 +7,13 @@
 // Each board runs by itself: Init and UpdateText before its first frame, then UpdateScore and
 // UpdateText on every frame whose number is a multiple of 60.
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/game_object.h"
+#include "game/data/color_palette.h"
 
 namespace game {
 
@@ -44,15 +47,25 @@ public:
         long long value = 0;
     };
     // Writes the two columns of a ranking: the title and six lines, the player's one
-    // highlighted (in place when it is among the first six, else after the top five).
+    // highlighted with the colour tag `highlight` (in place when it is among the first six, else
+    // after the top five).
     static void WriteColumns(int numberInArena, const std::vector<BoardLine>& lines, int playerIndex,
-                             std::string& names, std::string& values);
+                             std::string& names, std::string& values, std::string_view highlight = "<color=#FFE600>");
+    // The colour tag of the player's line in `palette` ("<color=#RRGGBB>").
+    static std::array<char, 16> HighlightTag(const ColorPalette& palette);
 
 protected:
+    // The tag of the player's palette of the moment (the setting is read at each call, the tag
+    // rewritten only when it changed).
+    std::string_view Highlight();
     // The match this board belongs to: the mode controller above it, else the level's.
     MatchController* Match() const;
     // The player's worm of that match (null before it is built).
     WormManager* PlayerWorm() const;
+
+private:
+    ColorSettings::Watch watch_;
+    std::array<char, 16> highlight_{};
 };
 
 }  // namespace game

@@ -85,7 +85,7 @@ void ScoreBoard::UpdateScore() {
 void ScoreBoard::UpdateText() {
     boardLines_.clear();
     for (const auto& entry : playerScores) boardLines_.push_back({&entry->name, entry->score});
-    WriteColumns(numberInArena, boardLines_, PlayerRank() - 1, nameBoardstr, scoreBoardstr);
+    WriteColumns(numberInArena, boardLines_, PlayerRank() - 1, nameBoardstr, scoreBoardstr, Highlight());
     if (engine::ui::Text* names = nameBoard.Get()) names->text = nameBoardstr;
     if (engine::ui::Text* scores = scoreBoard.Get()) scores->text = scoreBoardstr;
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/art/ui.h"
 #include "engine/random.h"
+#include "engine/render/texture.h"
 #include "engine/world.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
@@ -19,10 +21,12 @@ void TeamProgress::Start() {
     if (const auto* coop = dynamic_cast<const GameplayCoop*>(Match())) CoopData = coop->coopData;
     Init();
     UpdateText();
-    StylePanel();
+    watch_.Poll();
+    StylePanel(watch_.Palette());
 }
 
 void TeamProgress::Update() {
+    if (engine::Time::FrameCount() % ColorSettings::kPollFrames == 0 && watch_.Poll()) StylePanel(watch_.Palette());
     if (engine::Time::FrameCount() % kUpdateFrames != 0) return;
     UpdateScore();
     UpdateText();
@@ -38,26 +42,36 @@ void TeamProgress::Init() {
     if (engine::ui::Text* name = TxtPlayerName.Get()) name->text = playerSlot->name;
 }
 
-void TeamProgress::StylePanel() {
-    const int other = playerTeam == 0 ? 1 : 0;
-    auto barSprite = [&](int team) {
+engine::Sprite TeamProgress::BarSprite(int team, const ColorPalette& palette) const {
+    const auto index = static_cast<std::size_t>(team == 1 ? 1 : 0);
+    if (palette.id == PaletteId::Classic) {
         const auto& sprites = CoopData.colorProgressBar;
-        if (static_cast<std::size_t>(team) < sprites.size() && sprites[static_cast<std::size_t>(team)])
-            return engine::Sprite::FromTexture(sprites[static_cast<std::size_t>(team)]);
-        return defaultBarSprites[static_cast<std::size_t>(team)];
-    };
-    // The bars are the teams' own (team A's blue, team B's red, as on the role buttons), and a
+        if (index < sprites.size() && sprites[index]) return engine::Sprite::FromTexture(sprites[index]);
+        return defaultBarSprites[index];
+    }
+    // The other palettes' bars are drawn in their team colours, once per colour and size.
+    const engine::Color c = index == 0 ? palette.teamA : palette.teamB;
+    const engine::Sprite& like = defaultBarSprites[index];
+    const int w = like.valid() ? static_cast<int>(like.size.x) : 320;
+    const int h = like.valid() ? static_cast<int>(like.size.y) : 36;
+    char name[64];
+    std::snprintf(name, sizeof name, "hud:team_fill:%d:%d:%02X%02X%02X", w, h, static_cast<int>(c.r * 255 + 0.5f),
+                  static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f));
+    if (engine::TextureId known = engine::Textures::Find(name)) return engine::Sprite::FromTexture(known);
+    return engine::Sprite::FromImage(content::art::ProgressFill(w, h, content::art::Color{c.r, c.g, c.b, 1}), name);
+}
+
+void TeamProgress::StylePanel(const ColorPalette& palette) {
+    const int other = playerTeam == 0 ? 1 : 0;
+    // A bar is its team's own (team A's colour, team B's colour, as on the role buttons), and a
     // label is read against its bar: it takes its team's colour, not the player's team colour the
-    // worms wear, or a team-B player would read a blue "Your team" over a red bar.
-    auto teamColor = [&](int team) {
-        engine::Color c = team == 0 ? CoopData.ColorTeamA : CoopData.ColorTeamB;
-        c.a = 1;
-        return c;
-    };
-    if (engine::ui::Image* bar = TeamAProgress.Get()) bar->sprite = barSprite(playerTeam);
+    // worms wear, or a team-B player would read team A's colour over team B's bar.
+    auto teamColor = [&](int team) { return team == 0 ? palette.teamA : palette.teamB; };
+    if (engine::ui::Image* bar = TeamAProgress.Get()) bar->sprite = BarSprite(playerTeam, palette);
     if (engine::ui::Text* label = TeamAText.Get()) label->color = teamColor(playerTeam);
-    if (engine::ui::Image* bar = TeamBProgress.Get()) bar->sprite = barSprite(other);
+    if (engine::ui::Image* bar = TeamBProgress.Get()) bar->sprite = BarSprite(other, palette);
     if (engine::ui::Text* label = TeamBText.Get()) label->color = teamColor(other);
+    if (engine::ui::Text* name = TxtPlayerName.Get()) name->color = palette.selfText;
 }
 
 void TeamProgress::UpdateScore() {

@@ -3,7 +3,10 @@
 // them the player's name, score and share of the team's points. The teams' points are made up
 // (120 made-up players, even places for team 0, odd ones for team 1) plus the player's real
 // score for the player's team. The first bar is always the player's team, in its bar and label
-// colour (team A blue, team B red) and filled with its points; the second is the other team.
+// colour and filled with its points; the second is the other team. The colours are the palette's
+// (game/data/color_palette.h): team A's teamA (Classic: blue), team B's teamB (Classic: red); the
+// player's name takes its selfText. A palette changed in the settings restyles the panel within
+// ColorSettings::kPollFrames frames.
 //
 // The panel decides the match: once either team passes 499,999 points the match ends, won
 // when the player's team has strictly more points, otherwise by Timeout (a tie included).
@@ -15,6 +18,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/data/color_palette.h"
 #include "game/data/types.h"
 #include "game/hud/score_board.h"
 #include "game/match/gameplay_modes.h"
@@ -54,12 +58,16 @@ public:
     engine::Handle<engine::ui::Text> TxtPlayerScore;
     engine::Handle<engine::ui::Text> TxtPlayerPercentage;
     int playerTeam = 0;
-    // Bar pictures of team 0 and team 1 used when the team data brings none.
+    // Bar pictures of team 0 and team 1 in the Classic palette when the team data brings none.
     std::array<engine::Sprite, 2> defaultBarSprites{};
 
+    // The bar picture of `team` (0 or 1) in `palette`.
+    engine::Sprite BarSprite(int team, const ColorPalette& palette) const;
+
 private:
-    void StylePanel();
+    void StylePanel(const ColorPalette& palette);
     bool ended_ = false;
+    ColorSettings::Watch watch_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/arena/background_controller.h"
 #include "game/arena/chest_spawner.h"
 #include "game/arena/map_generator.h"
@@ -115,6 +116,8 @@ engine::Routine GameplayTreasure::DelayedStartGameplay() {
 // --- Coop -----------------------------------------------------------------------------------
 
 void GameplayCoop::StartGameplay() {
+    paletteWatch_.Poll();
+    ApplyPalette(paletteWatch_.Palette());
     OpenLoading(true);
     StartCoroutine(DelayedStartGameplay());
 }
@@ -128,6 +131,33 @@ engine::Routine GameplayCoop::DelayedStartGameplay() {
     if (WormManager* worm = playerManager.Get())
         worm->EquipWardrobe(playerSkin >= 0 ? playerSkin : worm->skin, worm->flag, worm->mask, coopData.ColorTeamA);
     OpenLoading(false);
+}
+
+void GameplayCoop::LateUpdate() {
+    if (engine::Time::FrameCount() % ColorSettings::kPollFrames != 0) return;
+    const PaletteId before = paletteWatch_.Palette().id;
+    if (paletteWatch_.Poll() && paletteWatch_.Palette().id != before) ApplyPalette(paletteWatch_.Palette());
+}
+
+void GameplayCoop::ApplyPalette(const ColorPalette& palette) {
+    const bool changed = !(coopData.ColorTeamA == palette.teamA) || !(coopData.ColorTeamB == palette.teamB);
+    coopData.ColorTeamA = palette.teamA;
+    coopData.ColorTeamB = palette.teamB;
+    if (!changed) return;
+    // Worms already dressed (a running match, or a scene played before) change colour with it:
+    // the player's team wears team A's colour, the other team team B's.
+    if (WormManager* player = playerManager.Get()) player->SetOutlineColor(coopData.ColorTeamA);
+    engine::GameObject* bots = botParent.Get();
+    if (!bots) return;
+    for (int team = 0; team < 2; ++team) {
+        engine::Transform* teamObject = bots->transform().GetChild(static_cast<std::size_t>(team));
+        if (!teamObject) continue;
+        std::vector<WormManager*> worms;
+        teamObject->gameObject()->GetComponentsInChildren(worms, true);
+        for (WormManager* worm : worms)
+            if (worm != playerManager.Get())
+                worm->SetOutlineColor(team == playerTeam ? coopData.ColorTeamA : coopData.ColorTeamB);
+    }
 }
 
 engine::Transform* GameplayCoop::PlayerParent() {

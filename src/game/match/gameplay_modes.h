@@ -18,6 +18,7 @@
 #include "engine/object.h"
 #include "engine/render/texture.h"
 #include "engine/routine.h"
+#include "game/data/color_palette.h"
 #include "game/match/gameplay_manager.h"
 #include "game/match/match_timer.h"
 
@@ -61,7 +62,8 @@ private:
     engine::Routine DelayedStartGameplay();
 };
 
-// Looks of the two Coop teams.
+// Looks of the two Coop teams. The colours are the palette's (game/data/color_palette.h): the
+// match puts them here as it starts and when the setting changes during the match.
 struct CoopData {
     std::vector<int> teamASkins;  // skins of the bots of team 0
     std::vector<int> teamBSkins;  // skins of the bots of team 1
@@ -72,7 +74,12 @@ struct CoopData {
 
 class GameplayCoop : public GameplayManager {
 public:
+    // Takes the team colours of the player's palette, then starts the match.
     void StartGameplay() override;
+    // Follows a palette changed in the settings: the teams' colours and every worm's rings.
+    void LateUpdate() override;
+    // Puts `palette`'s team colours into coopData and onto the worms already dressed.
+    void ApplyPalette(const ColorPalette& palette);
     // The team and wardrobe of the bot at `botIndex` of the bots: even positions play for team 0,
     // odd ones for team 1; a random skin of its team's list, a random flag of `flagCount`, no
     // mask, and the player's team colour when it plays for the player's team.
@@ -93,6 +100,7 @@ protected:
 
 private:
     engine::Routine DelayedStartGameplay();
+    ColorSettings::Watch paletteWatch_;
 };
 
 }  // namespace game

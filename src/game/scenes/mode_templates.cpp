@@ -92,8 +92,7 @@ engine::GameObject* BuildMode(engine::World& w, engine::Transform* parent, const
         w.CreateGameObject("TeamB", &bots->transform());
         mode->coopData.teamASkins = {0, 2, 4, 6, 8};
         mode->coopData.teamBSkins = {1, 3, 5, 7, 9};
-        mode->coopData.ColorTeamA = engine::Color::FromRGBA8(0x3A, 0x9B, 0xFF);
-        mode->coopData.ColorTeamB = engine::Color::FromRGBA8(0xFF, 0x5A, 0x5F);
+        // The team colours come from the player's palette when the match starts.
     }
     bots->SetActive(false);
     BuildArenaBots(w, &bots->transform(), layout ? layout->config.botCount : 0, std::is_same_v<Mode, GameplayCoop>);

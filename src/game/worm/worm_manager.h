@@ -108,6 +108,9 @@ public:
     void FollowWithPet();
     void EquipWardrobe(int skinId, int flagId, int maskId, std::optional<engine::Color> color = std::nullopt);
     void ChangeSkin(int skinId);
+    // Recolours the head's outline ring and the segment rings (a palette changed mid-match); the
+    // skin stays.
+    void SetOutlineColor(engine::Color color);
     void ChangeFlag(int flagId);
     void ChangeMask(int maskId);
 

@@ -25,6 +25,7 @@
 #include "game/worm/shield_effect.h"
 #include "game/worm/head_collider_controller.h"
 #include "game/worm/mass_manager.h"
+#include "game/worm/own_outline.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {
@@ -33,7 +34,7 @@ namespace {
 
 // World sizes at thickness 1.
 constexpr float kHeadWorldSize = 1.2f;  // diameter of the head picture's disc
-constexpr float kHeadOutlineSize = 1.4f;
+constexpr float kHeadOutlineSize = WormTemplates::kHeadOutlineSize;
 constexpr float kSegmentSpriteSize = 1.16f;  // a ring just outside the body line (outline colour)
 constexpr float kFlagWidth = 0.55f;
 constexpr float kFlagSeconds = 0.45f;
@@ -225,6 +226,7 @@ engine::GameObject* BuildWorm(engine::World& world, engine::Transform* parent, b
     mass->massDensity = spacing;
     mass->IsBodyActive = true;
     root->AddComponent<WormManager>();
+    if (player) root->AddComponent<OwnOutline>();
     return root;
 }
 

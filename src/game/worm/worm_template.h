@@ -13,6 +13,7 @@
 //   3 "Feeler"   the point just ahead of the head the bot feelers start from
 //   4 "FoodDetector"  tag "MagneticField", circle trigger on layer "MagneticField"
 //   5 "Flag"     TrailRenderer
+// The player's worm also carries OwnOutline on its root (the own-worm rim of the settings).
 // Pictures come from the procedural skins (content::art HeadKey / BodyKey), registered once as
 // textures under their keys.
 
@@ -45,6 +46,9 @@ struct WormTemplates {
     static constexpr int kBodyTexLength = 128;
     static constexpr int kBodyTexThickness = 100;
     static constexpr int kHeadTexSize = 128;
+    // Diameter of the head's outline ring at thickness 1 (world units; the head picture's disc is
+    // 1.2 across).
+    static constexpr float kHeadOutlineSize = 1.4f;
 };
 
 // Registers the three templates and switches off the layer pairs a worm never needs to hear
