@@ -24,15 +24,16 @@ constexpr std::array<ColorPalette, kPaletteCount> kPalettes{{
     // blindness, but the map's green teammates, red rivals and yellow player do not for
     // red-green blindness; the colour-blind safe palette is what the settings offer instead.
     {PaletteId::Classic, "Classic", Hex(0x3A9BFF), Hex(0xFF5A5F), Hex(0xFFE600), Hex(0x3CE05A), Hex(0xFF4545),
-     Hex(0xF4F4FF), Hex(0xFFB020), Hex(0xFFE600), Hex(0xFFFFFF), 0.14f, false},
+     Hex(0xF4F4FF), Hex(0xFFB020), Hex(0xFFE600), Hex(0xFFFFFF), 0.14f, 0.0f, false},
     // Sky blue against orange (the pair colour-blind readers of charts know best) with the player
     // in white, which no colour blindness moves; a lavender for the bots of the modes without
-    // teams and a bluish green for chests, both apart from the player's white.
+    // teams and a bluish green for chests, both apart from the player's white. The Coop worms
+    // wear their team colour as a rim along the whole body, not only as the segments' thin rings.
     {PaletteId::ColourBlindSafe, "Colour-blind safe", Hex(0x56B4E9), Hex(0xE69F00), Hex(0xFFFFFF), Hex(0x56B4E9),
-     Hex(0xE69F00), Hex(0x9A8CFF), Hex(0x00C29A), Hex(0xFFD23F), Hex(0xFFFFFF), 0.14f, true},
+     Hex(0xE69F00), Hex(0x9A8CFF), Hex(0x00C29A), Hex(0xFFD23F), Hex(0xFFFFFF), 0.14f, 0.10f, true},
     // The same families brighter, at least 4.5:1 against every floor, and a wider outline.
     {PaletteId::HighContrast, "High contrast", Hex(0x40C4FF), Hex(0xFFB300), Hex(0xFFFFFF), Hex(0x40C4FF),
-     Hex(0xFFB300), Hex(0xA0A8C8), Hex(0x00E676), Hex(0xFFD23F), Hex(0xFFFFFF), 0.22f, true},
+     Hex(0xFFB300), Hex(0xA0A8C8), Hex(0x00E676), Hex(0xFFD23F), Hex(0xFFFFFF), 0.22f, 0.14f, true},
 }};
 
 // Reads an int setting that must be one of 0..maxValue. Nothing stored gives the default quietly;

@@ -50,6 +50,9 @@ struct ColorPalette {
     // units at thickness 1).
     engine::Color outline;
     float outlineWidth = 0;
+    // The Coop worms' rim in their team colour along the body line (world units added on each
+    // side); 0 leaves the thin rings of the segments alone, as Classic always had them.
+    float teamRimWidth = 0;
     // Whether the palette keeps its pairs apart under every simulated colour blindness.
     bool colourBlindSafe = false;
 };

@@ -128,8 +128,10 @@ engine::Routine GameplayCoop::DelayedStartGameplay() {
     SetShown(botParent, true);
     GameplayManager::StartGameplay();
     // The worm's fresh match (Init) put the wardrobe's look back on; the role's skin wins.
-    if (WormManager* worm = playerManager.Get())
+    if (WormManager* worm = playerManager.Get()) {
+        worm->OutlineRimWidth = coopData.teamRimWidth;
         worm->EquipWardrobe(playerSkin >= 0 ? playerSkin : worm->skin, worm->flag, worm->mask, coopData.ColorTeamA);
+    }
     OpenLoading(false);
 }
 
@@ -140,13 +142,22 @@ void GameplayCoop::LateUpdate() {
 }
 
 void GameplayCoop::ApplyPalette(const ColorPalette& palette) {
-    const bool changed = !(coopData.ColorTeamA == palette.teamA) || !(coopData.ColorTeamB == palette.teamB);
+    const bool changed = !(coopData.ColorTeamA == palette.teamA) || !(coopData.ColorTeamB == palette.teamB) ||
+                         coopData.teamRimWidth != palette.teamRimWidth;
     coopData.ColorTeamA = palette.teamA;
     coopData.ColorTeamB = palette.teamB;
+    coopData.teamRimWidth = palette.teamRimWidth;
     if (!changed) return;
-    // Worms already dressed (a running match, or a scene played before) change colour with it:
+    // Every worm of the teams takes the rim width, dressed or not (the bots are dressed as they
+    // come in); those already dressed (a running match, or a scene played before) change colour:
     // the player's team wears team A's colour, the other team team B's.
-    if (WormManager* player = playerManager.Get()) player->SetOutlineColor(coopData.ColorTeamA);
+    auto recolour = [&](WormManager* worm, engine::Color color) {
+        const bool dressed = worm->OutlineColor.a > 0;
+        worm->OutlineRimWidth = coopData.teamRimWidth;
+        if (dressed) worm->SetOutlineColor(color);
+    };
+    WormManager* player = playerManager.Get();
+    if (player) recolour(player, coopData.ColorTeamA);
     engine::GameObject* bots = botParent.Get();
     if (!bots) return;
     for (int team = 0; team < 2; ++team) {
@@ -155,8 +166,7 @@ void GameplayCoop::ApplyPalette(const ColorPalette& palette) {
         std::vector<WormManager*> worms;
         teamObject->gameObject()->GetComponentsInChildren(worms, true);
         for (WormManager* worm : worms)
-            if (worm != playerManager.Get())
-                worm->SetOutlineColor(team == playerTeam ? coopData.ColorTeamA : coopData.ColorTeamB);
+            if (worm != player) recolour(worm, team == playerTeam ? coopData.ColorTeamA : coopData.ColorTeamB);
     }
 }
 

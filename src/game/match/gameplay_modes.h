@@ -69,6 +69,7 @@ struct CoopData {
     std::vector<int> teamBSkins;  // skins of the bots of team 1
     engine::Color ColorTeamA;     // outline of the player and of the bots in the player's team
     engine::Color ColorTeamB;     // outline of the other team
+    float teamRimWidth = 0;       // the rim in team colour along the bodies (0: the segments' rings)
     std::vector<engine::TextureId> colorProgressBar;
 };
 

@@ -15,10 +15,6 @@ void OwnOutline::Find() {
     found_ = true;
     line_ = worm->massManager->lineRenderer;
     if (!line_) line_ = worm->Head()->gameObject()->GetComponentInChildren<engine::StripRenderer>(true);
-    if (engine::StripRenderer* line = line_.Get()) {
-        baseWidth_ = line->outlineWidth;
-        baseColor_ = line->outlineColor;
-    }
     if (engine::Transform* sprite = worm->Head()->GetChild(WormManager::kHeadSpriteChild))
         if (engine::Transform* ring = sprite->GetChild(0)) {
             headRing_ = ring->gameObject()->GetComponent<engine::SpriteRenderer>();
@@ -58,8 +54,9 @@ void OwnOutline::Apply() {
     const float thickness = worm->massManager ? worm->massManager->scaleSize : 1.0f;
     const WormShieldEffect* shield = shield_.Get();
     if (engine::StripRenderer* line = line_.Get(); line && !(shield && shield->Showing())) {
-        const float width = on_ ? width_ * thickness : baseWidth_;
-        const engine::Color color = on_ ? color_ : baseColor_;
+        const WormManager::BodyRimLook base = worm->BodyRim();
+        const float width = on_ ? width_ * thickness : base.width;
+        const engine::Color color = on_ ? color_ : base.color;
         if (line->outlineWidth != width) line->outlineWidth = width;
         if (!(line->outlineColor == color)) line->outlineColor = color;
     }
@@ -87,6 +84,20 @@ void WormManager::SetOutlineColor(engine::Color color) {
     for (int k = 1; k < m.massCount; ++k)
         if (auto* sr = m.massList[static_cast<std::size_t>(k)]->gameObject()->GetComponent<engine::SpriteRenderer>())
             sr->color = color;
+    ApplyBodyRim();
+}
+
+WormManager::BodyRimLook WormManager::BodyRim() const {
+    if (OutlineRimWidth > 0 && OutlineColor.a >= 0.5f) return {OutlineRimWidth, OutlineColor};
+    return {WormTemplates::kBodyEdgeWidth, WormTemplates::kBodyEdgeColor};
+}
+
+void WormManager::ApplyBodyRim() {
+    engine::StripRenderer* line = massManager ? massManager->lineRenderer.Get() : nullptr;
+    if (!line) return;
+    const BodyRimLook rim = BodyRim();
+    line->outlineWidth = rim.width;
+    line->outlineColor = rim.color;
 }
 
 }  // namespace game

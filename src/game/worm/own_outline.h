@@ -2,8 +2,8 @@
 // OwnOutline: the rim that marks the player's own worm among the others. While the setting
 // "OwnWormOutline" is on, the body line's outline pass (drawn under the body anyway) widens to the
 // palette's outline width in its outline colour, and the head's outline ring grows by as much in
-// the same colour, so head and body carry one continuous rim. Off, both are as the worm template
-// made them (and the head ring in the worm's OutlineColor, its Coop team colour).
+// the same colour, so head and body carry one continuous rim. Off, both are as the worm's look
+// has them (WormManager::BodyRim(), the head ring in the worm's OutlineColor, its Coop team colour).
 //
 // On the player's worm root (the "Worm/Player" template adds it). It reads the settings every
 // ColorSettings::kPollFrames frames and checks its rim every frame with a few comparisons, so a
@@ -45,9 +45,8 @@ private:
     engine::Handle<engine::SpriteRenderer> headRing_;
     engine::Handle<WormShieldEffect> shield_;
     bool found_ = false;
-    // The template's look, put back when the rim goes.
-    float baseWidth_ = 0;
-    engine::Color baseColor_{};
+    // The head ring's own size, put back when the rim goes (the body line goes back to the
+    // worm's BodyRim()).
     engine::Vec3 baseRingScale_{1, 1, 1};
 };
 

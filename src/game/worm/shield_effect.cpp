@@ -44,8 +44,12 @@ void WormShieldEffect::End() {
     if (engine::SpriteRenderer* b = bubble.Get()) b->SetEnabled(false);
     transform().SetLocalScale(engine::Vec3::One());
     if (engine::StripRenderer* line = line_.Get()) {
-        line->outlineWidth = savedOutlineWidth_;
-        line->outlineColor = savedOutlineColor_;
+        // Back to the worm's own rim as it is now (its team colour may have changed meanwhile).
+        const WormManager* worm = worm_.Get();
+        const WormManager::BodyRimLook rim = worm ? worm->BodyRim()
+                                                  : WormManager::BodyRimLook{savedOutlineWidth_, savedOutlineColor_};
+        line->outlineWidth = rim.width;
+        line->outlineColor = rim.color;
     }
     line_ = {};
 }

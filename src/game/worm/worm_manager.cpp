@@ -224,6 +224,7 @@ void WormManager::EquipWardrobe(int skinId, int flagId, int maskId, std::optiona
     mask = maskId;
     OutlineColor = color.value_or(engine::Color{1, 1, 1, 0.25f});
     EquipWardrobe();
+    ApplyBodyRim();
 }
 
 void WormManager::ChangeSkin(int skinId) {

@@ -87,6 +87,9 @@ public:
     // Colour of the segment sprites and the head outline; transparent black shows only the
     // body line. Coop gives team colours.
     engine::Color OutlineColor = engine::Color::Clear();
+    // Width of a rim in OutlineColor along the body line (Coop teams in the clearer palettes);
+    // 0, or an OutlineColor under half opaque, keeps the line's thin dark edge.
+    float OutlineRimWidth = 0;
 
     // Lifecycle.
     void Awake() override;
@@ -111,6 +114,15 @@ public:
     // Recolours the head's outline ring and the segment rings (a palette changed mid-match); the
     // skin stays.
     void SetOutlineColor(engine::Color color);
+    // The body line's outline pass as the worm's look has it (the shield and the own-worm
+    // outline draw over it and come back to it): width and colour.
+    struct BodyRimLook {
+        float width;
+        engine::Color color;
+    };
+    BodyRimLook BodyRim() const;
+    // Puts BodyRim() on the body line.
+    void ApplyBodyRim();
     void ChangeFlag(int flagId);
     void ChangeMask(int maskId);
 

@@ -155,8 +155,8 @@ engine::GameObject* BuildWorm(engine::World& world, engine::Transform* parent, b
     line->sortingOrder = 1;
     line->roundCaps = true;
     line->smoothCorners = true;
-    line->outlineWidth = 0.05f;
-    line->outlineColor = {0, 0, 0, 0.35f};
+    line->outlineWidth = WormTemplates::kBodyEdgeWidth;
+    line->outlineColor = WormTemplates::kBodyEdgeColor;
     line->highlightWidth = 0.28f;
     line->SetTexture(WormBodySprite(0));
 

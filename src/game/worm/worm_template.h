@@ -19,6 +19,7 @@
 
 #include <string_view>
 
+#include "engine/math.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -49,6 +50,9 @@ struct WormTemplates {
     // Diameter of the head's outline ring at thickness 1 (world units; the head picture's disc is
     // 1.2 across).
     static constexpr float kHeadOutlineSize = 1.4f;
+    // The body line's own thin dark edge (its outline pass), world units on each side.
+    static constexpr float kBodyEdgeWidth = 0.05f;
+    static constexpr engine::Color kBodyEdgeColor{0, 0, 0, 0.35f};
 };
 
 // Registers the three templates and switches off the layer pairs a worm never needs to hear

@@ -13,6 +13,8 @@
 #include "game/hud/team_progress.h"
 #include "game/match/gameplay_modes.h"
 #include "game/worm/worm_manager.h"
+#include "game/worm/worm_template.h"
+#include "engine/render/strip_renderer.h"
 #include "hud_match.h"
 
 namespace {
@@ -92,6 +94,15 @@ TEST(Minimap, CoopDotsTakeThePalettesTeammateAndEnemyColoursAndFollowAChange) {
                 EXPECT_EQ(Dot(map->botNode[i])->color, mate ? palette.teammateDot : palette.enemyDot) << "bot " << i;
                 const auto* worm = map->botMM[i]->GetComponent<game::WormManager>();
                 EXPECT_EQ(worm->OutlineColor, mate ? palette.teamA : palette.teamB) << "bot " << i;
+                // The clearer palettes rim the whole body in the team colour; Classic keeps the dark edge.
+                const engine::StripRenderer* line = worm->massManager->lineRenderer.Get();
+                if (worm->IsShield) continue;  // a shield's rim is its own
+                if (palette.teamRimWidth > 0) {
+                    EXPECT_EQ(line->outlineColor, mate ? palette.teamA : palette.teamB) << "bot " << i;
+                    EXPECT_FLOAT_EQ(line->outlineWidth, palette.teamRimWidth) << "bot " << i;
+                } else {
+                    EXPECT_FLOAT_EQ(line->outlineWidth, game::WormTemplates::kBodyEdgeWidth) << "bot " << i;
+                }
             }
             EXPECT_EQ(coop->playerManager->OutlineColor, palette.teamA) << "the player's team colour";
             EXPECT_EQ(panel->TeamAText->color, team == 0 ? palette.teamA : palette.teamB);
