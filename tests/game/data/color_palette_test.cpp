@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,8 @@ Vec3 Lab(Vec3 rgb) {
     return {116 * f(Y) - 16, 500 * (f(X) - f(Y)), 200 * (f(Y) - f(Z))};
 }
 
-double Deg(double rad) { return rad * 180.0 / M_PI; }
-double Rad(double deg) { return deg * M_PI / 180.0; }
+double Deg(double rad) { return rad * 180.0 / std::numbers::pi; }
+double Rad(double deg) { return deg * std::numbers::pi / 180.0; }
 
 // CIEDE2000 (Sharma, Wu and Dalal's formulation).
 double DeltaE2000(Vec3 lab1, Vec3 lab2) {
