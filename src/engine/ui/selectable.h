@@ -8,6 +8,11 @@
 // between (a press outside that is released inside is no click). A control that is not
 // interactable — its own flag off or a CanvasGroup above it not interactable — takes presses
 // (it still covers what lies behind it) but does nothing, and shows its disabled colour.
+//
+// The keyboard and a controller reach the same controls through ui::FocusNavigator
+// (focus_navigator.h): Enter / A on the focused control calls Submit (a Button clicks, a Toggle
+// toggles). A control can leave the navigation (`navigable` off: a full-screen backdrop) or name
+// its neighbours where the spatial order is wrong (navUp ... navRight).
 
 #include "engine/event.h"
 #include "engine/ui/event_system.h"
@@ -32,6 +37,12 @@ public:
     bool IsInteractable() const;
     bool IsPressed() const { return pressed_; }
 
+    // --- keyboard and controller navigation ---
+    bool navigable = true;
+    Handle<Selectable> navUp, navDown, navLeft, navRight;  // empty: the nearest control that way
+    // Enter / A on the focused control: what a tap does; nothing when not interactable.
+    virtual void Submit() {}
+
     void Awake() override;
     void OnDisable() override;
     // Applies the state's tint to the target graphic.
@@ -54,6 +65,7 @@ public:
     Event<> onClick;
 
     void OnPointerClick(const PointerEventData& e) override;
+    void Submit() override;
 };
 
 class Toggle : public Selectable {
@@ -67,6 +79,7 @@ public:
 
     void LateUpdate() override;
     void OnPointerClick(const PointerEventData& e) override;
+    void Submit() override;
 
 private:
     bool isOn_ = false;
