@@ -32,7 +32,8 @@ struct State {
     bool held = false;
     NavDirection heldDirection = NavDirection::Up;
     double nextRepeat = 0;
-    bool stickHeld = false;
+    bool stickHeld = false;                    // the held direction is the stick's
+    std::optional<NavDirection> stickLatched;  // the stick's tilt already counted
     // The ring as drawn: it glides to the focused control.
     bool drawnValid = false;
     Rect drawn;
@@ -259,7 +260,8 @@ std::optional<NavDirection> StickDirection(bool held) {
     return v.y > 0 ? NavDirection::Up : NavDirection::Down;
 }
 
-// This frame's move: a fresh press, or a held direction's repeat.
+// This frame's move: a fresh press (a key, the D-pad, the stick tilted out of its rest), or a
+// held direction's repeat.
 std::optional<NavDirection> ReadMove(double now) {
     State& s = S();
     constexpr NavDirection kAll[] = {NavDirection::Up, NavDirection::Down, NavDirection::Left, NavDirection::Right};
@@ -271,8 +273,12 @@ std::optional<NavDirection> ReadMove(double now) {
             s.nextRepeat = now + FocusNavigator::kRepeatDelay;
             return d;
         }
-    std::optional<NavDirection> stick = StickDirection(s.held && s.stickHeld);
-    if (stick && !(s.held && s.stickHeld && *stick == s.heldDirection)) {
+    // The stick counts once per tilt: it must come back towards the middle to count again.
+    std::optional<NavDirection> stick = StickDirection(s.stickLatched.has_value());
+    if (!stick) {
+        s.stickLatched.reset();
+    } else if (!s.stickLatched || *s.stickLatched != *stick) {
+        s.stickLatched = stick;
         s.held = true;
         s.stickHeld = true;
         s.heldDirection = *stick;
@@ -412,19 +418,22 @@ void FocusNavigator::Process(World& world) {
     const bool submit = Input::GetKeyDown(Key::Enter) || Input::GetPadButtonDown(PadButton::A);
     const bool back = Input::GetKeyDown(Key::Escape) || Input::GetPadButtonDown(PadButton::B);
     const bool any = move || next || previous || submit || back;
+    const bool wasShown = s.ringShown;
+    // Any key or button (steering a match too) puts the ring in play; it shows on a menu.
+    if (any || Input::GetPadButtonDown(PadButton::Start)) s.ringShown = true;
     if (!any && !s.ringShown) return;
 
     View view = Look(world);
     if (!view.scope) {
-        s.ringShown = false;  // no menu on top: the keys are the match's
+        s.scope.Reset();  // no menu on top: the keys are the match's
+        s.held = false;   // and a steering key still held moves no menu that opens later
         return;
     }
+    const bool hadScope = s.scope.Get() != nullptr;
     Settle(view);
-    const bool wasShown = s.ringShown;
-    if (any) s.ringShown = true;
     Selectable* focused = s.focused.Get();
     Selectable* target = focused;
-    if (wasShown && focused) {
+    if (wasShown && hadScope && focused) {
         if (move) {
             if (Selectable* n = Neighbour(view, focused, *move)) target = n;
         } else if (next || previous) {
@@ -458,7 +467,7 @@ void FocusNavigator::SetFocus(Selectable* selectable) {
     EnsureVisible(selectable);
 }
 
-bool FocusNavigator::RingVisible() { return S().ringShown && S().focused.Get(); }
+bool FocusNavigator::RingVisible() { return S().ringShown && S().scope.Get() && S().focused.Get(); }
 bool FocusNavigator::BackTakenThisFrame() { return S().backTaken; }
 
 void FocusNavigator::Reset() { S() = State{}; }

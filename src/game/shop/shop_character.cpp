@@ -870,6 +870,7 @@ void BuildShopCharacter(engine::World& world, UiController& controller) {
     const ShopFrame frame = BuildShopFrame(world, *root, "WARDROBE", 74, engine::Color::FromRGBA8(0x22, 0x24, 0x5E),
                                            engine::Color{0.45f, 0.5f, 1, 0.18f});
     shop->btnBack = frame.back;
+    shop->backButton = shop->btnBack;  // Escape / B
     shop->txtGold = frame.gold;
     shop->stageRect = frame.stage;
 

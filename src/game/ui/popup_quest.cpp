@@ -150,6 +150,7 @@ void BuildPopupQuest(engine::World& world, UiController& controller) {
     auto* claimButton = claim->gameObject()->AddComponent<engine::ui::Button>();
 
     auto* popup = root->gameObject()->AddComponent<PopupQuest>();
+    popup->backCloses = false;  // no way out but taking the reward
     popup->imgIcon = icon;
     popup->txtCoinReplace = amount;
     popup->objParentRewards = rewards->gameObject();

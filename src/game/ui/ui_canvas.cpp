@@ -64,7 +64,10 @@ void UICanvas::Show(bool _isShown, bool /*isHideMain*/) {
 void UICanvas::OnBackPressed() { Show(false, true); }
 
 bool UICanvas::OnNavigateBack() {
-    if (engine::ui::Button* b = backButton.Get(); b && b->isActiveAndEnabled() && b->IsInteractable()) {
+    if (backButton) {
+        // A named back button is the one way back: while it is hidden or greyed, Back waits too.
+        engine::ui::Button* b = backButton.Get();
+        if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return false;
         b->Submit();  // what a tap on it does, sound and all
         return true;
     }

@@ -13,8 +13,9 @@
 //
 // Every screen is a focus scope for the keyboard and a controller (engine/ui/focus_navigator.h):
 // shown on top, it gets the focus ring. It focuses `defaultFocus` when it opens (else its biggest
-// control), and Escape / B presses `backButton` when the screen names one, else runs
-// OnBackPressed — unless `backCloses` is off (the lobby: there is nothing behind it).
+// control), and Escape / B presses `backButton` when the screen names one (nothing while it is
+// hidden or greyed), else runs OnBackPressed — unless `backCloses` is off (the lobby: there is
+// nothing behind it; a reward popup: taking the reward is the way out).
 
 #include <functional>
 #include <memory>

@@ -347,6 +347,7 @@ void BuildUiTopChart(engine::World& world, UiController& controller) {
     auto* close = Element(world, &card->transform(), "Back", {1, 0}, {30, -40}, {130, 130});
     AddImage(close, Sprite("iconbutton:red:close:128"));
     chart->btnBack = close->gameObject()->AddComponent<engine::ui::Button>();
+    chart->backButton = chart->btnBack;  // Escape / B
 
     // Tabs: the global (monthly) board first, then the weekly one.
     chart->imgTab = {ButtonSprite("grey", 400, 120), ButtonSprite("orange", 400, 120)};
