@@ -112,8 +112,9 @@ float CrossCentre(const Rect& a, const Rect& b, NavDirection d) {
     return Horizontal(d) ? std::fabs(a.center().y - b.center().y) : std::fabs(a.center().x - b.center().x);
 }
 
-// The best candidate beyond `from` in direction d (index), or -1.
-int Best(const FocusNavigator::View& view, int skip, const Rect& from, NavDirection d) {
+// The best candidate beyond `from` in direction d (index), or -1. With `sameLine` only those
+// level with it across the move (the same row or column) count.
+int Best(const FocusNavigator::View& view, int skip, const Rect& from, NavDirection d, bool sameLine) {
     int best = -1;
     float bestScore = std::numeric_limits<float>::max();
     const float fromCentre = Along(from, d, true);
@@ -122,6 +123,7 @@ int Best(const FocusNavigator::View& view, int skip, const Rect& from, NavDirect
         if (static_cast<int>(i) == skip) continue;
         const Rect& r = view.rects[i];
         if (Along(r, d, true) <= fromCentre + 1) continue;  // not that way
+        if (sameLine && CrossGap(from, r, d) > 0) continue;
         float gap = std::max(0.0f, NearSide(r, d) - fromEdge);
         float score = gap + 3 * CrossGap(from, r, d) + 0.1f * CrossCentre(from, r, d);
         if (score < bestScore) {
@@ -214,9 +216,11 @@ void EnsureVisible(Selectable* focused) {
     const bool horizontal = scroll->axis == ScrollAxis::Horizontal;
     const float size = horizontal ? view.width : view.height;
     if (size <= 0) return;
-    const float offset = horizontal ? item.center().x - view.x : item.center().y - view.y;
+    // Where the item stands once the view has settled on the page it is going to.
+    const float settle = (scroll->position() - static_cast<float>(scroll->currentPage())) * size;
+    const float offset = (horizontal ? item.center().x - view.x : item.center().y - view.y) + settle;
     const int pages = static_cast<int>(std::floor(offset / size));
-    if (pages != 0) scroll->SetPage(static_cast<int>(std::lround(scroll->position())) + pages);
+    if (pages != 0) scroll->SetPage(scroll->currentPage() + pages);
 }
 
 bool AnyKey(std::initializer_list<Key> keys, bool edge) {
@@ -378,22 +382,22 @@ Selectable* FocusNavigator::Neighbour(const View& view, Selectable* from, NavDir
                                                                         : &from->navRight;
     if (Selectable* n = named->Get(); n && IndexOf(view, n) >= 0) return n;
     const Rect& rect = view.rects[static_cast<std::size_t>(at)];
-    int best = Best(view, at, rect, direction);
-    if (best < 0) {
-        // Wrap: come in again from beyond the far edge, in the same row or column.
-        Rect from2 = rect;
-        float shift = 0;
-        for (const Rect& r : view.rects)
-            shift = std::min(shift, NearSide(r, direction) - Along(rect, direction, false));
-        shift -= 1;
-        switch (direction) {
-            case NavDirection::Right: from2.x += shift; break;
-            case NavDirection::Left: from2.x -= shift; break;
-            case NavDirection::Down: from2.y += shift; break;
-            case NavDirection::Up: from2.y -= shift; break;
-        }
-        best = Best(view, at, from2, direction);
+    // Wrapping comes in again from beyond the far edge of everything, level with `from`.
+    Rect wrapped = rect;
+    float shift = 0;
+    for (const Rect& r : view.rects) shift = std::min(shift, NearSide(r, direction) - Along(rect, direction, false));
+    shift -= 1;
+    switch (direction) {
+        case NavDirection::Right: wrapped.x += shift; break;
+        case NavDirection::Left: wrapped.x -= shift; break;
+        case NavDirection::Down: wrapped.y += shift; break;
+        case NavDirection::Up: wrapped.y -= shift; break;
     }
+    // The same row (column) first, wrapping inside it; then anything that way, then anything at all.
+    int best = Best(view, at, rect, direction, true);
+    if (best < 0) best = Best(view, at, wrapped, direction, true);
+    if (best < 0) best = Best(view, at, rect, direction, false);
+    if (best < 0) best = Best(view, at, wrapped, direction, false);
     return best >= 0 ? view.candidates[static_cast<std::size_t>(best)] : nullptr;
 }
 

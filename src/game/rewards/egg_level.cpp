@@ -315,6 +315,7 @@ void BuildEggReward(engine::World& world, UiController& controller) {
     popup->imgIcon = icon;
     popup->btnVideo = video;
     popup->btnClaim = claim;
+    popup->defaultFocus = claim;  // keys and controllers start on the free claim, not the ad
     popup->txtCoinReplace = amount;
     popup->objParentRewards = rewardsRoot->gameObject();
     controller.PopupLevelReward = popup;

@@ -927,6 +927,10 @@ void BuildShopCharacter(engine::World& world, UiController& controller) {
                                                    "purple", "icon:back:128", "");
     shop->btnNextPage = lobby_art::RoundIconButton(world, &root->transform(), "NextPage", {1, 0}, {-8, 1545}, 92,
                                                    "purple", "icon:play:128", "");
+    // Keys and controllers turn the pages by moving the focus across the items: the arrows are
+    // for pointers only (they come and go with the page, which would move the focus about).
+    shop->btnPrevPage.Get()->navigable = false;
+    shop->btnNextPage.Get()->navigable = false;
     auto* dots = Element(world, &root->transform(), "Dots", {0.5f, 0}, {0, 1560}, {900, 44});
     const engine::Sprite dotOn = Deferred("shop:dot:1", 40, 26, [] { return content::art::PageDot(true, 40, 26); });
     const engine::Sprite dotOff = Deferred("shop:dot:0", 40, 26, [] { return content::art::PageDot(false, 40, 26); });

@@ -156,6 +156,7 @@ void BuildPopupQuest(engine::World& world, UiController& controller) {
     popup->objParentRewards = rewards->gameObject();
     popup->btnVideo = videoButton;
     popup->btnClaim = claimButton;
+    popup->defaultFocus = claimButton;  // keys and controllers start on the free claim, not the ad
     popup->controller = &controller;
     controller.PopupQuest = popup;
 }

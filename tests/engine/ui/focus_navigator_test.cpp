@@ -212,21 +212,21 @@ TEST_F(PopupTest, APopupTakesTheFocusAndGivesTheOpenerItBackWhenItCloses) {
 TEST_F(FocusTest, WithoutAScreenOnTopOrWhileTypingTheKeysAreLeftAlone) {
     // Typing (or a control waiting for a key to bind): nothing moves, nothing is pressed.
     Key(Key::Down);
-    EventSystem_SetSelected(buttons[0]);
+    ui::EventSystem::SetSelected(buttons[0]);
     Key(Key::Down);
     Key(Key::Enter);
     EXPECT_EQ(FocusedIndex(), 4);
     EXPECT_TRUE(clicked.empty());
-    EventSystem_SetSelected(nullptr);
+    ui::EventSystem::SetSelected(nullptr);
 
     // No scope (a match being played): the ring hides and Enter presses nothing.
-    scope->enabled = false;
+    scope->SetEnabled(false);
     Key(Key::Enter);
     Key(Key::Right);
     EXPECT_FALSE(FocusNavigator::RingVisible());
     EXPECT_TRUE(clicked.empty());
     // The scope back: the ring comes back on the control it had.
-    scope->enabled = true;
+    scope->SetEnabled(true);
     Key(Key::Right);
     EXPECT_TRUE(FocusNavigator::RingVisible());
     EXPECT_EQ(FocusedIndex(), 4);
