@@ -112,26 +112,45 @@ float CrossCentre(const Rect& a, const Rect& b, NavDirection d) {
     return Horizontal(d) ? std::fabs(a.center().y - b.center().y) : std::fabs(a.center().x - b.center().x);
 }
 
-// The best candidate beyond `from` in direction d (index), or -1. With `sameLine` only those
-// level with it across the move (the same row or column) count.
-int Best(const FocusNavigator::View& view, int skip, const Rect& from, NavDirection d, bool sameLine) {
+// Edge gap from `from` to `r` along the move (0 when they overlap).
+float MajorGap(const Rect& from, const Rect& r, NavDirection d) {
+    return std::max(0.0f, NearSide(r, d) - Along(from, d, false));
+}
+
+// The best candidate beyond `from` in direction d (index), or -1: the nearest along the move,
+// weighted well above the offset across it. `inLine` picks those level with `from` across the move
+// (its row for Left / Right, its column for Up / Down), or those that are not.
+int Best(const FocusNavigator::View& view, int skip, const Rect& from, NavDirection d, bool inLine) {
     int best = -1;
     float bestScore = std::numeric_limits<float>::max();
     const float fromCentre = Along(from, d, true);
-    const float fromEdge = Along(from, d, false);
     for (std::size_t i = 0; i < view.candidates.size(); ++i) {
         if (static_cast<int>(i) == skip) continue;
         const Rect& r = view.rects[i];
         if (Along(r, d, true) <= fromCentre + 1) continue;  // not that way
-        if (sameLine && CrossGap(from, r, d) > 0) continue;
-        float gap = std::max(0.0f, NearSide(r, d) - fromEdge);
-        float score = gap + 3 * CrossGap(from, r, d) + 0.1f * CrossCentre(from, r, d);
+        if ((CrossGap(from, r, d) <= 0) != inLine) continue;
+        const float major = MajorGap(from, r, d);
+        const float minor = CrossCentre(from, r, d);
+        const float score = 13 * major * major + minor * minor;
         if (score < bestScore) {
             bestScore = score;
             best = static_cast<int>(i);
         }
     }
     return best;
+}
+
+// Of the best one in line and the best one off it: sideways the row wins; up and down the one
+// in the column wins unless the other one lies wholly nearer.
+int Choose(const FocusNavigator::View& view, int skip, const Rect& from, NavDirection d) {
+    const int inLine = Best(view, skip, from, d, true);
+    const int offLine = Best(view, skip, from, d, false);
+    if (inLine < 0 || offLine < 0) return inLine >= 0 ? inLine : offLine;
+    if (Horizontal(d)) return inLine;
+    const Rect& a = view.rects[static_cast<std::size_t>(inLine)];
+    const Rect& b = view.rects[static_cast<std::size_t>(offLine)];
+    const float farEdgeOfB = std::max(0.0f, Along(b, d, false) - Along(from, d, false));
+    return MajorGap(from, a, d) < farEdgeOfB ? inLine : offLine;
 }
 
 int IndexOf(const FocusNavigator::View& view, const Selectable* s) {
@@ -393,11 +412,9 @@ Selectable* FocusNavigator::Neighbour(const View& view, Selectable* from, NavDir
         case NavDirection::Down: wrapped.y += shift; break;
         case NavDirection::Up: wrapped.y -= shift; break;
     }
-    // The same row (column) first, wrapping inside it; then anything that way, then anything at all.
-    int best = Best(view, at, rect, direction, true);
-    if (best < 0) best = Best(view, at, wrapped, direction, true);
-    if (best < 0) best = Best(view, at, rect, direction, false);
-    if (best < 0) best = Best(view, at, wrapped, direction, false);
+    // Nothing that way: come in again from the far side.
+    int best = Choose(view, at, rect, direction);
+    if (best < 0) best = Choose(view, at, wrapped, direction);
     return best >= 0 ? view.candidates[static_cast<std::size_t>(best)] : nullptr;
 }
 
@@ -546,12 +563,12 @@ void FocusNavigator::DrawRing(const World& world, DrawList& list, const Affine2&
         Color color;
     };
     const Stop stops[] = {
-        {outset - 9.0f, {dark.r, dark.g, dark.b, 0}},
-        {outset - 6.5f, {dark.r, dark.g, dark.b, 0.75f}},
-        {outset - 5.0f, gold},
-        {outset + 3.0f, gold},
-        {outset + 4.5f, {dark.r, dark.g, dark.b, 0.8f}},
-        {outset + 9.0f, {dark.r, dark.g, dark.b, 0}},
+        {outset - 10.0f, {dark.r, dark.g, dark.b, 0}},
+        {outset - 7.0f, {dark.r, dark.g, dark.b, 0.8f}},
+        {outset - 5.5f, gold},
+        {outset + 4.5f, gold},
+        {outset + 6.0f, {dark.r, dark.g, dark.b, 0.85f}},
+        {outset + 12.0f, {dark.r, dark.g, dark.b, 0}},
     };
     constexpr int kStops = static_cast<int>(sizeof(stops) / sizeof(stops[0]));
     Vec2 points[kContour];

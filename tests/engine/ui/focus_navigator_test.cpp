@@ -82,6 +82,19 @@ TEST_F(FocusTest, ArrowsGoToTheNearestControlThatWayAndWrapAtTheEdges) {
                   buttons[static_cast<std::size_t>(c.to)])
             << "from b" << c.from << " going " << static_cast<int>(c.direction);
 
+    // Down from a tab goes to the nearer control just off its column rather than to one far
+    // below in it (the settings panel: tabs above a column of switches, a wide button under them).
+    for (ui::Button* b : buttons) b->gameObject()->SetActive(false);
+    auto* tab = Panel(canvas, "tab", {100, 100, 280, 110})->gameObject()->AddComponent<ui::Button>();
+    auto* sw = Panel(canvas, "switch", {730, 330, 200, 100})->gameObject()->AddComponent<ui::Button>();
+    auto* wide = Panel(canvas, "wide", {260, 1330, 560, 150})->gameObject()->AddComponent<ui::Button>();
+    FocusNavigator::View panel = FocusNavigator::Look(world);
+    EXPECT_EQ(FocusNavigator::Neighbour(panel, tab, NavDirection::Down), sw);
+    EXPECT_EQ(FocusNavigator::Neighbour(panel, sw, NavDirection::Down), wide);
+    EXPECT_EQ(FocusNavigator::Neighbour(panel, wide, NavDirection::Up), sw);
+    for (ui::Button* b : {tab, sw, wide}) b->gameObject()->SetActive(false);
+    for (ui::Button* b : buttons) b->gameObject()->SetActive(true);
+
     // A control that names its neighbour overrides the spatial choice.
     buttons[0]->navRight = buttons[8];
     EXPECT_EQ(FocusNavigator::Neighbour(view, buttons[0], NavDirection::Right), buttons[8]);
@@ -133,11 +146,12 @@ TEST_F(FocusTest, TabAndTheShouldersWalkTheReadingOrderBothWaysAndWrap) {
 TEST_F(FocusTest, EnterAndAPressWhatIsFocusedAndGreyedControlsAreSkipped) {
     Key(Key::Enter);  // the default, even before the ring showed
     EXPECT_EQ(clicked, (std::vector<int>{4}));
-    buttons[5]->interactable = false;
+    Key(Key::Left);
+    buttons[4]->interactable = false;
     Key(Key::Right);
-    EXPECT_EQ(FocusedIndex(), 3);  // b5 is skipped: the row wraps to b3
+    EXPECT_EQ(FocusedIndex(), 5);  // the greyed b4 is passed over, along the row
     Pad(PadButton::A);
-    EXPECT_EQ(clicked, (std::vector<int>{4, 3}));
+    EXPECT_EQ(clicked, (std::vector<int>{4, 5}));
 
     auto* toggle = Panel(canvas, "toggle", {100, 1500, 200, 100})->gameObject()->AddComponent<ui::Toggle>();
     FocusNavigator::SetFocus(toggle);
