@@ -153,6 +153,25 @@ int Choose(const FocusNavigator::View& view, int skip, const Rect& from, NavDire
     return MajorGap(from, a, d) < farEdgeOfB ? inLine : offLine;
 }
 
+// Drops the candidates wholly under `over` (drawn after them), but not the control `over`
+// belongs to; whether any was dropped.
+bool Covered(FocusNavigator::View& view, const RectTransform* over, const Rect& area) {
+    if (area.Empty()) return false;
+    bool any = false;
+    for (std::size_t i = 0; i < view.candidates.size();) {
+        const Rect& r = view.rects[i];
+        const bool inside = r.x >= area.x && r.y >= area.y && r.xMax() <= area.xMax() && r.yMax() <= area.yMax();
+        if (inside && !over->transform().IsChildOf(&view.candidates[i]->transform())) {
+            view.candidates.erase(view.candidates.begin() + static_cast<std::ptrdiff_t>(i));
+            view.rects.erase(view.rects.begin() + static_cast<std::ptrdiff_t>(i));
+            any = true;
+        } else {
+            ++i;
+        }
+    }
+    return any;
+}
+
 int IndexOf(const FocusNavigator::View& view, const Selectable* s) {
     for (std::size_t i = 0; i < view.candidates.size(); ++i)
         if (view.candidates[i] == s) return static_cast<int>(i);
@@ -344,10 +363,14 @@ FocusNavigator::View FocusNavigator::Look(const World& world) {
         if (s.alpha <= 0 || !s.blocksRaycasts) return false;  // nothing below takes a pointer
         const Rect bounds = detail::ScreenBounds(s);
         const bool covers = Covers(bounds, ref);
-        if (Graphic* g = rt->graphic(); covers && g && g->isActiveAndEnabled() && g->raycastTarget) {
-            view.candidates.clear();  // everything drawn so far lies under it
-            view.rects.clear();
-            topBlocker = rt;
+        if (Graphic* g = rt->graphic(); g && g->isActiveAndEnabled() && g->raycastTarget) {
+            if (covers) {
+                view.candidates.clear();  // everything drawn so far lies under it
+                view.rects.clear();
+                topBlocker = rt;
+            } else if (Covered(view, rt, Rect::Intersect(bounds, s.clip))) {
+                topBlocker = rt;  // a panel over part of the view (a popup's dim in a column)
+            }
         }
         auto* sel = rt->gameObject()->GetComponent<Selectable>();
         if (sel && !covers && sel->navigable && sel->isActiveAndEnabled() && sel->interactable && s.interactable) {

@@ -223,6 +223,20 @@ TEST_F(PopupTest, APopupTakesTheFocusAndGivesTheOpenerItBackWhenItCloses) {
     EXPECT_FALSE(FocusNavigator::BackTakenThisFrame());
 }
 
+TEST_F(FocusTest, APanelOverPartOfTheViewHidesTheControlsUnderItAndIsTheScreenOnTop) {
+    // A landscape window: the screens stand in a column, so a popup's dim covers only the column
+    // (here the grid's middle column); what it covers cannot be pressed, so it cannot be focused.
+    auto* dimmed = Box(canvas, "column", {0, 0, 1080, 1920})->gameObject();
+    Panel(dimmed, "dim", {380, 0, 320, 1920});
+    auto* popupScope = dimmed->AddComponent<ui::NavigationScope>();
+    auto* ok = Panel(dimmed, "ok", {400, 1500, 280, 120})->gameObject()->AddComponent<ui::Button>();
+    Step();
+    FocusNavigator::View view = FocusNavigator::Look(world);
+    EXPECT_EQ(view.scope, popupScope);
+    EXPECT_EQ(view.candidates, (std::vector<ui::Selectable*>{buttons[0], buttons[2], buttons[3], buttons[5], buttons[6],
+                                                             buttons[8], ok}));
+}
+
 TEST_F(FocusTest, WithoutAScreenOnTopOrWhileTypingTheKeysAreLeftAlone) {
     // Typing (or a control waiting for a key to bind): nothing moves, nothing is pressed.
     Key(Key::Down);

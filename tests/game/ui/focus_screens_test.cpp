@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "../scenes/game_world.h"
+#include "engine/render/screen.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/selectable.h"
 #include "game/data/data_assets.h"
 #include "game/scripting/script_runner.h"
+#include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/menus/setting_controller.h"
 #include "game/ui/menus/ui_top.h"
@@ -222,6 +224,23 @@ TEST_F(FocusScreens, EveryMenuScreenStartsOnItsMainControlReachesEveryControlAnd
         CheckBack(c);
         if (HasFatalFailure()) return;
     }
+}
+
+// Turned to landscape the screens stand in a portrait column in the middle: a popup's dim then
+// covers only the column, and still nothing under it is focused.
+TEST_F(FocusScreens, InLandscapeAPopupStillHidesTheLobbyUnderIt) {
+    Ui().UiMainLobby.Get()->OnClickScreenRotation();
+    g.RunSeconds(0.5);
+    ASSERT_GT(engine::Screen::ReferenceSize().x, engine::Screen::ReferenceSize().y);
+    Ui().OpenUISelectMode();
+    g.RunSeconds(0.8);
+    FocusNavigator::View view = FocusNavigator::Look(g.world);
+    EXPECT_EQ(ScopePath(view), kS + "UISelectMode");
+    for (ui::Selectable* s : view.candidates)
+        EXPECT_EQ(PathOf(s->gameObject()).find("UiMainLobby"), std::string::npos) << PathOf(s->gameObject());
+    EXPECT_EQ(Focused(), kS + "UISelectMode/Panel/Modes/Endless");
+    Ui().UiMainLobby.Get()->OnClickScreenRotation();
+    g.RunSeconds(0.5);
 }
 
 // The screens of a match: the pause overlay (and its settings), the revive offer, the lose and
