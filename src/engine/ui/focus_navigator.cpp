@@ -479,7 +479,11 @@ void FocusNavigator::Process(World& world) {
     Selectable* target = focused;
     if (wasShown && hadScope && focused) {
         if (move) {
-            if (Selectable* n = Neighbour(view, focused, *move)) target = n;
+            if (focused->OnNavigate(*move)) {
+                // the control used it (a page turned)
+            } else if (Selectable* n = Neighbour(view, focused, *move)) {
+                target = n;
+            }
         } else if (next || previous) {
             std::vector<Selectable*> order = ReadingOrder(view);
             auto it = std::find(order.begin(), order.end(), focused);

@@ -11,7 +11,8 @@
 // navigator leaves every key alone: arrows and the stick steer.
 //
 //   arrows / WASD / D-pad / left stick   move to the nearest control that way, wrapping at the
-//                                        edges (held: again after 0.4 s, then every 0.12 s)
+//                                        edges (held: again after 0.4 s, then every 0.12 s);
+//                                        a control may take the move itself (Selectable::OnNavigate)
 //   Tab, Shift+Tab / RB, LB              next, previous in reading order (rows top to bottom)
 //   Enter / A                            Selectable::Submit on the focused control
 //   Escape / B                           FocusScope::OnNavigateBack of the scope
@@ -32,15 +33,13 @@
 #include "engine/object.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/geometry.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 class World;
 }  // namespace engine
 
 namespace engine::ui {
-
-class Selectable;
-class Button;
 
 // What a screen tells the navigator. Implemented by the screen's component (a Component).
 class FocusScope {
@@ -62,8 +61,6 @@ public:
     Selectable* DefaultFocus() override;
     bool OnNavigateBack() override;
 };
-
-enum class NavDirection { Up, Down, Left, Right };
 
 class FocusNavigator {
 public:

@@ -20,6 +20,8 @@
 
 namespace engine::ui {
 
+enum class NavDirection { Up, Down, Left, Right };
+
 struct ColorBlock {
     Color normalColor = Color::White();
     Color pressedColor = Color::FromRGBA8(200, 200, 200);
@@ -42,6 +44,9 @@ public:
     Handle<Selectable> navUp, navDown, navLeft, navRight;  // empty: the nearest control that way
     // Enter / A on the focused control: what a tap does; nothing when not interactable.
     virtual void Submit() {}
+    // An arrow (D-pad, stick) on the focused control: true when the control used it itself (a
+    // pager turning a page), false to let the focus move on.
+    virtual bool OnNavigate(NavDirection) { return false; }
 
     void Awake() override;
     void OnDisable() override;

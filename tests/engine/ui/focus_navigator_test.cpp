@@ -332,4 +332,30 @@ TEST_F(FocusTest, AScrollViewTurnsToThePageOfTheFocusedControl) {
     EXPECT_EQ(scroll->currentPage(), 0);
 }
 
+TEST_F(FocusTest, AListWithNothingToPressTurnsItsPagesWithTheArrowsThenLetsTheFocusGo) {
+    for (ui::Button* b : buttons) b->gameObject()->SetActive(false);
+    ui::Image* viewport = Panel(canvas, "board", {90, 300, 900, 800});
+    ui::RectTransform* rows = Box(viewport->gameObject(), "rows", {0, 0, 900, 2400});  // three pages
+    auto* scroll = viewport->gameObject()->AddComponent<ui::ScrollRect>();
+    scroll->axis = ui::ScrollAxis::Vertical;
+    scroll->content = rows;
+    auto* pager = viewport->gameObject()->AddComponent<ui::ScrollPager>();
+    buttons[7]->gameObject()->SetActive(true);  // a button under the board
+    scope->defaultSelectable = pager;
+    Step();
+    Key(Key::Down);  // the ring on the board
+    ASSERT_EQ(FocusNavigator::Focused(), pager);
+    Key(Key::Down);
+    Key(Key::Down);
+    EXPECT_EQ(scroll->currentPage(), 2);
+    EXPECT_EQ(FocusNavigator::Focused(), pager);
+    Key(Key::Down);  // past the last page: on to the button
+    EXPECT_EQ(FocusNavigator::Focused(), buttons[7]);
+    Key(Key::Up);
+    Key(Key::Up);
+    EXPECT_EQ(scroll->currentPage(), 1);
+    Key(Key::Left);  // across the axis: the pager does not take it
+    EXPECT_EQ(FocusNavigator::Focused(), buttons[7]);
+}
+
 }  // namespace

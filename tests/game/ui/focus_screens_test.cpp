@@ -129,11 +129,11 @@ protected:
             }
         }
         EXPECT_EQ(reached.size(), view.candidates.size()) << "some control cannot be reached with the arrows";
-        // The keys follow the same moves.
-        ui::Selectable* below = FocusNavigator::Neighbour(view, FocusNavigator::Focused(), NavDirection::Down);
-        Press(engine::Key::Down);
-        if (below) {
-            EXPECT_EQ(FocusNavigator::Focused(), below);
+        // The keys follow the same moves (sideways: the top chart's list turns its pages up and down).
+        ui::Selectable* beside = FocusNavigator::Neighbour(view, FocusNavigator::Focused(), NavDirection::Right);
+        Press(engine::Key::Right);
+        if (beside) {
+            EXPECT_EQ(FocusNavigator::Focused(), beside);
         }
     }
 
@@ -166,8 +166,8 @@ TEST_F(FocusScreens, EveryMenuScreenStartsOnItsMainControlReachesEveryControlAnd
          kS + "UISelectRole/TeamA/Role0", Back::Closes, kLobby},
         {"profile", [](UiController& u) { u.OpenUIProfile(); }, kS + "UiProfile", kS + "UiProfile/Card/EditName",
          Back::Closes, kLobby},
-        {"top chart", [](UiController& u) { u.OpenUiTopChart(); }, kS + "UiTopChart", kS + "UiTopChart/Card/TabGLOBAL",
-         Back::Closes, kLobby},
+        {"top chart", [](UiController& u) { u.OpenUiTopChart(); }, kS + "UiTopChart",
+         kS + "UiTopChart/Card/Global/List", Back::Closes, kLobby},
         {"settings, general tab", [](UiController& u) { u.UiTop.Get()->OnClickBtnSetting(); },
          "Canvas/UiTop/SettingPanel", "Canvas/UiTop/SettingPanel/Card/Tab0", Back::Closes, kLobby},
         {"settings, arena tab",

@@ -311,6 +311,8 @@ ContentType* BuildBoard(engine::World& world, engine::Transform* card, const std
     // A transparent backing so a drag anywhere on the list scrolls it.
     AddImage(Fill(world, &viewport->transform(), "Hit"), {}, engine::Color{1, 1, 1, 0});
     rows->transform().SetAsLastSibling();
+    // Keys and controllers: the focused list turns its pages with Up and Down.
+    viewport->gameObject()->AddComponent<engine::ui::ScrollPager>()->scroll = scroll;
     for (int i = 0; i < kTopChartRows; ++i)
         content->listItemsTopChart.push_back(BuildRow(world, &rows->transform(), "Row" + std::to_string(i),
                                                       {0, 6 + kRowHeight * static_cast<float>(i)}, i + 1, false));
