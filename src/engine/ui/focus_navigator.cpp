@@ -46,6 +46,7 @@ State& S() {
     return s;
 }
 
+// Whether a rectangle covers the whole reference canvas (a backdrop).
 bool Covers(const Rect& r, Vec2 ref) { return r.x <= 1 && r.y <= 1 && r.xMax() >= ref.x - 1 && r.yMax() >= ref.y - 1; }
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -78,6 +79,7 @@ ScrollRect* ScrollAbove(const RectTransform* rt) {
     return nullptr;
 }
 
+// How far along the move `r` reaches (its far side), or where its centre is: larger is further.
 float Along(const Rect& r, NavDirection d, bool centre) {
     switch (d) {
         case NavDirection::Left: return centre ? -r.center().x : -r.x;
@@ -101,11 +103,11 @@ float NearSide(const Rect& r, NavDirection d) {
 
 bool Horizontal(NavDirection d) { return d == NavDirection::Left || d == NavDirection::Right; }
 
-// Gap between two intervals across the move (0 when they overlap).
-float CrossGap(const Rect& a, const Rect& b, NavDirection d) {
+// Whether two rectangles share some of the span across the move (the same row or column).
+bool Level(const Rect& a, const Rect& b, NavDirection d) {
     float a0 = Horizontal(d) ? a.y : a.x, a1 = Horizontal(d) ? a.yMax() : a.xMax();
     float b0 = Horizontal(d) ? b.y : b.x, b1 = Horizontal(d) ? b.yMax() : b.xMax();
-    return std::max(0.0f, std::max(a0, b0) - std::min(a1, b1));
+    return std::min(a1, b1) - std::max(a0, b0) > 0;
 }
 
 float CrossCentre(const Rect& a, const Rect& b, NavDirection d) {
@@ -128,7 +130,7 @@ int Best(const FocusNavigator::View& view, int skip, const Rect& from, NavDirect
         if (static_cast<int>(i) == skip) continue;
         const Rect& r = view.rects[i];
         if (Along(r, d, true) <= fromCentre + 1) continue;  // not that way
-        if ((CrossGap(from, r, d) <= 0) != inLine) continue;
+        if (Level(from, r, d) != inLine) continue;
         const float major = MajorGap(from, r, d);
         const float minor = CrossCentre(from, r, d);
         const float score = 13 * major * major + minor * minor;
@@ -545,7 +547,9 @@ void Contour(const Rect& r, float radius, float offset, Vec2* out) {
 
 void FocusNavigator::DrawRing(const World& world, DrawList& list, const Affine2& refToWindow, const ClipRect& clip) {
     State& s = S();
-    if (!s.ringShown) {
+    // No menu on top at this frame's Process (a match being steered with the keys): nothing to
+    // look for; a menu that opened during the frame gets its ring from the next one.
+    if (!s.ringShown || !s.scope.Get()) {
         s.drawnValid = false;
         return;
     }
