@@ -2,8 +2,8 @@
 
 #include "engine/input/input.h"
 #include "engine/log.h"
-#include "engine/ui/focus_navigator.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_fsm.h"
