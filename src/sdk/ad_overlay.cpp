@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -177,6 +178,10 @@ bool EnsureViews() {
     ui::Text* closeLabel = Label(*world, close, "Label", 52);
     ui::RectTransform::Of(closeLabel->gameObject())->Stretch();
     views.fullView->closeLabel = closeLabel;
+    // Keys and controllers: the focus starts on Close, and Escape / B presses it too.
+    auto* scope = full->AddComponent<ui::NavigationScope>();
+    scope->defaultSelectable = closeButton;
+    scope->backButton = closeButton;
     full->SetActive(false);
 
     return true;

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/rect_transform.h"
 #include "sdk/ad_overlay.h"
 #include "sdk/mediation.h"
@@ -127,6 +130,34 @@ TEST_F(MediationTest, InterstitialClosesOnlyAfterItsWaitAndCountsClicks) {
     max.ShowAd(AdKind::Interstitial, "i", "x");
     Run(0.1);
     EXPECT_EQ(notes, (std::vector<std::string>{"inter display failed"}));
+}
+
+// A player without a pointer closes a full-screen ad too: the focus starts on Close, Escape (or
+// B) presses it — once the ad lets itself be closed.
+TEST_F(MediationTest, AFullScreenAdClosesWithTheKeysOnceItsWaitIsOver) {
+    LoadInterstitial();
+    max.ShowAd(AdKind::Interstitial, "i", "ingame_inter");
+    engine::Input::Reset();
+    engine::ui::EventSystem::Reset();
+    auto press = [&](engine::Key key) {
+        engine::Input::SetKey(key, true);
+        engine::ui::EventSystem::Process(*world_);
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(key, false);
+        Run(0.05);
+    };
+    Run(0.5);
+    press(engine::Key::Escape);  // still inside its wait: it stays
+    EXPECT_TRUE(max.Showing().has_value());
+    engine::GameObject* close = world_->Find("Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(engine::ui::FocusNavigator::Focused(), close->GetComponent<engine::ui::Selectable>());
+    Run(1.6);
+    press(engine::Key::Escape);
+    EXPECT_FALSE(max.Showing().has_value());
+    EXPECT_EQ(notes.back(), "inter hidden");
+    engine::Input::Reset();
+    engine::ui::EventSystem::Reset();
 }
 
 TEST_F(MediationTest, HeadlessRunsFinishAdsByThemselves) {

@@ -12,6 +12,7 @@ struct State {
     std::array<bool, static_cast<std::size_t>(PadButton::Count)> padDown{};
     Vec2 stick;
     std::string text;
+    bool mouseMoved = false;
     State() { pointers.reserve(64); }
 };
 State& S() {
@@ -33,7 +34,9 @@ void Input::SetPadButton(PadButton button, bool down) {
 }
 void Input::SetPadStick(Vec2 stick) { S().stick = stick; }
 void Input::PushTextInput(const char* utf8) { S().text += utf8; }
+void Input::NoteMouseMotion() { S().mouseMoved = true; }
 void Input::BeginFrame() {
+    S().mouseMoved = false;
     S().pointers.clear();
     S().keysDown.fill(false);
     S().padDown.fill(false);
@@ -54,6 +57,7 @@ Vec2 Input::KeyboardStick() {
     return v.SqrMagnitude() > 1 ? v.Normalized() : v;
 }
 const std::string& Input::TextInput() { return S().text; }
+bool Input::MouseMovedThisFrame() { return S().mouseMoved; }
 void Input::Reset() { S() = State{}; }
 
 }  // namespace engine

@@ -24,9 +24,42 @@ struct PointerEvent {
     Vec2 position;  // reference-canvas pixels (1080 wide in portrait), origin top-left, y down
 };
 
-enum class Key : std::uint8_t { Left, Right, Up, Down, W, A, S, D, Space, Escape, Enter, Backspace, Tab, F11, Count };
+enum class Key : std::uint8_t {
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Escape,
+    Enter,
+    Backspace,
+    Tab,
+    F11,
+    Shift,  // either shift key (Shift+Tab walks the menu focus backwards)
+    Count
+};
 
-enum class PadButton : std::uint8_t { A, B, X, Y, Start, Back, Count };
+// The D-pad and the shoulder buttons move the menu focus (ui::FocusNavigator); in a match the
+// left stick steers and A boosts.
+enum class PadButton : std::uint8_t {
+    A,
+    B,
+    X,
+    Y,
+    Start,
+    Back,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    LeftShoulder,
+    RightShoulder,
+    Count
+};
 
 class Input {
 public:
@@ -36,6 +69,8 @@ public:
     static void SetPadButton(PadButton button, bool down);
     static void SetPadStick(Vec2 stick);  // left stick, each axis in [-1, 1], y up
     static void PushTextInput(const char* utf8);
+    // The mouse moved with no button held (no pointer event): the menus hide their focus ring.
+    static void NoteMouseMotion();
     static void BeginFrame();  // clears the per-frame edges
 
     // --- read by the game ---
@@ -49,6 +84,7 @@ public:
     // Keyboard steering (arrows / WASD) as a vector of length at most 1, y up.
     static Vec2 KeyboardStick();
     static const std::string& TextInput();
+    static bool MouseMovedThisFrame();
 
     static void Reset();
 };

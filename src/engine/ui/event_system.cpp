@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/log.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_walk.h"
 #include "engine/world.h"
@@ -233,6 +234,8 @@ void EventSystem::Process(World& world) {
             }
         }
     }
+    // Then the keyboard's and the controller's turn at the menus.
+    FocusNavigator::Process(world);
 }
 
 const std::vector<PointerEvent>& EventSystem::WorldPointerEvents() { return S().worldEvents; }
@@ -284,6 +287,7 @@ void EventSystem::Reset() {
     s.dragThreshold = 10;
     s.world = nullptr;
     s.warnedFull = false;
+    FocusNavigator::Reset();
 }
 
 }  // namespace engine::ui

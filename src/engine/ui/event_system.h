@@ -18,6 +18,8 @@
 // for this frame. Button clicks therefore run inside Process, before World::Frame. A pointer held
 // on UI that handles nothing (a cover) passes to the world once no UI is under it any more (the
 // cover went away): a Down at its last position is listed then, and its later events follow.
+// After the pointers, Process runs the keyboard's and controller's menu navigation
+// (FocusNavigator::Process, focus_navigator.h).
 
 #include <cstdint>
 #include <vector>

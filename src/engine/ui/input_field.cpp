@@ -61,6 +61,12 @@ void InputField::OnDisable() {
 
 void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
 
+void InputField::Submit() {
+    if (!IsInteractable()) return;
+    ActivateInputField();
+    submitProcess_ = EventSystem::ProcessCount();
+}
+
 void InputField::Append(const std::string& typed) {
     int length = Utf8Length(text);
     std::size_t i = 0;
@@ -118,7 +124,11 @@ void InputField::Update() {
         std::string value = text;
         onValueChanged.Invoke(value);
     }
-    if (Input::GetKeyDown(Key::Enter)) {
+    if (Input::GetKeyDown(Key::Escape) || Input::GetPadButtonDown(PadButton::B)) {
+        DeactivateInputField();
+        return;
+    }
+    if (Input::GetKeyDown(Key::Enter) && submitProcess_ != EventSystem::ProcessCount()) {
         if (EventSystem::Selected() == this) {
             focused_ = false;  // end the edit here, with the submit, not through the deselect
             EventSystem::SetSelected(nullptr);

@@ -10,7 +10,7 @@
 // A click focuses it (EventSystem::Selected); typing arrives through Input::TextInput each frame
 // (the platform should start the system's text input while a field is focused), Backspace
 // deletes the last character (repeating while held), Enter submits: onSubmit then onEndEdit,
-// and the focus ends. Losing the focus otherwise (a press elsewhere) raises onEndEdit only.
+// and the focus ends; Escape or a controller's B ends the edit without submitting. Losing the focus otherwise (a press elsewhere) raises onEndEdit only.
 // The limit counts characters, not bytes; control characters are dropped. The caret blinks at
 // the end of the text, twice a second in real time.
 
@@ -43,6 +43,8 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
     void OnPointerClick(const PointerEventData& e) override;
+    // Enter / A on the focused field starts typing (the same Enter does not end it at once).
+    void Submit() override;
     void OnDeselect() override;
 
 private:
@@ -51,6 +53,7 @@ private:
     void EndEdit(bool submitted);
 
     bool focused_ = false;
+    std::uint64_t submitProcess_ = 0;  // the EventSystem pass whose Enter started the edit
     double focusTime_ = 0;
     double backspaceNext_ = 0;
 };

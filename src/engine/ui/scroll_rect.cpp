@@ -147,4 +147,25 @@ void ScrollRect::OnEndDrag(const PointerEventData& e) {
     SnapTo(target, true);
 }
 
+void ScrollPager::Awake() {
+    Selectable::Awake();
+    colors.pressedColor = colors.normalColor;  // a finger on the list does not darken it
+    if (!scroll) scroll = GetComponent<ScrollRect>();
+}
+
+bool ScrollPager::OnNavigate(NavDirection direction) {
+    ScrollRect* s = scroll.Get();
+    if (!s || !IsInteractable()) return false;
+    const bool horizontal = s->axis == ScrollAxis::Horizontal;
+    int step = 0;
+    if (horizontal && direction == NavDirection::Left) step = -1;
+    if (horizontal && direction == NavDirection::Right) step = 1;
+    if (!horizontal && direction == NavDirection::Up) step = -1;
+    if (!horizontal && direction == NavDirection::Down) step = 1;
+    const int page = s->currentPage() + step;
+    if (step == 0 || page < 0 || page >= s->PageCount()) return false;
+    s->SetPage(page);
+    return true;
+}
+
 }  // namespace engine::ui

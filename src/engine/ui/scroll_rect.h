@@ -18,6 +18,7 @@
 #include "engine/event.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 namespace engine::ui {
 
@@ -77,6 +78,17 @@ private:
     float velocity_ = 0;  // pages per second
     bool animating_ = false;
     float animFrom_ = 0, animTo_ = 0, animTime_ = 0;
+};
+
+// A scroll view made a control of its own for keys and controllers, for a list with nothing to
+// press in it (the top chart's rows): focused, the arrows along its axis turn its pages; past the
+// first or the last page they move the focus on as usual. Put it on the scroll view's element.
+class ScrollPager : public Selectable {
+public:
+    Handle<ScrollRect> scroll;  // the element's own when not set
+
+    void Awake() override;
+    bool OnNavigate(NavDirection direction) override;
 };
 
 }  // namespace engine::ui

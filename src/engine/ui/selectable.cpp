@@ -45,6 +45,8 @@ void Button::OnPointerClick(const PointerEventData&) {
     onClick.Invoke();
 }
 
+void Button::Submit() { OnPointerClick({}); }
+
 void Toggle::SetIsOn(bool value, bool notify) {
     if (isOn_ == value) return;
     isOn_ = value;
@@ -62,4 +64,8 @@ void Toggle::OnPointerClick(const PointerEventData&) {
     SetIsOn(!isOn_);
 }
 
+}  // namespace engine::ui
+
+namespace engine::ui {
+void Toggle::Submit() { OnPointerClick({}); }
 }  // namespace engine::ui

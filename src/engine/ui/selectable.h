@@ -8,12 +8,19 @@
 // between (a press outside that is released inside is no click). A control that is not
 // interactable — its own flag off or a CanvasGroup above it not interactable — takes presses
 // (it still covers what lies behind it) but does nothing, and shows its disabled colour.
+//
+// The keyboard and a controller reach the same controls through ui::FocusNavigator
+// (focus_navigator.h): Enter / A on the focused control calls Submit (a Button clicks, a Toggle
+// toggles). A control can leave the navigation (`navigable` off: a full-screen backdrop) or name
+// its neighbours where the spatial order is wrong (navUp ... navRight).
 
 #include "engine/event.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 
 namespace engine::ui {
+
+enum class NavDirection { Up, Down, Left, Right };
 
 struct ColorBlock {
     Color normalColor = Color::White();
@@ -31,6 +38,15 @@ public:
     // Own flag and every canvas group above.
     bool IsInteractable() const;
     bool IsPressed() const { return pressed_; }
+
+    // --- keyboard and controller navigation ---
+    bool navigable = true;
+    Handle<Selectable> navUp, navDown, navLeft, navRight;  // empty: the nearest control that way
+    // Enter / A on the focused control: what a tap does; nothing when not interactable.
+    virtual void Submit() {}
+    // An arrow (D-pad, stick) on the focused control: true when the control used it itself (a
+    // pager turning a page), false to let the focus move on.
+    virtual bool OnNavigate(NavDirection) { return false; }
 
     void Awake() override;
     void OnDisable() override;
@@ -54,6 +70,7 @@ public:
     Event<> onClick;
 
     void OnPointerClick(const PointerEventData& e) override;
+    void Submit() override;
 };
 
 class Toggle : public Selectable {
@@ -67,6 +84,7 @@ public:
 
     void LateUpdate() override;
     void OnPointerClick(const PointerEventData& e) override;
+    void Submit() override;
 
 private:
     bool isOn_ = false;

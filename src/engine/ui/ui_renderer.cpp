@@ -5,6 +5,7 @@
 
 #include "engine/render/render_world.h"
 #include "engine/render/screen.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_walk.h"
 
 namespace engine::ui {
@@ -52,6 +53,8 @@ void RenderUI(World& world, DrawList& list) {
         return true;
     };
     for (Canvas* canvas : detail::SortedRootCanvases(world)) detail::WalkCanvas(canvas, visit);
+    // The keyboard's and controller's focus ring, over everything it belongs to.
+    FocusNavigator::DrawRing(world, list, refToWindow, view);
 }
 
 }  // namespace engine::ui

@@ -231,6 +231,7 @@ void BuildUIEggLevel(engine::World& world, UiController& controller) {
     AddText(Fill(world, &header->transform(), "Title"), "LUCKY EGG", 72, engine::Color::White());
     screen->btnBack = lobby_art::RoundIconButton(world, &panel->transform(), "Back", {1, 0}, {40, -60}, 120, "red",
                                                  "icon:close:128", "");
+    screen->backButton = screen->btnBack;  // Escape / B
     screen->levelText = AddText(Element(world, &panel->transform(), "Level", {0.5f, 0}, {0, 120}, {700, 90}), "LEVEL 1",
                                 66, lobby_art::kInk);
     AddText(Element(world, &panel->transform(), "Hint", {0.5f, 0}, {0, 205}, {780, 70}),
@@ -310,9 +311,11 @@ void BuildEggReward(engine::World& world, UiController& controller) {
     engine::ui::Button* claim = lobby_art::LabelButton(world, &panel->transform(), "Claim", {0.5f, 1}, {0, -50},
                                                        {400, 120}, "orange", "Claim", 56);
     auto* popup = root->gameObject()->AddComponent<EggReward>();
+    popup->backCloses = false;  // no way out but taking the reward
     popup->imgIcon = icon;
     popup->btnVideo = video;
     popup->btnClaim = claim;
+    popup->defaultFocus = claim;  // keys and controllers start on the free claim, not the ad
     popup->txtCoinReplace = amount;
     popup->objParentRewards = rewardsRoot->gameObject();
     controller.PopupLevelReward = popup;

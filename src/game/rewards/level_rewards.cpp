@@ -257,6 +257,7 @@ void BuildUiProgressReward(engine::World& world, UiController& controller) {
             lobby_art::kCream, false);
     screen->btnBack = lobby_art::RoundIconButton(world, &root->transform(), "Back", {1, 0}, {-30, 170}, 120, "red",
                                                  "icon:close:128", "");
+    screen->backButton = screen->btnBack;  // Escape / B
 
     LevelRewardData& look = screen->DataLevelReward;
     look.listDataLevelReward = LoadLevelRewards();

@@ -370,6 +370,7 @@ void BuildLuckyWheel(engine::World& world, UiController& controller) {
             lobby_art::kGold);
     screen->btnBack = lobby_art::RoundIconButton(world, &root->transform(), "Back", {1, 0}, {-30, 175}, 120, "red",
                                                  "icon:close:128", "");
+    screen->backButton = screen->btnBack;  // Escape / B
 
     auto* wheelRect = Element(world, &root->transform(), "Wheel", {0.5f, 0}, {0, 380}, {840, 840});
     wheelRect->pivot = {0.5f, 0.5f};

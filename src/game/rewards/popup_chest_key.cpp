@@ -242,6 +242,7 @@ void BuildPopupChestKey(engine::World& world, UiController& controller) {
             lobby_art::kGold);
     popup->btnClose = lobby_art::RoundIconButton(world, &root->transform(), "Close", {1, 0}, {-40, 170}, 120, "red",
                                                  "icon:close:128", "");
+    popup->backButton = popup->btnClose;  // Escape / B
 
     // The grand prize.
     auto* prize = Element(world, &root->transform(), "Prize", {0.5f, 0}, {0, 320}, {880, 300});

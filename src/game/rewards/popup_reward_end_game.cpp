@@ -170,6 +170,7 @@ void BuildPopupRewardEndGame(engine::World& world, UiController& controller) {
     popup->imgIcon = icon;
     popup->btnVideo = video;
     popup->btnClose = close;
+    popup->backButton = popup->btnClose;  // Escape / B, once the close button shows
     popup->btnClaim = claim;
     popup->txtCoinReplace = coins;
     popup->txtTitle = title;

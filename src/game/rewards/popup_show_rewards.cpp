@@ -213,6 +213,7 @@ void BuildPopupShowRewards(engine::World& world, UiController& controller) {
     popup->txtCoinReward = coins;
     popup->txtMatches = matches;
     popup->btnContinue = next;
+    popup->backCloses = false;  // Continue (Enter / A) goes on
     controller.PopupShowRewards = popup;
 }
 

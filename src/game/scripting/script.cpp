@@ -68,7 +68,7 @@ std::optional<int> Whole(std::string_view text) {
     return value;
 }
 
-constexpr std::array<std::pair<std::string_view, engine::Key>, 14> kKeys = {{
+constexpr std::array<std::pair<std::string_view, engine::Key>, 15> kKeys = {{
     {"Left", engine::Key::Left},
     {"Right", engine::Key::Right},
     {"Up", engine::Key::Up},
@@ -83,6 +83,22 @@ constexpr std::array<std::pair<std::string_view, engine::Key>, 14> kKeys = {{
     {"Backspace", engine::Key::Backspace},
     {"Tab", engine::Key::Tab},
     {"F11", engine::Key::F11},
+    {"Shift", engine::Key::Shift},
+}};
+
+constexpr std::array<std::pair<std::string_view, engine::PadButton>, 12> kPadButtons = {{
+    {"A", engine::PadButton::A},
+    {"B", engine::PadButton::B},
+    {"X", engine::PadButton::X},
+    {"Y", engine::PadButton::Y},
+    {"Start", engine::PadButton::Start},
+    {"Back", engine::PadButton::Back},
+    {"Up", engine::PadButton::DPadUp},
+    {"Down", engine::PadButton::DPadDown},
+    {"Left", engine::PadButton::DPadLeft},
+    {"Right", engine::PadButton::DPadRight},
+    {"LB", engine::PadButton::LeftShoulder},
+    {"RB", engine::PadButton::RightShoulder},
 }};
 
 std::optional<GameState> ParseState(std::string_view w) {
@@ -125,9 +141,25 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
             if (!id || *id < 0 || *id > 99) return "a pointer id is a whole number 0..99";
             step.pointer = *id;
         }
-    } else if (verb == "keydown" || verb == "keyup") {
+    } else if (verb == "paddown" || verb == "padup" || verb == "pad") {
         if (!(error = count(1, 1)).empty()) return error;
-        step.kind = verb == "keydown" ? StepKind::KeyDown : StepKind::KeyUp;
+        step.kind = verb == "paddown" ? StepKind::PadDown : verb == "padup" ? StepKind::PadUp : StepKind::PadPress;
+        bool found = false;
+        for (auto [name, button] : kPadButtons)
+            if (w[1] == name) {
+                step.button = button;
+                found = true;
+            }
+        if (!found) return "unknown controller button '" + std::string(w[1]) + "'";
+    } else if (verb == "stick") {
+        if (!(error = count(2, 2)).empty()) return error;
+        step.kind = StepKind::Stick;
+        auto x = Number(w[1]), y = Number(w[2]);
+        if (!x || !y || std::fabs(*x) > 1 || std::fabs(*y) > 1) return "a stick tilt is two numbers in -1..1";
+        step.point = {*x, *y};
+    } else if (verb == "keydown" || verb == "keyup" || verb == "press") {
+        if (!(error = count(1, 1)).empty()) return error;
+        step.kind = verb == "keydown" ? StepKind::KeyDown : verb == "keyup" ? StepKind::KeyUp : StepKind::KeyPress;
         bool found = false;
         for (auto [name, key] : kKeys)
             if (w[1] == name) {
@@ -141,7 +173,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
         auto s = Number(w[1]);
         if (!s || *s < 0) return "wait wants seconds (0 or more)";
         step.seconds = *s;
-    } else if (verb == "waitstate" || verb == "waitshown" || verb == "waithidden") {
+    } else if (verb == "waitstate" || verb == "waitshown" || verb == "waithidden" || verb == "waitfocus") {
         if (!(error = count(1, 2)).empty()) return error;
         step.seconds = kDefaultWaitTimeout;
         if (args == 2) {
@@ -155,7 +187,9 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
             if (!state) return "unknown game state '" + std::string(w[1]) + "' (LOBBY, IN_GAME, END_GAME, REVIVE)";
             step.state = *state;
         } else {
-            step.kind = verb == "waitshown" ? StepKind::WaitShown : StepKind::WaitHidden;
+            step.kind = verb == "waitshown"    ? StepKind::WaitShown
+                        : verb == "waithidden" ? StepKind::WaitHidden
+                                               : StepKind::WaitFocus;
             step.path = std::string(w[1]);
         }
     } else if (verb == "screenshot") {
@@ -266,6 +300,12 @@ std::string_view ToString(StepKind kind) {
         case StepKind::PointerUp: return "up";
         case StepKind::KeyDown: return "keydown";
         case StepKind::KeyUp: return "keyup";
+        case StepKind::KeyPress: return "press";
+        case StepKind::PadDown: return "paddown";
+        case StepKind::PadUp: return "padup";
+        case StepKind::PadPress: return "pad";
+        case StepKind::Stick: return "stick";
+        case StepKind::WaitFocus: return "waitfocus";
         case StepKind::Wait: return "wait";
         case StepKind::WaitState: return "waitstate";
         case StepKind::WaitShown: return "waitshown";

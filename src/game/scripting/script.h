@@ -8,7 +8,13 @@
 //   down X Y [ID]           pointer ID (default 0) goes down at reference-canvas pixels X, Y
 //   move X Y [ID]           ... moves there          (1080 x 1920 portrait, origin top-left, y down)
 //   up X Y [ID]             ... goes up there
-//   keydown KEY / keyup KEY Left Right Up Down W A S D Space Escape Enter Backspace Tab F11
+//   keydown KEY / keyup KEY Left Right Up Down W A S D Space Escape Enter Backspace Tab F11 Shift
+//   press KEY               KEY goes down, and up again the next frame (a tap of the key)
+//   paddown B / padup B     a controller's button B: A B X Y Start Back Up Down Left Right LB RB
+//                           (Up .. Right are the D-pad, LB and RB the shoulders)
+//   pad B                   B goes down, and up again the next frame
+//   stick X Y               the controller's left stick stands at X, Y (each -1..1, y up)
+//   waitfocus PATH [T]      until the menus' focus ring is on the object at PATH (time-out T, 10 s)
 //   wait SECONDS            let the game run
 //   waitstate STATE [T]     until the game is in LOBBY, IN_GAME, END_GAME or REVIVE (time-out T, 10 s)
 //   waitshown PATH [T]      until the object at PATH is shown (time-out T, 10 s)
@@ -54,6 +60,12 @@ enum class StepKind {
     PointerUp,
     KeyDown,
     KeyUp,
+    KeyPress,
+    PadDown,
+    PadUp,
+    PadPress,
+    Stick,
+    WaitFocus,
     Wait,
     WaitState,
     WaitShown,
@@ -75,10 +87,11 @@ enum class StepKind {
 struct Step {
     StepKind kind = StepKind::Wait;
     int line = 0;        // 1-based line in the script
-    std::string path;    // Click, WaitShown, WaitHidden; the file of Screenshot
-    engine::Vec2 point;  // pointer steps
+    std::string path;    // Click, WaitShown, WaitHidden, WaitFocus; the file of Screenshot
+    engine::Vec2 point;  // pointer steps; the stick's tilt
     int pointer = 0;     // pointer id
     engine::Key key = engine::Key::Space;
+    engine::PadButton button = engine::PadButton::A;
     float seconds = 0;            // Wait; the time-out of WaitState, WaitShown and WaitHidden
     int amount = 0;               // SetGold; the seconds of Advance
     engine::LocalSeconds time{};  // Now

@@ -7,8 +7,10 @@
 #include "engine/calendar.h"
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "game/arena/chest_manager.h"
 #include "game/arena/chest_spawner.h"
@@ -98,10 +100,14 @@ bool ScriptRunner::Waiting(const Step& step, bool satisfied, const std::string& 
 }
 
 void ScriptRunner::BeforeFrame() {
-    // A click's release comes one frame after its press, as a real tap does.
-    if (pendingClickUp_) {
-        engine::Input::PushPointer({kClickPointer, engine::PointerPhase::Up, clickPoint_});
+    // A click's (a key's, a button's) release comes one frame after its press, as a real tap does.
+    if (pendingClickUp_ || pendingKeyUp_ || pendingPadUp_) {
+        if (pendingClickUp_) engine::Input::PushPointer({kClickPointer, engine::PointerPhase::Up, clickPoint_});
+        if (pendingKeyUp_) engine::Input::SetKey(*pendingKeyUp_, false);
+        if (pendingPadUp_) engine::Input::SetPadButton(*pendingPadUp_, false);
         pendingClickUp_ = false;
+        pendingKeyUp_.reset();
+        pendingPadUp_.reset();
         return;
     }
     while (!done_) {
@@ -113,7 +119,7 @@ void ScriptRunner::BeforeFrame() {
         if (!Run(step)) return;
         stepStarted_ = false;
         if (quit_ || ++next_ >= script_.steps.size()) done_ = true;
-        if (pendingClickUp_) return;
+        if (pendingClickUp_ || pendingKeyUp_ || pendingPadUp_) return;
     }
 }
 
@@ -148,6 +154,24 @@ bool ScriptRunner::Run(const Step& step) {
         }
         case StepKind::KeyDown:
         case StepKind::KeyUp: engine::Input::SetKey(step.key, step.kind == StepKind::KeyDown); return true;
+        case StepKind::KeyPress:
+            engine::Input::SetKey(step.key, true);
+            pendingKeyUp_ = step.key;
+            return true;
+        case StepKind::PadDown:
+        case StepKind::PadUp: engine::Input::SetPadButton(step.button, step.kind == StepKind::PadDown); return true;
+        case StepKind::PadPress:
+            engine::Input::SetPadButton(step.button, true);
+            pendingPadUp_ = step.button;
+            return true;
+        case StepKind::Stick: engine::Input::SetPadStick(step.point); return true;
+        case StepKind::WaitFocus: {
+            engine::GameObject* target = FindByPath(world_, step.path);
+            engine::ui::Selectable* focused = engine::ui::FocusNavigator::Focused();
+            const bool on = target && focused && engine::ui::FocusNavigator::RingVisible() &&
+                            focused->gameObject() == target;
+            return !Waiting(step, on, "the focus ring on '" + step.path + "'");
+        }
         case StepKind::Wait: return Now() - stepStart_ >= step.seconds;
         case StepKind::WaitState: {
             const bool reached = gm && gm->GameStateController().HasState() &&

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ private:
     double stepStart_ = 0;
     bool pendingClickUp_ = false;
     engine::Vec2 clickPoint_;
+    std::optional<engine::Key> pendingKeyUp_;  // a press's release, the next frame
+    std::optional<engine::PadButton> pendingPadUp_;
     bool done_ = false;
     bool quit_ = false;
     int timedOut_ = 0;

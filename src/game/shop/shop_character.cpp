@@ -870,6 +870,7 @@ void BuildShopCharacter(engine::World& world, UiController& controller) {
     const ShopFrame frame = BuildShopFrame(world, *root, "WARDROBE", 74, engine::Color::FromRGBA8(0x22, 0x24, 0x5E),
                                            engine::Color{0.45f, 0.5f, 1, 0.18f});
     shop->btnBack = frame.back;
+    shop->backButton = shop->btnBack;  // Escape / B
     shop->txtGold = frame.gold;
     shop->stageRect = frame.stage;
 
@@ -926,6 +927,10 @@ void BuildShopCharacter(engine::World& world, UiController& controller) {
                                                    "purple", "icon:back:128", "");
     shop->btnNextPage = lobby_art::RoundIconButton(world, &root->transform(), "NextPage", {1, 0}, {-8, 1545}, 92,
                                                    "purple", "icon:play:128", "");
+    // Keys and controllers turn the pages by moving the focus across the items: the arrows are
+    // for pointers only (they come and go with the page, which would move the focus about).
+    shop->btnPrevPage.Get()->navigable = false;
+    shop->btnNextPage.Get()->navigable = false;
     auto* dots = Element(world, &root->transform(), "Dots", {0.5f, 0}, {0, 1560}, {900, 44});
     const engine::Sprite dotOn = Deferred("shop:dot:1", 40, 26, [] { return content::art::PageDot(true, 40, 26); });
     const engine::Sprite dotOff = Deferred("shop:dot:0", 40, 26, [] { return content::art::PageDot(false, 40, 26); });

@@ -369,6 +369,7 @@ void BuildUiShopEvent(engine::World& world, UiController& controller) {
     const ShopFrame frame = BuildShopFrame(world, *root, "EVENT SHOP", 70, engine::Color::FromRGBA8(0x3A, 0x1E, 0x5C),
                                            engine::Color{1, 0.55f, 0.85f, 0.2f});
     screen->btnBack = frame.back;
+    screen->backButton = screen->btnBack;  // Escape / B
     screen->txtGold = frame.gold;
     screen->stageRect = frame.stage;
 

@@ -1,6 +1,7 @@
 #include "game/ui/popup_dialog_canvas.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/hud/ui_art.h"
@@ -63,6 +64,10 @@ void RegisterPopupDialogTemplate(engine::World& world) {
         dialog->text = message;
         dialog->btnClose = closeButton;
         dialog->btnOk = okButton;
+        // Keys and controllers: OK first; Back presses the close button.
+        auto* scope = root->AddComponent<engine::ui::NavigationScope>();
+        scope->defaultSelectable = okButton;
+        scope->backButton = closeButton;
         return root;
     });
 }

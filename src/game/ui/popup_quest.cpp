@@ -150,11 +150,13 @@ void BuildPopupQuest(engine::World& world, UiController& controller) {
     auto* claimButton = claim->gameObject()->AddComponent<engine::ui::Button>();
 
     auto* popup = root->gameObject()->AddComponent<PopupQuest>();
+    popup->backCloses = false;  // no way out but taking the reward
     popup->imgIcon = icon;
     popup->txtCoinReplace = amount;
     popup->objParentRewards = rewards->gameObject();
     popup->btnVideo = videoButton;
     popup->btnClaim = claimButton;
+    popup->defaultFocus = claimButton;  // keys and controllers start on the free claim, not the ad
     popup->controller = &controller;
     controller.PopupQuest = popup;
 }

@@ -63,8 +63,24 @@ void UICanvas::Show(bool _isShown, bool /*isHideMain*/) {
 
 void UICanvas::OnBackPressed() { Show(false, true); }
 
+bool UICanvas::OnNavigateBack() {
+    if (backButton) {
+        // A named back button is the one way back: while it is hidden or greyed, Back waits too.
+        engine::ui::Button* b = backButton.Get();
+        if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return false;
+        b->Submit();  // what a tap on it does, sound and all
+        return true;
+    }
+    if (!backCloses) return false;
+    OnBackPressed();
+    return true;
+}
+
 void UICanvasPopup::OnCreate() {
-    if (engine::ui::Button* bg = btnBG.Get()) bg->onClick.Subscribe([this] { OnClickBG(); }, this);
+    if (engine::ui::Button* bg = btnBG.Get()) {
+        bg->onClick.Subscribe([this] { OnClickBG(); }, this);
+        bg->navigable = false;  // a backdrop: Back does what a tap on it does
+    }
 }
 
 void UICanvasPopup::OnClickBG() { Show(false, true); }

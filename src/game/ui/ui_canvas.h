@@ -10,6 +10,12 @@
 //   screen->Show(true, true);
 //
 // UICanvasPopup: a screen whose background button (btnBG) closes it.
+//
+// Every screen is a focus scope for the keyboard and a controller (engine/ui/focus_navigator.h):
+// shown on top, it gets the focus ring. It focuses `defaultFocus` when it opens (else its biggest
+// control), and Escape / B presses `backButton` when the screen names one (nothing while it is
+// hidden or greyed), else runs OnBackPressed — unless `backCloses` is off (the lobby: there is
+// nothing behind it; a reward popup: taking the reward is the way out).
 
 #include <functional>
 #include <memory>
@@ -17,12 +23,13 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 namespace game {
 
-class UICanvas : public engine::Component {
+class UICanvas : public engine::Component, public engine::ui::FocusScope {
 public:
     using Action = std::function<void()>;
 
@@ -51,6 +58,13 @@ public:
     bool isDestroyWhenClosed = false;
     bool isDisableWhenClosed = true;
     bool isAutoSetSortingLayer = true;
+
+    // --- keyboard and controller ---
+    engine::Handle<engine::ui::Selectable> defaultFocus;
+    engine::Handle<engine::ui::Button> backButton;
+    bool backCloses = true;
+    engine::ui::Selectable* DefaultFocus() override { return defaultFocus.Get(); }
+    bool OnNavigateBack() override;
 
 protected:
     bool isShow = false;

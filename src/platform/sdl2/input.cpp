@@ -27,6 +27,8 @@ std::optional<engine::Key> KeyFor(SDL_Scancode code) {
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
         case SDL_SCANCODE_TAB: return Key::Tab;
         case SDL_SCANCODE_F11: return Key::F11;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: return Key::Shift;
         default: return std::nullopt;
     }
 }
@@ -40,6 +42,12 @@ std::optional<engine::PadButton> PadButtonFor(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
         case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
         case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
         default: return std::nullopt;
     }
 }
@@ -137,6 +145,7 @@ InputOutcome InputTranslator::Handle(const SDL_Event& event) {
         case SDL_MOUSEMOTION: {
             const SDL_MouseMotionEvent& m = event.motion;
             if (m.which == SDL_TOUCH_MOUSEID) break;
+            if (!mouseLeft_ && !mouseRight_) engine::Input::NoteMouseMotion();
             engine::Vec2 p = MouseToReference(static_cast<float>(m.x), static_cast<float>(m.y));
             if (mouseLeft_) {
                 mouseLeftPos_ = p;

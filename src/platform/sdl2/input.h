@@ -9,7 +9,9 @@
 //   makes up from touches are ignored, as are the touches it makes up from the mouse, so one
 //   finger never counts twice.
 // - Keys by position (scancode), so WASD stays under the left hand on any layout.
-// - A game controller's left stick (y up, radial dead zone) and buttons.
+// - A game controller's left stick (y up, radial dead zone) and buttons, the D-pad and the shoulders
+//   among them (they move the menus' focus). A mouse moving with no button held is noted
+//   (Input::NoteMouseMotion): the menus hide their focus ring.
 // - What the window itself must do (quit, fullscreen, focus, size, controllers coming and going)
 //   is returned as an action for the app.
 

@@ -261,3 +261,97 @@ TEST_F(InputTranslatorTest, LosingFocusEndsEverythingHeld) {
 
 }  // namespace
 }  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+// The buttons that move the menus' focus, Shift for Shift+Tab, and the mouse moving without a
+// button (which hides the focus ring) reach engine::Input.
+TEST_F(InputTranslatorTest, TheDPadShouldersShiftAndAButtonlessMouseReachTheGame) {
+    struct Case {
+        Uint8 sdl;
+        PadButton button;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DPadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DPadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DPadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DPadRight},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = c.sdl;
+        translator_.Handle(e);
+        EXPECT_TRUE(Input::GetPadButtonDown(c.button)) << int(c.sdl);
+        e.type = SDL_CONTROLLERBUTTONUP;
+        translator_.Handle(e);
+        EXPECT_FALSE(Input::GetPadButton(c.button)) << int(c.sdl);
+    }
+    for (SDL_Scancode shift : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT}) {
+        translator_.Handle(KeyEvent(SDL_KEYDOWN, shift));
+        EXPECT_TRUE(Input::GetKey(Key::Shift));
+        translator_.Handle(KeyEvent(SDL_KEYUP, shift));
+        EXPECT_FALSE(Input::GetKey(Key::Shift));
+    }
+
+    Input::BeginFrame();
+    translator_.Handle(MouseMotion(400, 100));
+    EXPECT_TRUE(Input::MouseMovedThisFrame());
+    EXPECT_TRUE(Input::PointerEvents().empty());
+    Input::BeginFrame();
+    translator_.Handle(MouseMotion(400, 100, SDL_TOUCH_MOUSEID));  // a finger's copy is no mouse
+    EXPECT_FALSE(Input::MouseMovedThisFrame());
+    translator_.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 100));
+    Input::BeginFrame();
+    translator_.Handle(MouseMotion(410, 100));  // a drag is a pointer's move, not a hover
+    EXPECT_FALSE(Input::MouseMovedThisFrame());
+    EXPECT_EQ(Input::PointerEvents().size(), 1u);
+}
+
+// A controller SDL itself reports: a virtual game controller attached through SDL's joystick
+// layer, its D-pad, buttons and stick set there, and the events SDL then sends translated.
+TEST_F(InputTranslatorTest, AVirtualControllerAttachedThroughSdlReachesTheGame) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    struct Quit {
+        ~Quit() { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); }
+    } quit;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(index));
+    SDL_GameController* pad = SDL_GameControllerOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_GameControllerGetJoystick(pad);
+    auto pump = [&] {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) translator_.Handle(e);
+    };
+    pump();  // the device's arrival
+
+    Input::BeginFrame();
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed up
+    pump();
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::DPadDown));
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::B));
+    EXPECT_GT(Input::PadStick().y, 0.9f);
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    pump();
+    EXPECT_FALSE(Input::GetPadButton(PadButton::DPadDown));
+    EXPECT_EQ(Input::PadStick(), (Vec2{0, 0}));
+
+    SDL_GameControllerClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    pump();  // gone: what it held is let go
+    EXPECT_FALSE(Input::GetPadButton(PadButton::B));
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -413,6 +413,9 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     AddText(Element(world, &play->transform(), "Label", {0.5f, 0.45f}, {50, 0}, {400, 150}), "PLAY", 112,
             engine::Color::White());
     lobby->btnHide = play->gameObject()->AddComponent<engine::ui::Button>();
+    // Keys and controllers start on Play; Back has nothing behind the lobby to return to.
+    lobby->defaultFocus = lobby->btnHide.Get();
+    lobby->backCloses = false;
 
     root->gameObject()->SetActive(false);
     controller.UiMainLobby = lobby;

@@ -339,6 +339,7 @@ void BuildUISelectMode(engine::World& world, UiController& controller) {
 
     screen->btnBack = lobby_art::RoundIconButton(world, &root->transform(), "Back", {0, 0}, {40, 100}, 130, "red",
                                                  "icon:back:128", "");
+    screen->backButton = screen->btnBack;  // Escape / B
 
     root->gameObject()->SetActive(false);
     controller.UISelectMode = screen;

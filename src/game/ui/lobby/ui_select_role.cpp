@@ -163,6 +163,7 @@ void BuildUISelectRole(engine::World& world, UiController& controller) {
     BuildTeam(world, &root->transform(), "TeamB", 1010, "TEAM B", "red", screen->BtnRolesTeamB);
     screen->btnBack = lobby_art::RoundIconButton(world, &root->transform(), "Back", {0, 0}, {40, 100}, 130, "red",
                                                  "icon:back:128", "");
+    screen->backButton = screen->btnBack;  // Escape / B
     root->gameObject()->SetActive(false);
     controller.UISelectRole = screen;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/hud/ui_art.h"
@@ -172,6 +173,12 @@ void BuildPopupRateGame(engine::World& world, UiController& /*controller*/) {
         AddText(Element(w, &skip->transform(), "Label", {0.5f, 0.5f}, {0, -6}, {420, 100}), "SKIP", 62,
                 engine::Color::White());
         popup->btnSkip = skip->gameObject()->AddComponent<engine::ui::Button>();
+        // Keys and controllers start on the middle star; Back is Skip's (with or without a choice).
+        auto* scope = root->AddComponent<engine::ui::NavigationScope>();
+        scope->defaultSelectable = popup->listBtnStar[kStars / 2].Get();
+        scope->onBack = [skip = popup->btnSkip] {
+            if (engine::ui::Button* b = skip.Get()) b->onClick.Invoke();
+        };
         return root;
     });
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
@@ -257,6 +258,11 @@ SettingController* BuildSettingPanel(engine::World& world, engine::Transform* pa
     controller->contents.push_back(BuildSettingContent(world, &pages->transform()));
     controller->contents.push_back(BuildBackgroundContent(world, &pages->transform()));
     controller->contents.push_back(BuildFoodContent(world, &pages->transform()));
+    // Keys and controllers: the panel is a screen of its own, starting on its first tab; Back
+    // presses its close button.
+    auto* scope = root->gameObject()->AddComponent<engine::ui::NavigationScope>();
+    scope->backButton = controller->backBtn;
+    if (!controller->tabs.empty()) scope->defaultSelectable = controller->tabs.front()->btnTab.Get();
     root->gameObject()->SetActive(false);
     return controller;
 }

@@ -103,6 +103,7 @@ void BuildUiProfile(engine::World& world, UiController& controller) {
     auto* close = Element(world, &card->transform(), "Back", {1, 0}, {30, -40}, {130, 130});
     AddImage(close, Sprite("iconbutton:red:close:128"));
     profile->btnBack = close->gameObject()->AddComponent<engine::ui::Button>();
+    profile->backButton = profile->btnBack;  // Escape / B
 
     // The player's worm in a gold ring.
     auto* avatar = Element(world, &card->transform(), "Avatar", {0.5f, 0}, {0, 120}, {240, 240});

@@ -311,6 +311,8 @@ ContentType* BuildBoard(engine::World& world, engine::Transform* card, const std
     // A transparent backing so a drag anywhere on the list scrolls it.
     AddImage(Fill(world, &viewport->transform(), "Hit"), {}, engine::Color{1, 1, 1, 0});
     rows->transform().SetAsLastSibling();
+    // Keys and controllers: the focused list turns its pages with Up and Down.
+    viewport->gameObject()->AddComponent<engine::ui::ScrollPager>()->scroll = scroll;
     for (int i = 0; i < kTopChartRows; ++i)
         content->listItemsTopChart.push_back(BuildRow(world, &rows->transform(), "Row" + std::to_string(i),
                                                       {0, 6 + kRowHeight * static_cast<float>(i)}, i + 1, false));
@@ -347,6 +349,7 @@ void BuildUiTopChart(engine::World& world, UiController& controller) {
     auto* close = Element(world, &card->transform(), "Back", {1, 0}, {30, -40}, {130, 130});
     AddImage(close, Sprite("iconbutton:red:close:128"));
     chart->btnBack = close->gameObject()->AddComponent<engine::ui::Button>();
+    chart->backButton = chart->btnBack;  // Escape / B
 
     // Tabs: the global (monthly) board first, then the weekly one.
     chart->imgTab = {ButtonSprite("grey", 400, 120), ButtonSprite("orange", 400, 120)};

@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_fsm.h"
@@ -92,8 +93,10 @@ void PauseMenu::Update() {
         Resume();
         return;
     }
-    const bool toggle = engine::Input::GetKeyDown(engine::Key::Escape) ||
-                        engine::Input::GetPadButtonDown(engine::PadButton::Start);
+    // Escape (or B) that a screen already took as its Back this frame is not read again here.
+    const bool escape = engine::Input::GetKeyDown(engine::Key::Escape) &&
+                        !engine::ui::FocusNavigator::BackTakenThisFrame();
+    const bool toggle = escape || engine::Input::GetPadButtonDown(engine::PadButton::Start);
     if (open) {
         if (toggle) {
             engine::GameObject* panel = settings ? settings->gameObject() : nullptr;
@@ -169,6 +172,11 @@ PauseMenu* BuildPauseMenu(engine::World& world) {
     menu->btnHome = CardButton(world, &card->transform(), "Home", "orange", "home", "HOME", 630);
     menu->settings = BuildSettingPanel(world, &dim->transform());
     menu->overlay = dim->gameObject();
+    // Keys and controllers start on Resume; Back resumes (the settings panel over it takes its
+    // own Back first).
+    auto* scope = dim->gameObject()->AddComponent<engine::ui::NavigationScope>();
+    scope->defaultSelectable = menu->btnResume.Get();
+    scope->onBack = [menu] { menu->Resume(); };
     dim->gameObject()->SetActive(false);
     return menu;
 }

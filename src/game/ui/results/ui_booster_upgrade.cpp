@@ -145,6 +145,7 @@ void BuildUiBoosterUpgrade(engine::World& world, UiController& controller) {
         screen->imgProgressBooster.emplace_back(bar);
     }
     screen->btnBack = backButton;
+    screen->backButton = screen->btnBack;  // Escape / B
     screen->wormPicture = picture;
     controller.UiBoosterUpgrade = screen;
 }

@@ -205,6 +205,7 @@ void BuildUiLose(engine::World& world, UiController& controller) {
     auto* screen = root->gameObject()->AddComponent<UiLose>();
     screen->btnHome = home;
     screen->btnRetry = retry;
+    screen->backButton = screen->btnHome;  // Escape / B goes home
     screen->rankText = rank;
     screen->scoreText = score.value;
     screen->ScoreSection = score.row;

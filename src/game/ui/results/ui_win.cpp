@@ -146,6 +146,7 @@ void BuildUiWin(engine::World& world, UiController& controller) {
 
     auto* screen = root->gameObject()->AddComponent<UiWin>();
     screen->btnHome = home;
+    screen->backButton = screen->btnHome;  // Escape / B goes home
     screen->coinText = coins.value;
     screen->CoinSection = coins.row;
     screen->killsText = kills.value;

@@ -215,6 +215,7 @@ void BuildPopupLastChance(engine::World& world, UiController& controller) {
     popup->btnRevive = reviveButton;
     popup->btnReviveCoin = coinButton;
     popup->btnSkip = skipButton;
+    popup->backButton = popup->btnSkip;  // Escape / B: "No, thanks" (once it shows)
     popup->imageProgress = ring;
     popup->txtCountDownSecond = seconds;
     popup->controller = &controller;
