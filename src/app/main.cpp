@@ -13,12 +13,15 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/install_layout.h"
+#include "app/replay_store.h"
 #include "app/run_overlay_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/replay/replay_format.h"
 #include "engine/render/render_world.h"
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
@@ -28,6 +31,8 @@
 #include "game/data/asset_path.h"
 #include "game/data/data_level.h"
 #include "game/data/helper.h"
+#include "game/replay/match_recorder.h"
+#include "game/replay/replay_player.h"
 #include "game/scenes/game_setup.h"
 #include "game/scripting/autoplay.h"
 #include "game/scripting/run_report.h"
@@ -36,6 +41,7 @@
 #include "physics/scene_physics.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/folder_lock.h"
+#include "platform/files/read_file.h"
 #include "platform/sdl2/app.h"
 #include "platform/sdl2/app_options.h"
 #include "platform/sqlite/sqlite_settings_store.h"
@@ -157,6 +163,27 @@ int main(int argc, char** argv) {
     if (options.mode != platform::AppMode::Window && !autoFinishGiven) services.autoFinish = true;
     sdk::Configure(services);
 
+    // --- replays: a recorded match is read and checked before anything else starts ---
+    const std::string buildId = WRIGGLE_VERSION;
+    std::optional<engine::replay::Replay> replay;
+    if (!options.replay.empty()) {
+        std::string why;
+        std::optional<std::string> bytes = platform::ReadBoundedFile(options.replay, engine::replay::kMaxReplayBytes, why);
+        if (bytes) replay = engine::replay::Parse(*bytes, buildId, why);
+        if (!replay) {
+            engine::Log::Error("wriggle: replay '" + options.replay.string() + "' refused: " + why);
+            return 2;
+        }
+        options.level.reset();
+        options.autoplay = replay->header.piloted;
+        options.gameMode = std::string(game::ToString(static_cast<game::GameplayMode>(replay->header.mode)));
+        options.seed = replay->header.seed;
+        // The lobby comes up within a few seconds; the run ends with the recorded match.
+        if (!options.frames) options.frames = std::uint64_t{replay->header.frames} + 60 * 60;
+        if (options.mode == platform::AppMode::Window) options.vsync = false;  // paced by the replay's speed
+    }
+    // --- end replays ---
+
     std::optional<game::scripting::Script> script;
     if (!options.script.empty()) {
         script = game::scripting::LoadScript(options.script);
@@ -179,8 +206,9 @@ int main(int argc, char** argv) {
     // this one.
     std::optional<RunDataFolder> runFolder;
     const char* dataDirVariable = std::getenv("WRIGGLE_DATA_DIR");
-    if (options.mode != platform::AppMode::Window && options.dataDir.empty() &&
-        (!dataDirVariable || !*dataDirVariable))
+    if ((options.mode != platform::AppMode::Window && options.dataDir.empty() &&
+         (!dataDirVariable || !*dataDirVariable)) ||
+        replay)  // a replay keeps nothing of what it plays
         runFolder.emplace();
     ForwardErrorsToCrashReporter();
     // One game per data folder: a second one would overwrite the first one's progress with its
@@ -200,12 +228,13 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<engine::SettingsStore> memoryStore;
     platform::SettingsOpenResult opened;
-    if (options.mode == platform::AppMode::Window || !options.dataDir.empty()) {
+    if (!replay && (options.mode == platform::AppMode::Window || !options.dataDir.empty())) {
         opened = platform::SqliteSettingsStore::OpenInDataFolder();
         engine::Prefs::SetStore(opened.store.get());
         engine::Log::Info(std::string("settings: ") + platform::ToString(opened.status));
     } else {
         memoryStore = engine::MakeMemorySettingsStore();
+        if (replay) game::replay::PrepareStore(replay->header, *memoryStore);
         engine::Prefs::SetStore(memoryStore.get());
     }
     if (options.font.empty()) options.font = engine::Prefs::GetString(kFontSettingKey);
@@ -249,6 +278,41 @@ int main(int argc, char** argv) {
             if (!options.gameMode.empty()) autoplayOptions.mode = ParseMode(options.gameMode);
             autoplay = std::make_unique<game::scripting::Autoplay>(world, autoplayOptions);
         }
+        // --- replays: every match is recorded; a replay is played and checked frame by frame ---
+        std::unique_ptr<game::replay::ReplayPlayer> player;
+        std::unique_ptr<game::replay::MatchRecorder> recorder;
+        const std::optional<std::filesystem::path> dataFolder = platform::DataFolder();
+        if (replay) {
+            player = std::make_unique<game::replay::ReplayPlayer>(world, std::move(*replay));
+        } else if (dataFolder) {
+            recorder = std::make_unique<game::replay::MatchRecorder>(
+                world, game::replay::MatchRecorder::Options{.buildId = buildId, .seed = seed, .piloted = options.autoplay});
+            recorder->onMatchRecorded = [folder = *dataFolder / "replays", buildId](const game::replay::MatchRecording& r) {
+                app::StoreReplay(folder, r, buildId);
+            };
+        }
+        double replayBehind = 0;  // wall seconds a slowed or sped-up window replay is behind its pace
+        auto replayFrame = [&player, &recorder, &replayBehind, &options](platform::App& a) {
+            if (recorder) recorder->BeforeFrame(a.frameSeconds());
+            if (!player) return;
+            const double measured = a.frameSeconds();
+            double dt = measured;
+            using Status = game::replay::ReplayPlayer::Status;
+            const Status status = player->BeforeFrame(dt);
+            if (status == Status::Done || status == Status::Failed) {
+                a.Quit();
+                return;
+            }
+            a.SetFrameSeconds(dt);
+            if (options.mode != platform::AppMode::Window || status != Status::Playing) return;
+            // Each recorded step takes step / speed of wall time: the window waits out the rest.
+            replayBehind += dt / options.replaySpeed - measured;
+            if (replayBehind > 0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(replayBehind));
+                replayBehind = 0;
+            }
+        };
+        // --- end replays ---
         std::unique_ptr<game::scripting::ScriptRunner> runner;
         if (script) {
             runner = std::make_unique<game::scripting::ScriptRunner>(world, std::move(*script));
@@ -268,7 +332,8 @@ int main(int argc, char** argv) {
         // (the frame after END_GAME is entered, once the level record has moved on).
         platform::SqliteSettingsStore* diskStore = opened.store && !opened.store->IsMemoryOnly() ? opened.store.get() : nullptr;
         game::GameState lastState = game::GameState::LOBBY;
-        app.beforeFrame = [&runner, &autoplay, diskStore, &lastState](platform::App& a) {
+        app.beforeFrame = [&runner, &autoplay, diskStore, &lastState, &replayFrame](platform::App& a) {
+            replayFrame(a);
             if (const game::GameManager* gm = game::GameManager::Instance()) {
                 const game::GameState state = gm->GameStateController().CurrentGameState();
                 if (state == game::GameState::END_GAME && lastState != game::GameState::END_GAME && diskStore &&
@@ -286,11 +351,32 @@ int main(int argc, char** argv) {
         exitCode = app.Run();
         const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
         engine::Log::Info("ran " + std::to_string(app.framesRun()) + " frames");
+        if (recorder) recorder->Finish();
+        nlohmann::json replayReport;
+        if (player) {
+            using Status = game::replay::ReplayPlayer::Status;
+            const game::replay::ReplayPlayer& p = *player;
+            const bool done = p.status() == Status::Done;
+            if (!done && p.status() != Status::Failed) {
+                engine::Log::Error("replay: the run ended at frame " + std::to_string(p.Frame()) + " of " +
+                                   std::to_string(p.replay().header.frames) + ", before the match did");
+            }
+            if (done) engine::Log::Info("replay: played all " + std::to_string(p.Frame()) + " frames; every state hash matched");
+            replayReport = {{"status", done ? "played" : (p.status() == Status::Failed ? "failed" : "unfinished")},
+                            {"frames", p.replay().header.frames},
+                            {"framesPlayed", p.Frame()},
+                            {"score", p.replay().header.score},
+                            {"result", p.replay().header.result},
+                            {"finalHash", p.replay().header.finalHash},
+                            {"failure", p.failure()}};
+            if (!done && exitCode == 0) exitCode = 1;
+        }
         if (autoplay) std::puts(autoplay->SummaryLine(app.framesRun(), runSeconds).c_str());
         if (runner && runner->TimedOutWaits() > 0 && exitCode == 0) exitCode = kWaitTimedOutExitCode;
         if (!options.report.empty()) {
             nlohmann::json report = game::scripting::BuildRunReport(world, runner.get(), app.framesRun());
             if (autoplay) report["autoplay"] = game::scripting::ToJson(autoplay->Figures());
+            if (player) report["replay"] = replayReport;
             if (!game::scripting::WriteRunReport(report, options.report) && exitCode == 0) exitCode = 1;
         }
     }
