@@ -119,6 +119,7 @@ void WriteHeader(Writer& w, const Header& h) {
     w.F64(h.gameTime);
     w.F64(h.fixedTime);
     w.F32(h.timeScale);
+    w.SVar(h.playTimes);
     w.Var(h.stored.size());
     for (const StoredValue& v : h.stored) {
         w.Byte(static_cast<std::uint8_t>(v.type));
@@ -152,6 +153,7 @@ bool ReadHeader(Reader& r, Header& h) {
     h.gameTime = r.F64();
     h.fixedTime = r.F64();
     h.timeScale = r.F32();
+    h.playTimes = static_cast<std::int32_t>(r.SVar());
     const std::uint64_t stored = r.Count();
     for (std::uint64_t i = 0; i < stored && r.ok(); ++i) {
         StoredValue v;

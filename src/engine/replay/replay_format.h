@@ -57,6 +57,7 @@ struct Header {
     double gameTime = 0;
     double fixedTime = 0;
     float timeScale = 1;
+    std::int32_t playTimes = 0;  // level scenes loaded in the run so far (the food set follows it)
     std::vector<StoredValue> stored;                                 // store at the start
     std::vector<std::pair<std::string, std::string>> remoteValues;   // remote values read
     // Filled at the end of the match.

@@ -120,6 +120,7 @@ void MatchRecorder::Start(GameManager& gm) {
     header_.buildId = options_.buildId;
     header_.seed = options_.seed;
     header_.piloted = options_.piloted;
+    header_.playTimes = gm.playTimes;
     header_.level = gm.DataLevel().level;
     header_.mode = static_cast<std::uint8_t>(gm.currentGameMode);
     header_.stored = StoredValues();

@@ -1,5 +1,6 @@
 #include "game/replay/replay_player.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 
@@ -64,6 +65,7 @@ void ReplayPlayer::Begin() {
     clock.gameTime = h.gameTime;
     clock.fixedTime = h.fixedTime;
     clock.timeScale = h.timeScale;
+    GameManager::Instance()->playTimes = h.playTimes;
     status_ = Status::Playing;
     frame_ = 0;
     nextEvent_ = 0;
@@ -77,6 +79,10 @@ ReplayPlayer::Status ReplayPlayer::BeforeFrame(double& frameSeconds) {
     if (status_ == Status::Done || status_ == Status::Failed) return status_;
     GameManager* gm = GameManager::Instance();
     if (status_ == Status::Waiting) {
+        // The level scene is chosen and dressed by how many loaded before it (the food set):
+        // before the first load, the count is put where the recorded run had it.
+        if (gm && !primed_ && gm->playTimes == 0) gm->playTimes = std::max(0, replay_.header.playTimes - 1);
+        if (gm) primed_ = true;
         if (!gm || !gm->GameStateController().HasState() || gm->IsLevelLoading() || !LevelManager::SharedInstance() ||
             gm->GameStateController().CurrentGameState() != GameState::LOBBY)
             return status_;

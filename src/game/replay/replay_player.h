@@ -67,6 +67,7 @@ private:
     std::uint32_t frame_ = 0;
     std::size_t nextEvent_ = 0;
     std::uint64_t lastHash_ = 0;
+    bool primed_ = false;
     std::string failure_;
 };
 
