@@ -19,6 +19,7 @@
 #include "app/install_layout.h"
 #include "app/replay_store.h"
 #include "app/run_overlay_store.h"
+#include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/replay/replay_format.h"
@@ -42,6 +43,7 @@
 #include "platform/files/data_folder.h"
 #include "platform/files/folder_lock.h"
 #include "platform/files/read_file.h"
+#include "platform/null/headless_loop.h"
 #include "platform/sdl2/app.h"
 #include "platform/sdl2/app_options.h"
 #include "platform/sqlite/sqlite_settings_store.h"
@@ -284,6 +286,10 @@ int main(int argc, char** argv) {
         const std::optional<std::filesystem::path> dataFolder = platform::DataFolder();
         if (replay) {
             player = std::make_unique<game::replay::ReplayPlayer>(world, std::move(*replay));
+            player->runLobbyFrame = [&world, scratch = engine::DrawList{}](double seconds) mutable {
+                engine::Input::BeginFrame();
+                platform::StepWorldFrame(world, seconds, scratch, {});
+            };
         } else if (dataFolder) {
             recorder = std::make_unique<game::replay::MatchRecorder>(
                 world, game::replay::MatchRecorder::Options{.buildId = buildId, .seed = seed, .piloted = options.autoplay});

@@ -77,7 +77,8 @@ struct FrameInput {
 };
 
 struct Event {
-    enum class Kind : std::uint8_t { Revive, PowerUp, AdOutcome, Count };
+    // Pause: the window lost (value 1) or regained (0) the focus before the frame.
+    enum class Kind : std::uint8_t { Revive, PowerUp, AdOutcome, Pause, Count };
     std::uint32_t frame = 0;
     Kind kind = Kind::Revive;
     std::int32_t value = 0;

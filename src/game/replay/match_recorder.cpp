@@ -104,7 +104,14 @@ void MatchRecorder::BeforeFrame(double frameSeconds) {
     }
     frameSeconds_ = frameSeconds;
     current_.dt = frameSeconds;
-    if (recording_) return;
+    if (recording_) {
+        // The window losing or regaining the focus pauses the match before this frame.
+        if (world_.applicationPaused() != paused_ && events_.size() < events_.capacity()) {
+            paused_ = world_.applicationPaused();
+            events_.push_back({encoder_.Frames(), engine::replay::Event::Kind::Pause, paused_ ? 1 : 0});
+        }
+        return;
+    }
     // Where the next match would start from, should one start within this frame.
     const engine::FrameClock& clock = world_.clock();
     atFrameStart_.rng = engine::Random::Generator().State();
@@ -135,6 +142,8 @@ void MatchRecorder::Start(GameManager& gm) {
     recording_ = true;
     ending_ = false;
     full_ = false;
+    paused_ = world_.applicationPaused();
+    if (paused_) events_.push_back({0, engine::replay::Event::Kind::Pause, 1});
 }
 
 void MatchRecorder::OnPlayerSteer(PlayerSteer& steer) {

@@ -88,6 +88,7 @@ private:
     bool recording_ = false;
     bool ending_ = false;
     bool full_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace game::replay

@@ -90,7 +90,14 @@ ReplayPlayer::Status ReplayPlayer::BeforeFrame(double& frameSeconds) {
             status_ = Status::Done;
             return status_;
         }
+        // A headless lobby frame: a recorded run spent its time before the match in such frames.
+        constexpr double kLobbyFrameSeconds = 1.0 / 60.0;
+        while (runLobbyFrame && world_.clock().frameCount < replay_.header.frameCount &&
+               gm->GameStateController().CurrentGameState() == GameState::LOBBY && !gm->IsLevelLoading())
+            runLobbyFrame(kLobbyFrameSeconds);
         Begin();
+        for (const engine::replay::Event& e : replay_.events)
+            if (e.frame == 0 && e.kind == engine::replay::Event::Kind::Pause) world_.SetApplicationPaused(e.value != 0);
         frameSeconds = replay_.frames[0].dt;
         return status_;
     }
@@ -128,6 +135,7 @@ ReplayPlayer::Status ReplayPlayer::BeforeFrame(double& frameSeconds) {
         const engine::replay::Event& e = replay_.events[nextEvent_++];
         if (e.frame != frame_) continue;
         if (e.kind == engine::replay::Event::Kind::Revive && gm) gm->Revive();
+        if (e.kind == engine::replay::Event::Kind::Pause) world_.SetApplicationPaused(e.value != 0);
     }
     frameSeconds = replay_.frames[frame_].dt;
     return status_;

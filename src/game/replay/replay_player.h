@@ -19,6 +19,7 @@
 //   };
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/replay/replay_format.h"
@@ -47,6 +48,11 @@ public:
     // until the lobby is up, Playing while frames remain, then Done; Failed (after one error
     // line) when the game no longer plays what was recorded.
     Status BeforeFrame(double& frameSeconds);
+
+    // Runs one whole frame of `seconds` (the app's input-less frame): with it, playback lets the
+    // lobby run until the frame clock stands where the recorded match began, so the routines and
+    // timers of the lobby are as far along as they were. Unset: the clock is set there at once.
+    std::function<void(double seconds)> runLobbyFrame;
 
     Status status() const { return status_; }
     const std::string& failure() const { return failure_; }
