@@ -1,0 +1,157 @@
+// Recorded matches played again from outside: the game records every match into the data
+// folder's replays/, plays one back headless to the same end state, and refuses a replay that
+// is cut short, damaged, too large or made by another build, with one line and exit code 2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/replay/replay_format.h"
+#include "game_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::GameProcess;
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "wriggle-replay-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<fs::path> MatchFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder / "replays", ec))
+        if (e.path().filename().string().starts_with("match-")) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Plays an autoplay run and returns its first recorded match.
+fs::path RecordFirstMatch(const TempFolder& data, const std::string& mode, int seed, int frames) {
+    GameProcess game({"--headless", "--autoplay", "--mode", mode, "--level", "2", "--seed", std::to_string(seed),
+                      "--frames", std::to_string(frames), "--data-dir", data.path.string()});
+    EXPECT_EQ(game.Finish(), 0) << game.Output();
+    std::vector<fs::path> files = MatchFiles(data.path);
+    EXPECT_FALSE(files.empty()) << game.Output();
+    return files.empty() ? fs::path{} : files.front();
+}
+
+nlohmann::json PlayBack(const fs::path& file, const fs::path& report, int& exitCode, std::string& output) {
+    GameProcess game({"--headless", "--replay", file.string(), "--report", report.string()});
+    exitCode = game.Finish();
+    output = game.Output();
+    std::ifstream in(report);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(Replay, AutoplayedMatchesReplayToTheSameEndState) {
+    // Seeds × all four modes; each run is cut while or after its first match, which is kept.
+    const std::vector<std::string> modes{"Endless", "Time", "Treasure", "Coop"};
+    for (int seed : {3, 7, 12}) {
+        for (const std::string& mode : modes) {
+            SCOPED_TRACE(mode + " seed " + std::to_string(seed));
+            TempFolder data;
+            const fs::path file = RecordFirstMatch(data, mode, seed, 1500 + 300 * seed);
+            if (file.empty()) continue;
+            const std::size_t recorded = MatchFiles(data.path).size();
+            int exitCode = -1;
+            std::string output;
+            const nlohmann::json report = PlayBack(file, data.path / "report.json", exitCode, output);
+            EXPECT_EQ(exitCode, 0) << output;
+            ASSERT_TRUE(report.is_object() && report.contains("replay")) << output;
+            const nlohmann::json& r = report["replay"];
+            EXPECT_EQ(r.value("status", ""), "played") << r.dump();
+            EXPECT_GT(r.value("frames", 0), 60) << r.dump();
+            EXPECT_EQ(r.value("framesPlayed", 0), r.value("frames", -1)) << r.dump();
+            // Nothing of the replay is kept: no new replay is written while one plays.
+            EXPECT_EQ(MatchFiles(data.path).size(), recorded);
+        }
+    }
+}
+
+TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
+    TempFolder data;
+    // Level 1 with many short matches (the autoplayed worm dies often there).
+    GameProcess game({"--headless", "--autoplay", "--level", "1", "--seed", "5", "--frames", "60000", "--data-dir",
+                      data.path.string()});
+    ASSERT_EQ(game.Finish(std::chrono::seconds(120)), 0) << game.Output();
+    const std::vector<fs::path> files = MatchFiles(data.path);
+    EXPECT_LE(files.size(), 20u);
+    ASSERT_TRUE(fs::exists(data.path / "replays" / "best.wreplay"));
+}
+
+TEST(Replay, DamagedReplaysAreRefusedWithOneLine) {
+    TempFolder data;
+    const fs::path file = RecordFirstMatch(data, "Endless", 7, 900);
+    ASSERT_FALSE(file.empty());
+    const std::string good = ReadAll(file);
+    ASSERT_GT(good.size(), 100u);
+
+    // The same match, said to be made by another build (written properly, check and all).
+    std::string why;
+    std::optional<engine::replay::Replay> parsed = engine::replay::Parse(good, WRIGGLE_VERSION, why);
+    ASSERT_TRUE(parsed) << why;
+    engine::replay::FrameEncoder enc(1 << 20);
+    for (const engine::replay::FrameInput& f : parsed->frames) enc.Add(f);
+    engine::replay::Header other = parsed->header;
+    other.buildId = "0.0.0-elsewhere";
+    const std::string otherBuild = engine::replay::Serialize(other, enc.Bytes(), parsed->events, parsed->hashes);
+
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x55);
+    std::string oversized = good;
+    oversized.resize(engine::replay::kMaxReplayBytes + 1, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() - 9), "damaged"},
+        {"corrupted", flipped, "damaged"},
+        {"oversized", oversized, "larger"},
+        {"another build", otherBuild, "0.0.0-elsewhere"},
+        {"not a replay", "hello, world", "not a replay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path bad = data.path / "bad.wreplay";
+        WriteAll(bad, c.bytes);
+        GameProcess game({"--headless", "--replay", bad.string()});
+        EXPECT_EQ(game.Finish(), 2) << game.Output();
+        EXPECT_EQ(game.Lines("refused"), 1) << game.Output();
+        EXPECT_EQ(game.Lines(c.reason), 1) << game.Output();
+    }
+    // A folder in the file's place is refused before a byte is read.
+    GameProcess folder({"--headless", "--replay", data.path.string()});
+    EXPECT_EQ(folder.Finish(), 2) << folder.Output();
+    EXPECT_EQ(folder.Lines("refused"), 1) << folder.Output();
+}
+
+}  // namespace
