@@ -3,7 +3,9 @@
 // world in a window, headless or for a screenshot, optionally playing a script and writing a
 // report at the end. The phone services (ads, analytics, remote values) take their own flags
 // off the command line first.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +35,7 @@
 #include "game/data/data_level.h"
 #include "game/data/helper.h"
 #include "game/replay/match_recorder.h"
+#include "game/replay/replay_mark.h"
 #include "game/replay/replay_player.h"
 #include "game/scenes/game_setup.h"
 #include "game/scripting/autoplay.h"
@@ -298,25 +301,53 @@ int main(int argc, char** argv) {
             };
         }
         double replayBehind = 0;  // wall seconds a slowed or sped-up window replay is behind its pace
-        auto replayFrame = [&player, &recorder, &replayBehind, &options](platform::App& a) {
+        game::replay::ReplayMark* mark = player && app.renderer() ? game::replay::CreateReplayMark(world) : nullptr;
+        engine::DrawList seekFrame;
+        // False while a window replay is paused: the frame then only reads the keys and draws.
+        auto replayFrame = [&](platform::App& a) {
             if (recorder) recorder->BeforeFrame(a.frameSeconds());
-            if (!player) return;
+            if (!player) return true;
+            using Status = game::replay::ReplayPlayer::Status;
+            using engine::Input;
+            using engine::Key;
+            const bool window = options.mode == platform::AppMode::Window;
+            if (mark) mark->Show(options.replaySpeed, a.holdWorld);
+            if (window && player->status() == Status::Playing) {
+                // Space pauses, Up and Down double and halve the speed, Right skips ten seconds.
+                if (Input::GetKeyDown(Key::Space)) a.holdWorld = !a.holdWorld;
+                if (Input::GetKeyDown(Key::Up)) options.replaySpeed = std::min(8.0, options.replaySpeed * 2);
+                if (Input::GetKeyDown(Key::Down)) options.replaySpeed = std::max(0.25, options.replaySpeed / 2);
+                if (a.holdWorld) return false;
+            }
+            // Recorded frames run headless within this frame, undrawn: Right skips ten seconds,
+            // and a speed above 1 runs that many frames for each one drawn.
+            double ranAhead = 0;
+            const int speedFrames = options.replaySpeed > 1 ? static_cast<int>(std::lround(options.replaySpeed)) - 1 : 0;
+            const int ahead = !window ? 0 : (Input::GetKeyDown(Key::Right) ? 600 : 0) + speedFrames;
+            for (int i = 0; i < ahead && player->status() == Status::Playing; ++i) {
+                double step = 0;
+                if (player->BeforeFrame(step) != Status::Playing) break;
+                if (autoplay) autoplay->BeforeFrame();
+                Input::BeginFrame();
+                platform::StepWorldFrame(world, step, seekFrame, {});
+                if (i < speedFrames) ranAhead += step;
+            }
             const double measured = a.frameSeconds();
             double dt = measured;
-            using Status = game::replay::ReplayPlayer::Status;
             const Status status = player->BeforeFrame(dt);
             if (status == Status::Done || status == Status::Failed) {
                 a.Quit();
-                return;
+                return true;
             }
             a.SetFrameSeconds(dt);
-            if (options.mode != platform::AppMode::Window || status != Status::Playing) return;
+            if (!window || status != Status::Playing) return true;
             // Each recorded step takes step / speed of wall time: the window waits out the rest.
-            replayBehind += dt / options.replaySpeed - measured;
+            replayBehind += (dt + ranAhead) / options.replaySpeed - measured;
             if (replayBehind > 0) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(replayBehind));
                 replayBehind = 0;
             }
+            return true;
         };
         // --- end replays ---
         std::unique_ptr<game::scripting::ScriptRunner> runner;
@@ -339,7 +370,7 @@ int main(int argc, char** argv) {
         platform::SqliteSettingsStore* diskStore = opened.store && !opened.store->IsMemoryOnly() ? opened.store.get() : nullptr;
         game::GameState lastState = game::GameState::LOBBY;
         app.beforeFrame = [&runner, &autoplay, diskStore, &lastState, &replayFrame](platform::App& a) {
-            replayFrame(a);
+            if (!replayFrame(a)) return;
             if (const game::GameManager* gm = game::GameManager::Instance()) {
                 const game::GameState state = gm->GameStateController().CurrentGameState();
                 if (state == game::GameState::END_GAME && lastState != game::GameState::END_GAME && diskStore &&
