@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,9 +103,21 @@ TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
     GameProcess game({"--headless", "--autoplay", "--level", "1", "--seed", "5", "--frames", "60000", "--data-dir",
                       data.path.string()});
     ASSERT_EQ(game.Finish(std::chrono::seconds(120)), 0) << game.Output();
+    // The run plays far more than twenty matches; the newest twenty are kept.
+    const std::string& out = game.Output();
+    const std::size_t at = out.find("autoplay: mode Endless, ");
+    ASSERT_NE(at, std::string::npos) << out;
+    ASSERT_GT(std::atoi(out.c_str() + at + 24), 21) << out;
     const std::vector<fs::path> files = MatchFiles(data.path);
-    EXPECT_LE(files.size(), 20u);
-    ASSERT_TRUE(fs::exists(data.path / "replays" / "best.wreplay"));
+    EXPECT_EQ(files.size(), 20u);
+    // The pinned match is the run's best one, whatever its age.
+    const std::size_t best = out.find("(best ", at);
+    ASSERT_NE(best, std::string::npos) << out;
+    std::string why;
+    std::optional<engine::replay::Replay> pinned =
+        engine::replay::Parse(ReadAll(data.path / "replays" / "best.wreplay"), WRIGGLE_VERSION, why);
+    ASSERT_TRUE(pinned) << why;
+    EXPECT_EQ(pinned->header.score, std::atoi(out.c_str() + best + 6));
 }
 
 TEST(Replay, DamagedReplaysAreRefusedWithOneLine) {
