@@ -37,6 +37,7 @@
 #include "game/replay/match_recorder.h"
 #include "game/replay/replay_mark.h"
 #include "game/replay/replay_player.h"
+#include "game/replay/watch_view.h"
 #include "game/scenes/game_setup.h"
 #include "game/scripting/autoplay.h"
 #include "game/scripting/run_report.h"
@@ -70,6 +71,17 @@ game::GameplayMode ParseMode(const std::string& name) {
     if (name == "Coop") return game::GameplayMode::Coop;
     return game::GameplayMode::Endless;
 }
+
+// The frame within which the player's worm first died in a replay, if it did.
+std::optional<std::uint32_t> DeathFrame(const engine::replay::Replay& replay) {
+    for (const engine::replay::Event& e : replay.events)
+        if (e.kind == engine::replay::Event::Kind::Death) return e.frame;
+    return std::nullopt;
+}
+
+// Watch: ten seconds before the death, slowed to a quarter from 0.75 s before it to 0.5 s after,
+// ending 1.5 s after it.
+constexpr std::uint32_t kWatchBefore = 600, kWatchSlowBefore = 45, kWatchSlowAfter = 30, kWatchAfter = 90;
 
 std::uint64_t FreshSeed() {
     std::random_device device;
@@ -177,6 +189,10 @@ int main(int argc, char** argv) {
         if (bytes) replay = engine::replay::Parse(*bytes, buildId, why);
         if (!replay) {
             engine::Log::Error("wriggle: replay '" + options.replay.string() + "' refused: " + why);
+            return 2;
+        }
+        if (options.watch && !DeathFrame(*replay)) {
+            engine::Log::Error("wriggle: replay '" + options.replay.string() + "' has no death to watch");
             return 2;
         }
         options.level.reset();
@@ -303,6 +319,17 @@ int main(int argc, char** argv) {
         double replayBehind = 0;  // wall seconds a slowed or sped-up window replay is behind its pace
         game::replay::ReplayMark* mark = player && app.renderer() ? game::replay::CreateReplayMark(world) : nullptr;
         engine::DrawList seekFrame;
+        // Watch: where the death is, whether the run has reached its last ten seconds yet.
+        const std::uint32_t death = player && options.watch ? DeathFrame(player->replay()).value_or(0) : 0;
+        bool watchReached = false;
+        game::replay::WatchView watchView;
+        if (options.watch && player) {
+            app.buildFrame = [&watchView](engine::World& w, engine::DrawList& list) {
+                watchView.Stage();
+                engine::RenderFrame(w, list);
+                watchView.Unstage();
+            };
+        }
         // False while a window replay is paused: the frame then only reads the keys and draws.
         auto replayFrame = [&](platform::App& a) {
             if (recorder) recorder->BeforeFrame(a.frameSeconds());
@@ -323,7 +350,13 @@ int main(int argc, char** argv) {
             // and a speed above 1 runs that many frames for each one drawn.
             double ranAhead = 0;
             const int speedFrames = options.replaySpeed > 1 ? static_cast<int>(std::lround(options.replaySpeed)) - 1 : 0;
-            const int ahead = !window ? 0 : (Input::GetKeyDown(Key::Right) ? 600 : 0) + speedFrames;
+            int ahead = !window ? 0 : (Input::GetKeyDown(Key::Right) ? 600 : 0) + speedFrames;
+            if (options.watch && player->status() == Status::Playing && !watchReached) {
+                // Straight to ten seconds before the death, undrawn.
+                watchReached = true;
+                const std::uint32_t from = death > kWatchBefore ? death - kWatchBefore : 0;
+                ahead = std::max<int>(ahead, static_cast<int>(from) - static_cast<int>(player->Frame()));
+            }
             for (int i = 0; i < ahead && player->status() == Status::Playing; ++i) {
                 double step = 0;
                 if (player->BeforeFrame(step) != Status::Playing) break;
@@ -332,9 +365,19 @@ int main(int argc, char** argv) {
                 platform::StepWorldFrame(world, step, seekFrame, {});
                 if (i < speedFrames) ranAhead += step;
             }
+            if (options.watch && player->status() == Status::Playing) {
+                const std::uint32_t f = player->Frame();
+                if (f > death + kWatchAfter) {
+                    a.Quit();
+                    return true;
+                }
+                options.replaySpeed = (f + kWatchSlowBefore >= death && f <= death + kWatchSlowAfter) ? 0.25 : 1.0;
+                if (mark) mark->Show(options.replaySpeed, false);
+            }
             const double measured = a.frameSeconds();
             double dt = measured;
             const Status status = player->BeforeFrame(dt);
+            if (options.watch) watchView.Follow();
             if (status == Status::Done || status == Status::Failed) {
                 a.Quit();
                 return true;
@@ -393,13 +436,16 @@ int main(int argc, char** argv) {
         if (player) {
             using Status = game::replay::ReplayPlayer::Status;
             const game::replay::ReplayPlayer& p = *player;
-            const bool done = p.status() == Status::Done;
+            // Watch ends by itself once the death has been shown.
+            const bool watched = options.watch && p.status() == Status::Playing && p.Frame() > death + kWatchAfter;
+            const bool done = p.status() == Status::Done || watched;
+            if (watched) engine::Log::Info("replay: watched the death at frame " + std::to_string(death));
             if (!done && p.status() != Status::Failed) {
                 engine::Log::Error("replay: the run ended at frame " + std::to_string(p.Frame()) + " of " +
                                    std::to_string(p.replay().header.frames) + ", before the match did");
             }
-            if (done) engine::Log::Info("replay: played all " + std::to_string(p.Frame()) + " frames; every state hash matched");
-            replayReport = {{"status", done ? "played" : (p.status() == Status::Failed ? "failed" : "unfinished")},
+            if (done && !watched) engine::Log::Info("replay: played all " + std::to_string(p.Frame()) + " frames; every state hash matched");
+            replayReport = {{"status", watched ? "watched" : done ? "played" : (p.status() == Status::Failed ? "failed" : "unfinished")},
                             {"frames", p.replay().header.frames},
                             {"framesPlayed", p.Frame()},
                             {"score", p.replay().header.score},

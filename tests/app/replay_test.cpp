@@ -120,6 +120,36 @@ TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
     EXPECT_EQ(pinned->header.score, std::atoi(out.c_str() + best + 6));
 }
 
+TEST(Replay, WatchShowsTheDeathOrSaysThereIsNone) {
+    // Level 10 with seed 7: the first match ends in a death after about 18 seconds; cut at 10 s
+    // it has none yet.
+    for (const int frames : {1400, 600}) {
+        SCOPED_TRACE(frames);
+        TempFolder data;
+        GameProcess record({"--headless", "--autoplay", "--level", "10", "--seed", "7", "--frames",
+                            std::to_string(frames), "--data-dir", data.path.string()});
+        ASSERT_EQ(record.Finish(), 0) << record.Output();
+        const std::vector<fs::path> files = MatchFiles(data.path);
+        ASSERT_FALSE(files.empty());
+        const fs::path report = data.path / "watch.json";
+        GameProcess watch({"--headless", "--replay", files.front().string(), "--watch", "--report", report.string()});
+        const int exitCode = watch.Finish();
+        if (frames == 600) {
+            EXPECT_EQ(exitCode, 2) << watch.Output();
+            EXPECT_EQ(watch.Lines("no death to watch"), 1) << watch.Output();
+            continue;
+        }
+        EXPECT_EQ(exitCode, 0) << watch.Output();
+        EXPECT_EQ(watch.Lines("watched the death at frame"), 1) << watch.Output();
+        std::ifstream in(report);
+        const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(r.is_object() && r.contains("replay")) << watch.Output();
+        EXPECT_EQ(r["replay"].value("status", ""), "watched");
+        // Ten seconds before the death and a moment after it, not the whole match.
+        EXPECT_LT(r.value("frames", 0), r["replay"].value("frames", 0)) << r.dump();
+    }
+}
+
 TEST(Replay, DamagedReplaysAreRefusedWithOneLine) {
     TempFolder data;
     const fs::path file = RecordFirstMatch(data, "Endless", 7, 900);

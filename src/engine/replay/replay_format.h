@@ -77,8 +77,9 @@ struct FrameInput {
 };
 
 struct Event {
-    // Pause: the window lost (value 1) or regained (0) the focus before the frame.
-    enum class Kind : std::uint8_t { Revive, PowerUp, AdOutcome, Pause, Count };
+    // Pause: the window lost (value 1) or regained (0) the focus before the frame. Death: the
+    // player's worm died within the frame (what Watch shows).
+    enum class Kind : std::uint8_t { Revive, PowerUp, AdOutcome, Pause, Death, Count };
     std::uint32_t frame = 0;
     Kind kind = Kind::Revive;
     std::int32_t value = 0;

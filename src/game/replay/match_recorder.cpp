@@ -64,6 +64,7 @@ MatchRecorder::MatchRecorder(engine::World& world, Options options)
 
 MatchRecorder::~MatchRecorder() {
     if (PlayerSteerTap::Current() == this) PlayerSteerTap::Set(nullptr);
+    if (MatchController* match = died_.Get()) match->OnPlayerDied.Unsubscribe(diedId_);
     if (subscribed_ && subscribed_ == GameManager::Instance()) {
         subscribed_->OnMatchStarting.Unsubscribe(starting_);
         subscribed_->OnLevelLoading.Unsubscribe(loading_);
@@ -144,6 +145,16 @@ void MatchRecorder::Start(GameManager& gm) {
     full_ = false;
     paused_ = world_.applicationPaused();
     if (paused_) events_.push_back({0, engine::replay::Event::Kind::Pause, 1});
+    // The deaths, for Watch. The match goes with its level scene, and its event with it.
+    if (LevelManager* level = LevelManager::SharedInstance())
+        if (MatchController* match = level->GetGameplayManager()) {
+            if (MatchController* old = died_.Get()) old->OnPlayerDied.Unsubscribe(diedId_);
+            died_ = match;
+            diedId_ = match->OnPlayerDied.Subscribe([this] {
+                if (recording_ && events_.size() < events_.capacity())
+                    events_.push_back({encoder_.Frames(), engine::replay::Event::Kind::Death, 0});
+            });
+        }
 }
 
 void MatchRecorder::OnPlayerSteer(PlayerSteer& steer) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/object.h"
 #include "engine/replay/replay_format.h"
 #include "game/worm/player_steer_tap.h"
 
@@ -30,6 +31,7 @@ class World;
 
 namespace game {
 class GameManager;
+class MatchController;
 }
 
 namespace game::replay {
@@ -76,7 +78,8 @@ private:
     engine::World& world_;
     Options options_;
     GameManager* subscribed_ = nullptr;
-    engine::SubscriptionId starting_, loading_, ended_, entered_;
+    engine::SubscriptionId starting_, loading_, ended_, entered_, diedId_;
+    engine::Handle<MatchController> died_;
     engine::replay::FrameEncoder encoder_;
     engine::replay::Header header_;
     std::vector<engine::replay::Event> events_;

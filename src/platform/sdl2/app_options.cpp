@@ -134,6 +134,8 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
                 out.error = "--replay wants a file name";
             else
                 o.replay = std::string(value);
+        } else if (arg == "--watch") {
+            if (noValue()) o.watch = true;
         } else if (arg == "--replay-speed") {
             if (!takeValue()) break;
             const std::string text(value);
@@ -190,6 +192,8 @@ std::string CommandLineHelp() {
            "  --replay FILE      play a recorded match (from the data folder's replays/) again; with\n"
            "                     --headless and --report it is checked and its result written\n"
            "  --replay-speed X   how fast a replay plays in a window: 0.25 to 8 (default 1)\n"
+           "  --watch            with --replay: the last ten seconds before the death, slowed at the\n"
+           "                     contact, framed between the player's head and the worm it touched\n"
            "  --sdk-config FILE  phone services' settings (ad fill, latency, network, remote values) from a\n"
            "                     JSON file\n"
            "  --sdk KEY=VALUE    one phone services' setting, after the file (repeatable; e.g. fill=0.5,\n"
