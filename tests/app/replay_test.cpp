@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,18 +100,32 @@ TEST(Replay, AutoplayedMatchesReplayToTheSameEndState) {
 
 TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
     TempFolder data;
-    // Level 1 with many short matches (the autoplayed worm dies often there).
-    GameProcess game({"--headless", "--autoplay", "--level", "1", "--seed", "5", "--frames", "60000", "--data-dir",
+    // Twenty-five replays from long ago, then a run of a few matches: the oldest go first.
+    fs::create_directories(data.path / "replays");
+    for (int i = 1; i <= 25; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "match-%012d-%04d.wreplay", 1000 + i, i);
+        WriteAll(data.path / "replays" / name, "an old match");
+    }
+    GameProcess game({"--headless", "--autoplay", "--level", "10", "--seed", "7", "--frames", "3000", "--data-dir",
                       data.path.string()});
-    ASSERT_EQ(game.Finish(std::chrono::seconds(120)), 0) << game.Output();
-    // The run plays far more than twenty matches; the newest twenty are kept.
+    ASSERT_EQ(game.Finish(), 0) << game.Output();
     const std::string& out = game.Output();
     const std::size_t at = out.find("autoplay: mode Endless, ");
     ASSERT_NE(at, std::string::npos) << out;
-    ASSERT_GT(std::atoi(out.c_str() + at + 24), 21) << out;
+    const int matches = std::atoi(out.c_str() + at + 24);
+    ASSERT_GE(matches, 2) << out;
     const std::vector<fs::path> files = MatchFiles(data.path);
-    EXPECT_EQ(files.size(), 20u);
-    // The pinned match is the run's best one, whatever its age.
+    ASSERT_EQ(files.size(), 20u);
+    // The run's matches are all there; of the old ones only the newest are left.
+    int old = 0;
+    for (const fs::path& f : files) old += ReadAll(f) == "an old match" ? 1 : 0;
+    EXPECT_EQ(old, 20 - matches);
+    char oldest[64];
+    const int firstKept = 25 + matches - 20 + 1;
+    std::snprintf(oldest, sizeof oldest, "match-%012d-%04d.wreplay", 1000 + firstKept, firstKept);
+    EXPECT_EQ(files.front().filename().string(), oldest);
+    // The pinned match is the run's best one.
     const std::size_t best = out.find("(best ", at);
     ASSERT_NE(best, std::string::npos) << out;
     std::string why;
