@@ -10,7 +10,8 @@ set(ranks
   "match"
   "hud,quests"
   "ui,ads,audio_fx"
-  "scenes,scripting")
+  "scenes,scripting"
+  "replay")
 
 set(rank_of_names "")
 set(index 0)

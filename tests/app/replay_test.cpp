@@ -1,0 +1,215 @@
+// Recorded matches played again from outside: the game records every match into the data
+// folder's replays/, plays one back headless to the same end state, and refuses a replay that
+// is cut short, damaged, too large or made by another build, with one line and exit code 2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/replay/replay_format.h"
+#include "game_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::GameProcess;
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "wriggle-replay-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<fs::path> MatchFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder / "replays", ec))
+        if (e.path().filename().string().starts_with("match-")) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Plays an autoplay run and returns its first recorded match.
+fs::path RecordFirstMatch(const TempFolder& data, const std::string& mode, int seed, int frames) {
+    GameProcess game({"--headless", "--autoplay", "--mode", mode, "--level", "2", "--seed", std::to_string(seed),
+                      "--frames", std::to_string(frames), "--data-dir", data.path.string()});
+    EXPECT_EQ(game.Finish(), 0) << game.Output();
+    std::vector<fs::path> files = MatchFiles(data.path);
+    EXPECT_FALSE(files.empty()) << game.Output();
+    return files.empty() ? fs::path{} : files.front();
+}
+
+nlohmann::json PlayBack(const fs::path& file, const fs::path& report, int& exitCode, std::string& output) {
+    GameProcess game({"--headless", "--replay", file.string(), "--report", report.string()});
+    exitCode = game.Finish();
+    output = game.Output();
+    std::ifstream in(report);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(Replay, AutoplayedMatchesReplayToTheSameEndState) {
+    // Seeds × all four modes; each run is cut while or after its first match, which is kept.
+    const std::vector<std::string> modes{"Endless", "Time", "Treasure", "Coop"};
+    for (int seed : {3, 7, 12}) {
+        for (const std::string& mode : modes) {
+            SCOPED_TRACE(mode + " seed " + std::to_string(seed));
+            TempFolder data;
+            const fs::path file = RecordFirstMatch(data, mode, seed, 1500 + 300 * seed);
+            if (file.empty()) continue;
+            const std::size_t recorded = MatchFiles(data.path).size();
+            int exitCode = -1;
+            std::string output;
+            const nlohmann::json report = PlayBack(file, data.path / "report.json", exitCode, output);
+            EXPECT_EQ(exitCode, 0) << output;
+            ASSERT_TRUE(report.is_object() && report.contains("replay")) << output;
+            const nlohmann::json& r = report["replay"];
+            EXPECT_EQ(r.value("status", ""), "played") << r.dump();
+            EXPECT_GT(r.value("frames", 0), 60) << r.dump();
+            EXPECT_EQ(r.value("framesPlayed", 0), r.value("frames", -1)) << r.dump();
+            // Nothing of the replay is kept: no new replay is written while one plays.
+            EXPECT_EQ(MatchFiles(data.path).size(), recorded);
+        }
+    }
+}
+
+TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
+    TempFolder data;
+    // Twenty-five replays from long ago, then a run of a few matches: the oldest go first.
+    fs::create_directories(data.path / "replays");
+    for (int i = 1; i <= 25; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "match-%012d-%04d.wreplay", 1000 + i, i);
+        WriteAll(data.path / "replays" / name, "an old match");
+    }
+    GameProcess game({"--headless", "--autoplay", "--level", "10", "--seed", "7", "--frames", "3000", "--data-dir",
+                      data.path.string()});
+    ASSERT_EQ(game.Finish(), 0) << game.Output();
+    const std::string& out = game.Output();
+    const std::size_t at = out.find("autoplay: mode Endless, ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const int matches = std::atoi(out.c_str() + at + 24);
+    ASSERT_GE(matches, 2) << out;
+    const std::vector<fs::path> files = MatchFiles(data.path);
+    ASSERT_EQ(files.size(), 20u);
+    // The run's matches are all there; of the old ones only the newest are left.
+    int old = 0;
+    for (const fs::path& f : files) old += ReadAll(f) == "an old match" ? 1 : 0;
+    EXPECT_EQ(old, 20 - matches);
+    char oldest[64];
+    const int firstKept = 25 + matches - 20 + 1;
+    std::snprintf(oldest, sizeof oldest, "match-%012d-%04d.wreplay", 1000 + firstKept, firstKept);
+    EXPECT_EQ(files.front().filename().string(), oldest);
+    // The pinned match is the run's best one.
+    const std::size_t best = out.find("(best ", at);
+    ASSERT_NE(best, std::string::npos) << out;
+    std::string why;
+    std::optional<engine::replay::Replay> pinned =
+        engine::replay::Parse(ReadAll(data.path / "replays" / "best.wreplay"), WRIGGLE_VERSION, why);
+    ASSERT_TRUE(pinned) << why;
+    EXPECT_EQ(pinned->header.score, std::atoi(out.c_str() + best + 6));
+}
+
+TEST(Replay, WatchShowsTheDeathOrSaysThereIsNone) {
+    // Level 10 with seed 7: the first match ends in a death after about 18 seconds; cut at 10 s
+    // it has none yet.
+    for (const int frames : {1400, 600}) {
+        SCOPED_TRACE(frames);
+        TempFolder data;
+        GameProcess record({"--headless", "--autoplay", "--level", "10", "--seed", "7", "--frames",
+                            std::to_string(frames), "--data-dir", data.path.string()});
+        ASSERT_EQ(record.Finish(), 0) << record.Output();
+        const std::vector<fs::path> files = MatchFiles(data.path);
+        ASSERT_FALSE(files.empty());
+        const fs::path report = data.path / "watch.json";
+        GameProcess watch({"--headless", "--replay", files.front().string(), "--watch", "--report", report.string()});
+        const int exitCode = watch.Finish();
+        if (frames == 600) {
+            EXPECT_EQ(exitCode, 2) << watch.Output();
+            EXPECT_EQ(watch.Lines("no death to watch"), 1) << watch.Output();
+            continue;
+        }
+        EXPECT_EQ(exitCode, 0) << watch.Output();
+        EXPECT_EQ(watch.Lines("watched the death at frame"), 1) << watch.Output();
+        std::ifstream in(report);
+        const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(r.is_object() && r.contains("replay")) << watch.Output();
+        EXPECT_EQ(r["replay"].value("status", ""), "watched");
+        // Ten seconds before the death and a moment after it, not the whole match.
+        EXPECT_LT(r.value("frames", 0), r["replay"].value("frames", 0)) << r.dump();
+    }
+}
+
+TEST(Replay, DamagedReplaysAreRefusedWithOneLine) {
+    TempFolder data;
+    const fs::path file = RecordFirstMatch(data, "Endless", 7, 900);
+    ASSERT_FALSE(file.empty());
+    const std::string good = ReadAll(file);
+    ASSERT_GT(good.size(), 100u);
+
+    // The same match, said to be made by another build (written properly, check and all).
+    std::string why;
+    std::optional<engine::replay::Replay> parsed = engine::replay::Parse(good, WRIGGLE_VERSION, why);
+    ASSERT_TRUE(parsed) << why;
+    engine::replay::FrameEncoder enc(1 << 20);
+    for (const engine::replay::FrameInput& f : parsed->frames) enc.Add(f);
+    engine::replay::Header other = parsed->header;
+    other.buildId = "0.0.0-elsewhere";
+    const std::string otherBuild = engine::replay::Serialize(other, enc.Bytes(), parsed->events, parsed->hashes);
+
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x55);
+    std::string oversized = good;
+    oversized.resize(engine::replay::kMaxReplayBytes + 1, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() - 9), "damaged"},
+        {"corrupted", flipped, "damaged"},
+        {"oversized", oversized, "larger"},
+        {"another build", otherBuild, "0.0.0-elsewhere"},
+        {"not a replay", "hello, world", "not a replay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path bad = data.path / "bad.wreplay";
+        WriteAll(bad, c.bytes);
+        GameProcess game({"--headless", "--replay", bad.string()});
+        EXPECT_EQ(game.Finish(), 2) << game.Output();
+        EXPECT_EQ(game.Lines("refused"), 1) << game.Output();
+        EXPECT_EQ(game.Lines(c.reason), 1) << game.Output();
+    }
+    // A folder in the file's place is refused before a byte is read.
+    GameProcess folder({"--headless", "--replay", data.path.string()});
+    EXPECT_EQ(folder.Finish(), 2) << folder.Output();
+    EXPECT_EQ(folder.Lines("refused"), 1) << folder.Output();
+}
+
+}  // namespace
