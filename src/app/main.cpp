@@ -201,7 +201,14 @@ int main(int argc, char** argv) {
         }
         options.level.reset();
         options.autoplay = replay->header.piloted;
-        options.gameMode = std::string(game::ToString(static_cast<game::GameplayMode>(replay->header.mode)));
+        // The recorded mode, for autoplay to start it again (a piloted match) and for the report.
+        autoplayMode = game::ParseGameplayMode(game::ToString(static_cast<game::GameplayMode>(replay->header.mode)));
+        if (!autoplayMode) {
+            engine::Log::Error("wriggle: replay '" + options.replay.string() + "' refused: it names no mode this game plays (" +
+                               std::to_string(replay->header.mode) + ")");
+            return 2;
+        }
+        options.gameMode = std::string(game::ToString(*autoplayMode));
         options.seed = replay->header.seed;
         // The lobby comes up within a few seconds; the run ends with the recorded match.
         if (!options.frames) options.frames = std::uint64_t{replay->header.frames} + 60 * 60;

@@ -181,6 +181,10 @@ TEST(Replay, DamagedReplaysAreRefusedWithOneLine) {
     engine::replay::Header other = parsed->header;
     other.buildId = "0.0.0-elsewhere";
     const std::string otherBuild = engine::replay::Serialize(other, enc.Bytes(), parsed->events, parsed->hashes);
+    // ...and one said to be played in a mode the game has not got.
+    engine::replay::Header noMode = parsed->header;
+    noMode.mode = 9;
+    const std::string unknownMode = engine::replay::Serialize(noMode, enc.Bytes(), parsed->events, parsed->hashes);
 
     std::string flipped = good;
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x55);
@@ -195,6 +199,7 @@ TEST(Replay, DamagedReplaysAreRefusedWithOneLine) {
         {"corrupted", flipped, "damaged"},
         {"oversized", oversized, "larger"},
         {"another build", otherBuild, "0.0.0-elsewhere"},
+        {"unknown mode", unknownMode, "no mode this game plays"},
         {"not a replay", "hello, world", "not a replay"},
     };
     for (const auto& c : cases) {
