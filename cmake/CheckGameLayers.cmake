@@ -10,6 +10,7 @@ set(ranks
   "match"
   "hud,quests"
   "ui,ads,audio_fx"
+  "rewards,shop"
   "scenes,scripting"
   "replay")
 

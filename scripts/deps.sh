@@ -7,13 +7,14 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libsystemd-dev dbus-daemon libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libchipmunk-dev clang-format
   fonts-dejavu-core
   desktop-file-utils appstream
 )
 if [[ "${1:-}" == "--with-window-tools" ]]; then
-  packages+=(xvfb imagemagick)
+  packages+=(xvfb imagemagick openbox xdotool x11-utils)
 fi
 
 missing=()

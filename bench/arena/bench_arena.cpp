@@ -57,6 +57,7 @@
 #include "engine/world.h"
 #include "game/arena/arena_templates.h"
 #include "game/arena/food_spawner.h"
+#include "game/audio_fx/sound_manager.h"
 #include "game/bots/arena_bots.h"
 #include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
@@ -79,14 +80,14 @@
 
 namespace {
 
-bool traceAllocations = false;   // --trace-allocations
-bool buildDrawList = true;       // off with --no-draw-list: the simulation alone
+bool traceAllocations = false;  // --trace-allocations
+bool buildDrawList = true;      // off with --no-draw-list: the simulation alone
 
 struct Figures {
     double medianMs = 0, p95Ms = 0, p99Ms = 0, maxMs = 0, meanMs = 0, allocsPerFrame = 0;
     double segments = 0, shownSegments = 0;  // mean over the timed frames, all worms
-    long long allocations = 0;  // over all the timed frames
-    int framesAllocating = 0;   // timed frames that made at least one
+    long long allocations = 0;               // over all the timed frames
+    int framesAllocating = 0;                // timed frames that made at least one
     int framesTimed = 0;
     int framesWarm = 0;
     int bots = 0;
@@ -211,6 +212,9 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
         } else {
             game::SetUpGame(world);
         }
+        // The music is synthesised on a worker thread meanwhile; it would share the measured
+        // core with the frames (and make the match run later frames for the same warm-up).
+        if (game::SoundManager* sound = game::SoundManager::Instance()) sound->WaitForMusic();
         game::scripting::Autoplay autoplay(world, {});
         bool botsAdded = false;
         loop.beforeFrame = [&](std::uint64_t) {
@@ -289,20 +293,21 @@ Figures Measure(int level, int warmFrames, int timedFrames, int botTarget, Offsc
 }
 
 void Print(const char* name, int level, const Figures& f) {
-    std::printf("%-14s level %2d  bots %3d  warm %5d  frames %5d  median %.3f ms  p95 %.3f ms  p99 %.3f ms  mean %.3f ms"
-                "  allocs/frame %.3f (%lld in all, in %d frames)\n",
-                name, level, f.bots, f.framesWarm, f.framesTimed, f.medianMs, f.p95Ms, f.p99Ms, f.meanMs,
-                f.allocsPerFrame, f.allocations, f.framesAllocating);
+    std::printf(
+        "%-14s level %2d  bots %3d  warm %5d  frames %5d  median %.3f ms  p95 %.3f ms  p99 %.3f ms  mean %.3f ms"
+        "  allocs/frame %.3f (%lld in all, in %d frames)\n",
+        name, level, f.bots, f.framesWarm, f.framesTimed, f.medianMs, f.p95Ms, f.p99Ms, f.meanMs, f.allocsPerFrame,
+        f.allocations, f.framesAllocating);
     std::fflush(stdout);
 }
 
 void PrintCrowd(const game::LevelConfig& config, const Figures& f) {
     const double nsPerSegment = f.segments > 0 ? f.medianMs * 1.0e6 / f.segments : 0.0;
-    std::printf("crowd %5d bots  arena %6.1f  warm %5d  frames %5d  median %7.3f ms  p99 %7.3f ms  max %7.3f ms"
-                "  segments %7.0f (%5.1f %% shown)  %6.1f ns/segment  allocs/frame %.3f\n",
-                config.botCount, static_cast<double>(config.mapSize), f.framesWarm, f.framesTimed, f.medianMs, f.p99Ms,
-                f.maxMs, f.segments, f.segments > 0 ? 100.0 * f.shownSegments / f.segments : 0.0, nsPerSegment,
-                f.allocsPerFrame);
+    std::printf(
+        "crowd %5d bots  arena %6.1f  warm %5d  frames %5d  median %7.3f ms  p99 %7.3f ms  max %7.3f ms"
+        "  segments %7.0f (%5.1f %% shown)  %6.1f ns/segment  allocs/frame %.3f\n",
+        config.botCount, static_cast<double>(config.mapSize), f.framesWarm, f.framesTimed, f.medianMs, f.p99Ms, f.maxMs,
+        f.segments, f.segments > 0 ? 100.0 * f.shownSegments / f.segments : 0.0, nsPerSegment, f.allocsPerFrame);
     std::fflush(stdout);
 }
 

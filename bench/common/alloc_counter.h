@@ -12,6 +12,9 @@
 namespace bench {
 inline std::atomic<long long> g_allocations{0};
 inline long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+// Those made by the calling thread alone (a frame's own, without a worker thread's).
+inline thread_local long long t_allocations = 0;
+inline long long ThreadAllocations() { return t_allocations; }
 // While on, every allocation also writes its call stack (raw addresses: `addr2line -f -C -e
 // BINARY` names them) to stderr, so a benchmark can say where a warm frame allocates.
 inline std::atomic<bool> g_traceAllocations{false};
@@ -25,8 +28,9 @@ inline void TraceAllocations(bool on) { g_traceAllocations.store(on, std::memory
 namespace bench {
 inline void CountAllocation(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (!g_traceAllocations.load(std::memory_order_relaxed)) return;
-    static thread_local bool inside = false;   // backtrace() may allocate itself
+    static thread_local bool inside = false;  // backtrace() may allocate itself
     if (inside) return;
     inside = true;
     void* frames[24];

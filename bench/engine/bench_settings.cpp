@@ -56,7 +56,9 @@ void SetIntWith(benchmark::State& state, platform::SettingsDurability durability
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_SettingsSetIntSynchronousFull(benchmark::State& state) { SetIntWith(state, platform::SettingsDurability::Full); }
+void BM_SettingsSetIntSynchronousFull(benchmark::State& state) {
+    SetIntWith(state, platform::SettingsDurability::Full);
+}
 BENCHMARK(BM_SettingsSetIntSynchronousFull)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SettingsSetIntSynchronousNormal(benchmark::State& state) {

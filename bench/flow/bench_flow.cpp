@@ -3,7 +3,9 @@
 // simulated, its draw list built, drawn at 540x960 through SDL's offscreen driver (Mesa's software
 // OpenGL on a machine without a GPU), presented and waited for. Prints how long the lobby took to
 // show, then for the frames after it first showed: a histogram of frame times, the slowest frame
-// and where it was, and the heap allocations (in all and in how many frames).
+// and where it was, and the heap allocations the frames made (in all and in how many frames;
+// those of worker threads, such as the sound synthesis, are counted apart); then the same for
+// the frames after the loading screen over the lobby has gone.
 //
 //   build/release/bench/bench_flow [--width W] [--height H] [--trace-allocations]
 //
@@ -28,6 +30,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/render/render_world.h"
+#include "engine/render/texture.h"
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
@@ -79,6 +82,9 @@ const char* StateName() {
     }
 }
 
+// The window's budget for drawing waiting pictures after a frame (platform::App's warmBudget).
+constexpr double kWarmSeconds = 0.002;
+
 bool InLobby() { return std::strcmp(StateName(), "lobby") == 0; }
 
 int ArgInt(int argc, char** argv, const char* name, int fallback) {
@@ -117,8 +123,13 @@ int main(int argc, char** argv) {
     std::array<int, kEdges.size()> histogram{};
     double maxMs = 0, lobbyShownMs = -1;
     std::string maxWhere;
-    long long allocations = 0;
+    long long allocations = 0, workerAllocations = 0;
     int framesAllocating = 0, framesTimed = 0, framesOver = 0;
+    // The same from the frame the loading screen over the lobby has gone.
+    double coverGoneMs = -1, maxAfterCoverMs = 0;
+    std::size_t waitingAtCover = 0;  // pictures not drawn yet by then
+    long long allocationsAfterCover = 0;
+    int framesAfterCover = 0, overAfterCover = 0, allocatingAfterCover = 0;
     bool quit = false;
     {
         engine::World world;
@@ -134,13 +145,18 @@ int main(int argc, char** argv) {
         game::SetUpGame(world);
         bool lobbyShown = false;
         for (int frame = 0; !quit && frame < 60 * 120; ++frame) {
-            const long long allocsBefore = bench::Allocations();
+            const long long allocsBefore = bench::ThreadAllocations();
+            const long long allAllocsBefore = bench::Allocations();
             if (trace && lobbyShown) bench::TraceAllocations(true);
             const auto t0 = std::chrono::steady_clock::now();
             loop.Step();
             screen.renderer->BeginFrame();
             screen.renderer->Draw(loop.drawList());
+            const double busySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             screen.renderer->Present();
+            // As the window's loop does: a frame with time to spare draws waiting pictures ahead.
+            if (busySeconds <= 1.0 / 60.0 - kWarmSeconds)
+                engine::Textures::WarmDeferred(std::chrono::microseconds(static_cast<int>(kWarmSeconds * 1e6)));
             screen.renderer->WaitForFrame();
             const auto t1 = std::chrono::steady_clock::now();
             bench::TraceAllocations(false);
@@ -162,9 +178,22 @@ int main(int argc, char** argv) {
                 maxMs = ms;
                 maxWhere = std::string(StateName()) + ", frame " + std::to_string(frame);
             }
-            const long long made = bench::Allocations() - allocsBefore;
+            const long long made = bench::ThreadAllocations() - allocsBefore;
             allocations += made;
+            workerAllocations += bench::Allocations() - allAllocsBefore - made;
             if (made > 0) ++framesAllocating;
+            if (coverGoneMs < 0) {
+                const engine::GameObject* cover = world.Find("LoadingStart");
+                if (cover && cover->activeInHierarchy()) continue;
+                coverGoneMs = std::chrono::duration<double, std::milli>(t1 - start).count();
+                waitingAtCover = engine::Textures::WaitingCount();
+                continue;  // this frame still drew the last of its fade
+            }
+            ++framesAfterCover;
+            if (ms > 1000.0 / 60.0) ++overAfterCover;
+            maxAfterCoverMs = std::max(maxAfterCoverMs, ms);
+            allocationsAfterCover += made;
+            if (made > 0) ++allocatingAfterCover;
         }
         std::printf("bench_flow: %dx%d, %s; script %s (%d steps, %d waits timed out, %d failed)\n", width, height,
                     screen.renderer->IsDirectGl() ? "direct OpenGL" : "SDL renderer",
@@ -176,7 +205,13 @@ int main(int argc, char** argv) {
     std::printf("start-up until the lobby shows: %.1f ms\n", lobbyShownMs);
     std::printf("frames after the lobby first showed: %d; over 16.7 ms: %d; slowest %.2f ms (%s)\n", framesTimed,
                 framesOver, maxMs, maxWhere.c_str());
-    std::printf("heap allocations in those frames: %lld, in %d frames\n", allocations, framesAllocating);
+    std::printf("heap allocations in those frames: %lld, in %d frames (worker threads meanwhile: %lld)\n", allocations,
+                framesAllocating, workerAllocations);
+    std::printf(
+        "the loading screen went at %.1f ms (%zu pictures still to draw); frames after it: %d; over 16.7 ms: "
+        "%d; slowest %.2f ms; heap allocations: %lld, in %d frames\n",
+        coverGoneMs, waitingAtCover, framesAfterCover, overAfterCover, maxAfterCoverMs, allocationsAfterCover,
+        allocatingAfterCover);
     double lo = 0;
     for (std::size_t b = 0; b < kEdges.size(); ++b) {
         if (kEdges[b] > 1.0e299)

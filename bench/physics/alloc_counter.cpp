@@ -8,7 +8,7 @@
 #include "engines.h"
 
 namespace {
-int64_t gAllocations = 0;   // one thread only
+int64_t gAllocations = 0;  // one thread only
 
 void* Allocate(std::size_t size) {
     ++gAllocations;

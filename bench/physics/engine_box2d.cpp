@@ -30,10 +30,10 @@ public:
 class NearestHit final : public b2RayCastCallback {
 public:
     float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override {
-        if ((fixture->GetFilterData().categoryBits & mask) == 0) return -1.0f;   // not in the mask: go on
+        if ((fixture->GetFilterData().categoryBits & mask) == 0) return -1.0f;  // not in the mask: go on
         hit = true;
         best = fraction;
-        return fraction;   // clip: only nearer fixtures are reported from here on
+        return fraction;  // clip: only nearer fixtures are reported from here on
     }
     uint16_t mask = 0;
     bool hit = false;

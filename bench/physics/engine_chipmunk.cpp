@@ -135,7 +135,8 @@ public:
 
 private:
     cpBody* MovingBody(P2 at) {
-        cpBody* body = cpSpaceAddBody(space_, drive_ == Drive::Kinematic ? cpBodyNewKinematic() : cpBodyNew(1.0, INFINITY));
+        cpBody* body =
+            cpSpaceAddBody(space_, drive_ == Drive::Kinematic ? cpBodyNewKinematic() : cpBodyNew(1.0, INFINITY));
         cpBodySetPosition(body, cpv(at.x, at.y));
         bodies_.push_back(body);
         return body;

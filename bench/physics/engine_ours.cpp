@@ -30,7 +30,8 @@ public:
             physics::ColliderDesc h = physics::ColliderDesc::Circle(sim.HeadRadius(w), {head.x, head.y}, kHeadLayer);
             h.trigger = true;
             heads_[w] = world_.Create(h);
-            physics::ColliderDesc d = physics::ColliderDesc::Circle(sim.DetectorRadius(w), {head.x, head.y}, kDetectorLayer);
+            physics::ColliderDesc d =
+                physics::ColliderDesc::Circle(sim.DetectorRadius(w), {head.x, head.y}, kDetectorLayer);
             d.trigger = true;
             detectors_[w] = world_.Create(d);
             for (int k = 0; k < sim.Segments(); ++k) {
@@ -49,7 +50,7 @@ public:
         for (int i = 0; i < 4; ++i) {
             P2 c, half;
             sim.Wall(i, c, half);
-            world_.Create(physics::ColliderDesc::Box({half.x, half.y}, {c.x, c.y}, 0.0f, kBoundLayer));   // solid
+            world_.Create(physics::ColliderDesc::Box({half.x, half.y}, {c.x, c.y}, 0.0f, kBoundLayer));  // solid
         }
         feelerMask_ = world_.Layers().MaskOf({"Mass", "Bound"});
     }

@@ -42,7 +42,7 @@ inline uint32_t FeelerBits() { return (1u << kMassLayer) | (1u << kBoundLayer); 
 struct FrameCounts {
     int64_t begins = 0;
     int64_t rayHits = 0;
-    double rayDistance = 0.0;   // sum over hits: a checksum of where the rays stopped
+    double rayDistance = 0.0;  // sum over hits: a checksum of where the rays stopped
 };
 
 class Engine {

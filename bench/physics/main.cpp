@@ -45,7 +45,7 @@ struct Result {
     double p95Ms = 0.0;
     double meanMs = 0.0;
     FrameCounts totals;
-    int64_t warmAllocations = -1;   // total over the frames after the warm-up, -1 when not counted
+    int64_t warmAllocations = -1;  // total over the frames after the warm-up, -1 when not counted
     int warmFrames = 0;
     std::string notes;
 };
@@ -89,13 +89,11 @@ Result Run(const SceneConfig& config, std::unique_ptr<Engine> engine, bench::Dri
 }
 
 bool RunScenario(const SceneConfig& config, bool reference) {
-    const int64_t colliders =
-        static_cast<int64_t>(config.worms) * (2 + (config.segments - 1) / 3) + config.food + 4;
+    const int64_t colliders = static_cast<int64_t>(config.worms) * (2 + (config.segments - 1) / 3) + config.food + 4;
     std::printf("\n=== %s: %d worms x %d segments (%" PRId64 " segments), %" PRId64
                 " colliders (%d moving), %d food, 4 walls, %d feeler rays per frame, %d frames\n",
                 config.name, config.worms, config.segments, static_cast<int64_t>(config.worms) * config.segments,
-                colliders, config.worms * (2 + (config.segments - 1) / 3), config.food, config.worms * 3,
-                config.frames);
+                colliders, config.worms * (2 + (config.segments - 1) / 3), config.food, config.worms * 3, config.frames);
     std::fflush(stdout);
 
     using bench::Drive;
@@ -111,7 +109,8 @@ bool RunScenario(const SceneConfig& config, bool reference) {
     // Our begins over the frames a lagging engine has reported by the end of the run.
     auto oursBegins = [&ours](int lag) {
         int64_t sum = 0;
-        for (size_t f = 0; f + static_cast<size_t>(lag) < ours.beginsPerFrame.size(); ++f) sum += ours.beginsPerFrame[f];
+        for (size_t f = 0; f + static_cast<size_t>(lag) < ours.beginsPerFrame.size(); ++f)
+            sum += ours.beginsPerFrame[f];
         return sum;
     };
     auto agrees = [&](const Result& r) { return r.totals.begins == oursBegins(r.beginLag); };
@@ -120,8 +119,7 @@ bool RunScenario(const SceneConfig& config, bool reference) {
                 "ray hits", "ray dist sum");
     for (const Result& r : results)
         std::printf("%-24s %11.4f %11.4f %11.4f %13" PRId64 "%s %9" PRId64 " %14.3f\n", r.engine.c_str(), r.medianMs,
-                    r.p95Ms, r.meanMs, r.totals.begins, r.beginLag ? "*" : " ", r.totals.rayHits,
-                    r.totals.rayDistance);
+                    r.p95Ms, r.meanMs, r.totals.begins, r.beginLag ? "*" : " ", r.totals.rayHits, r.totals.rayDistance);
     if (reference)
         std::printf("(* begins one frame late: %" PRId64 " of ours by the frame before the last)\n", oursBegins(1));
     for (size_t i = 1; i < results.size(); ++i)
@@ -150,8 +148,8 @@ bool RunScenario(const SceneConfig& config, bool reference) {
     bool agree = true;
     for (size_t i = 1; i < results.size(); ++i) {
         if (!agrees(results[i])) {
-            std::printf("MISMATCH: %s reported %" PRId64 " begin events, ours %" PRId64 "\n",
-                        results[i].engine.c_str(), results[i].totals.begins, oursBegins(results[i].beginLag));
+            std::printf("MISMATCH: %s reported %" PRId64 " begin events, ours %" PRId64 "\n", results[i].engine.c_str(),
+                        results[i].totals.begins, oursBegins(results[i].beginLag));
             agree = false;
         }
         if (results[i].totals.rayHits != ours.totals.rayHits) {
@@ -205,12 +203,14 @@ int main(int argc, char** argv) {
         {"300x500", 300, 500, 12000, 474.0f, frames, 0x5EED0003},
         {"2000x500", 2000, 500, 80000, 1225.0f, frames, 0x5EED0004},
     };
-    std::printf("bench_physics: one thread, fixed seeds, %d frames of 1/60 s; times cover moving every collider, "
-                "the step and the feeler rays\n",
-                frames);
-    std::printf("notes: chipmunk is Debian's libchipmunk 7.0.3, built with its debug checks on (it says so below);\n"
-                "  its feelers use cpSpaceSegmentQuery and keep the nearest hit, since cpSpaceSegmentQueryFirst skips\n"
-                "  sensors; box2d rays ignore a shape the ray starts in, so box2d counts fewer feeler hits.\n");
+    std::printf(
+        "bench_physics: one thread, fixed seeds, %d frames of 1/60 s; times cover moving every collider, "
+        "the step and the feeler rays\n",
+        frames);
+    std::printf(
+        "notes: chipmunk is Debian's libchipmunk 7.0.3, built with its debug checks on (it says so below);\n"
+        "  its feelers use cpSpaceSegmentQuery and keep the nearest hit, since cpSpaceSegmentQueryFirst skips\n"
+        "  sensors; box2d rays ignore a shape the ray starts in, so box2d counts fewer feeler hits.\n");
     bool ok = true;
     bool ran = false;
     for (const SceneConfig& config : scenarios) {

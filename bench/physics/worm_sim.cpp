@@ -76,7 +76,7 @@ void WormSim::Advance() {
         const bool nearWall = (h - p.x < margin && dir.x > 0.0f) || (p.x + h < margin && dir.x < 0.0f) ||
                               (h - p.y < margin && dir.y > 0.0f) || (p.y + h < margin && dir.y < 0.0f);
         if (nearWall) {
-            const float towardCentre = std::atan2(p.x, -p.y) / kDegToRad;   // heading of -p
+            const float towardCentre = std::atan2(p.x, -p.y) / kDegToRad;  // heading of -p
             worm.turnRate = WrapDegrees(towardCentre - worm.heading) > 0.0f ? 220.0f : -220.0f;
         }
         worm.heading = WrapDegrees(worm.heading + worm.turnRate * kDt);
@@ -84,7 +84,7 @@ void WormSim::Advance() {
         if (worm.boostFrames > 0) {
             --worm.boostFrames;
         } else if (Uniform() < 0.004f) {
-            worm.boostFrames = 60;   // a one-second dash
+            worm.boostFrames = 60;  // a one-second dash
         }
         const float speed = worm.boostFrames > 0 ? 18.0f : 10.0f;
         const P2 d = HeadingDir(worm.heading);
@@ -113,10 +113,22 @@ void WormSim::Wall(int i, P2& centre, P2& half) const {
     const float h = config_.arenaHalf;
     const float t = kWallHalfThickness;
     switch (i) {
-        case 0: centre = {-h - t, 0.0f}; half = {t, h + 2.0f * t}; break;   // left
-        case 1: centre = {h + t, 0.0f}; half = {t, h + 2.0f * t}; break;    // right
-        case 2: centre = {0.0f, -h - t}; half = {h + 2.0f * t, t}; break;   // bottom
-        default: centre = {0.0f, h + t}; half = {h + 2.0f * t, t}; break;   // top
+        case 0:
+            centre = {-h - t, 0.0f};
+            half = {t, h + 2.0f * t};
+            break;  // left
+        case 1:
+            centre = {h + t, 0.0f};
+            half = {t, h + 2.0f * t};
+            break;  // right
+        case 2:
+            centre = {0.0f, -h - t};
+            half = {h + 2.0f * t, t};
+            break;  // bottom
+        default:
+            centre = {0.0f, h + t};
+            half = {h + 2.0f * t, t};
+            break;  // top
     }
 }
 

@@ -20,7 +20,7 @@ struct SceneConfig {
     int worms;
     int segments;
     int food;
-    float arenaHalf;   // the arena is the square |x|, |y| <= arenaHalf; walls lie just outside
+    float arenaHalf;  // the arena is the square |x|, |y| <= arenaHalf; walls lie just outside
     int frames;
     uint64_t seed;
 };
@@ -29,13 +29,13 @@ class WormSim {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
     static constexpr float kFeelerLength = 2.5f;
-    static constexpr float kFeelerTurn = 70.0f;   // degrees to each side
+    static constexpr float kFeelerTurn = 70.0f;  // degrees to each side
     static constexpr float kFoodRadius = 0.3f;
     static constexpr float kWallHalfThickness = 0.5f;
 
     explicit WormSim(const SceneConfig& config);
 
-    void Advance();   // one frame
+    void Advance();  // one frame
 
     const SceneConfig& Config() const { return config_; }
     int Worms() const { return config_.worms; }
@@ -68,7 +68,7 @@ private:
         int boostFrames;
     };
 
-    float Uniform();   // [0, 1)
+    float Uniform();  // [0, 1)
 
     SceneConfig config_;
     uint64_t rng_;

@@ -108,9 +108,10 @@ int main(int argc, char** argv) {
                 matches, static_cast<unsigned long long>(recordedFrames));
     std::printf("  replay size:      %.1f KB per minute of play (%zu bytes in all)\n",
                 minutes > 0 ? static_cast<double>(replayBytes) / 1024.0 / minutes : 0.0, replayBytes);
-    std::printf("  recording:        %.2f us per frame, %lld allocations in the frames after the first "
-                "(%lld in the first, subscribing)\n",
-                1e6 * recorderSeconds / frames, recorderAllocations, firstFrameAllocations);
+    std::printf(
+        "  recording:        %.2f us per frame, %lld allocations in the frames after the first "
+        "(%lld in the first, subscribing)\n",
+        1e6 * recorderSeconds / frames, recorderAllocations, firstFrameAllocations);
     std::printf("  simulation:       %.0f frames/s headless (the whole frame, recorder included)\n", fps);
     std::printf("  seek:             %.2f s to re-simulate a 10-minute match (36000 frames) from its start\n",
                 fps > 0 ? 36000.0 / fps : 0.0);
@@ -133,8 +134,9 @@ int main(int argc, char** argv) {
         f.boost = (i / 120) % 5 == 0;
         window.Add(f);
     }
-    std::printf("  windowed worst:   %.1f KB per minute (measured steps, a stick moving every frame; "
-                "a 10-minute match %.0f KB)\n",
-                static_cast<double>(window.Bytes().size()) / 1024.0 / 10.0, static_cast<double>(window.Bytes().size()) / 1024.0);
+    std::printf(
+        "  windowed worst:   %.1f KB per minute (measured steps, a stick moving every frame; "
+        "a 10-minute match %.0f KB)\n",
+        static_cast<double>(window.Bytes().size()) / 1024.0 / 10.0, static_cast<double>(window.Bytes().size()) / 1024.0);
     return 0;
 }

@@ -93,8 +93,8 @@ void MoveAndFollow(benchmark::State& state, bool oneByOne) {
     const long long allocs = bench::Allocations() - allocsBefore;
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
-    state.counters["ns_per_segment"] = benchmark::Counter(
-        frames * kWorms * segments, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_segment"] =
+        benchmark::Counter(frames * kWorms * segments, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["segments"] = kWorms * segments;
 }
 

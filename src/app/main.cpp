@@ -21,6 +21,7 @@
 #include "app/install_layout.h"
 #include "app/replay_store.h"
 #include "app/run_overlay_store.h"
+#include "engine/calendar.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -44,6 +45,7 @@
 #include "game/scripting/run_report.h"
 #include "game/scripting/script.h"
 #include "game/scripting/script_runner.h"
+#include "game/worm/vibration.h"
 #include "physics/scene_physics.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/folder_lock.h"
@@ -83,9 +85,7 @@ std::uint64_t FreshSeed() {
 }
 
 // Takes every "--analytics" out of `args`; whether there was one.
-bool TakeAnalyticsFlag(std::vector<std::string>& args) {
-    return std::erase(args, std::string("--analytics")) > 0;
-}
+bool TakeAnalyticsFlag(std::vector<std::string>& args) { return std::erase(args, std::string("--analytics")) > 0; }
 
 // Whether a --sdk pair sets auto_finish itself (then a headless run keeps that choice).
 bool SetsAutoFinish(const std::vector<std::string>& args) {
@@ -160,8 +160,8 @@ int main(int argc, char** argv) {
     if (const std::string& name = commandLine.options.gameMode; !name.empty()) {
         autoplayMode = game::ParseGameplayMode(name);
         if (!autoplayMode) {
-            std::fprintf(stderr, "wriggle: --mode wants Endless, Time, Treasure or Coop, not \"%s\"\n\n%s", name.c_str(),
-                         platform::CommandLineHelp().c_str());
+            std::fprintf(stderr, "wriggle: --mode wants Endless, Time, Treasure or Coop, not \"%s\"\n\n%s",
+                         name.c_str(), platform::CommandLineHelp().c_str());
             return 2;
         }
     }
@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
     std::optional<engine::replay::Replay> replay;
     if (!options.replay.empty()) {
         std::string why;
-        std::optional<std::string> bytes = platform::ReadBoundedFile(options.replay, engine::replay::kMaxReplayBytes, why);
+        std::optional<std::string> bytes =
+            platform::ReadBoundedFile(options.replay, engine::replay::kMaxReplayBytes, why);
         if (bytes) replay = engine::replay::Parse(*bytes, buildId, why);
         if (!replay) {
             engine::Log::Error("wriggle: replay '" + options.replay.string() + "' refused: " + why);
@@ -204,8 +205,9 @@ int main(int argc, char** argv) {
         // The recorded mode, for autoplay to start it again (a piloted match) and for the report.
         autoplayMode = game::ParseGameplayMode(game::ToString(static_cast<game::GameplayMode>(replay->header.mode)));
         if (!autoplayMode) {
-            engine::Log::Error("wriggle: replay '" + options.replay.string() + "' refused: it names no mode this game plays (" +
-                               std::to_string(replay->header.mode) + ")");
+            engine::Log::Error("wriggle: replay '" + options.replay.string() +
+                               "' refused: it names no mode this game plays (" + std::to_string(replay->header.mode) +
+                               ")");
             return 2;
         }
         options.gameMode = std::string(game::ToString(*autoplayMode));
@@ -273,6 +275,10 @@ int main(int argc, char** argv) {
 
     const std::uint64_t seed = options.seed ? *options.seed : FreshSeed();
     engine::Random::Seed(seed);
+    if (options.now) {
+        engine::Calendar::Set(*options.now);
+        engine::Log::Info("the calendar stands at " + engine::Calendar::Format(*options.now));
+    }
     engine::Log::Info("random seed " + std::to_string(seed) + " (replay with --seed " + std::to_string(seed) + ")");
 
     int exitCode = 0;
@@ -303,6 +309,11 @@ int main(int argc, char** argv) {
             engine::Prefs::SetString(std::string(game::Helper::DataLevel), record.ToJson());
         }
         game::SetUpGame(world);
+        // The worm's buzzes reach a connected game controller's rumble (the match asks only while
+        // the player's vibration setting is on).
+        game::Vibration::SetHandler([&app](int milliseconds) {
+            if (app.HasController()) app.Rumble(milliseconds);
+        });
 
         std::unique_ptr<game::scripting::Autoplay> autoplay;
         if (options.autoplay) {
@@ -322,8 +333,10 @@ int main(int argc, char** argv) {
             };
         } else if (dataFolder) {
             recorder = std::make_unique<game::replay::MatchRecorder>(
-                world, game::replay::MatchRecorder::Options{.buildId = buildId, .seed = seed, .piloted = options.autoplay});
-            recorder->onMatchRecorded = [folder = *dataFolder / "replays", buildId](const game::replay::MatchRecording& r) {
+                world,
+                game::replay::MatchRecorder::Options{.buildId = buildId, .seed = seed, .piloted = options.autoplay});
+            recorder->onMatchRecorded = [folder = *dataFolder / "replays",
+                                         buildId](const game::replay::MatchRecording& r) {
                 app::StoreReplay(folder, r, buildId);
             };
         }
@@ -421,7 +434,8 @@ int main(int argc, char** argv) {
         }
         // A match's end is where a player has the most to lose: the store backs itself up then
         // (the frame after END_GAME is entered, once the level record has moved on).
-        platform::SqliteSettingsStore* diskStore = opened.store && !opened.store->IsMemoryOnly() ? opened.store.get() : nullptr;
+        platform::SqliteSettingsStore* diskStore = opened.store && !opened.store->IsMemoryOnly() ? opened.store.get()
+                                                                                                 : nullptr;
         game::GameState lastState = game::GameState::LOBBY;
         app.beforeFrame = [&runner, &autoplay, diskStore, &lastState, &replayFrame](platform::App& a) {
             if (!replayFrame(a)) return;
@@ -440,6 +454,7 @@ int main(int argc, char** argv) {
         };
         const auto runStart = std::chrono::steady_clock::now();
         exitCode = app.Run();
+        game::Vibration::SetHandler({});
         const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
         engine::Log::Info("ran " + std::to_string(app.framesRun()) + " frames");
         if (recorder) recorder->Finish();
@@ -455,8 +470,12 @@ int main(int argc, char** argv) {
                 engine::Log::Error("replay: the run ended at frame " + std::to_string(p.Frame()) + " of " +
                                    std::to_string(p.replay().header.frames) + ", before the match did");
             }
-            if (done && !watched) engine::Log::Info("replay: played all " + std::to_string(p.Frame()) + " frames; every state hash matched");
-            replayReport = {{"status", watched ? "watched" : done ? "played" : (p.status() == Status::Failed ? "failed" : "unfinished")},
+            if (done && !watched)
+                engine::Log::Info("replay: played all " + std::to_string(p.Frame()) +
+                                  " frames; every state hash matched");
+            replayReport = {{"status", watched ? "watched"
+                                       : done  ? "played"
+                                               : (p.status() == Status::Failed ? "failed" : "unfinished")},
                             {"frames", p.replay().header.frames},
                             {"framesPlayed", p.Frame()},
                             {"score", p.replay().header.score},

@@ -49,8 +49,8 @@ std::optional<std::filesystem::path> StoreReplay(const std::filesystem::path& fo
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     static int sequence = 0;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     char name[64];
     std::snprintf(name, sizeof name, "match-%012lld-%04d.wreplay", static_cast<long long>(seconds), ++sequence % 10000);
     const std::filesystem::path file = folder / name;

@@ -32,9 +32,7 @@ public:
 private:
     bool Owns(std::string_view key) const { return own_.find(key) != own_.end(); }
     // An owned key this run has not set or deleted still reads as the player's value.
-    bool FallsThrough(std::string_view key) const {
-        return !run_->HasKey(key) && deleted_.find(key) == deleted_.end();
-    }
+    bool FallsThrough(std::string_view key) const { return !run_->HasKey(key) && deleted_.find(key) == deleted_.end(); }
 
     engine::SettingsStore& base_;
     std::set<std::string, std::less<>> own_;

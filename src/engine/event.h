@@ -43,8 +43,10 @@ public:
     }
 
     void Clear() {
-        if (handlers_ && handlers_.use_count() == 1) handlers_->clear();
-        else handlers_.reset();
+        if (handlers_ && handlers_.use_count() == 1)
+            handlers_->clear();
+        else
+            handlers_.reset();
     }
     std::size_t Count() const { return handlers_ ? handlers_->size() : 0; }
 
@@ -66,8 +68,10 @@ private:
     // the change goes to a copy, otherwise the list is changed where it is, so subscribing and
     // unsubscribing between invocations keep their storage.
     std::vector<Entry>& Writable() {
-        if (!handlers_) handlers_ = std::make_shared<std::vector<Entry>>();
-        else if (handlers_.use_count() > 1) handlers_ = std::make_shared<std::vector<Entry>>(*handlers_);
+        if (!handlers_)
+            handlers_ = std::make_shared<std::vector<Entry>>();
+        else if (handlers_.use_count() > 1)
+            handlers_ = std::make_shared<std::vector<Entry>>(*handlers_);
         return *handlers_;
     }
 

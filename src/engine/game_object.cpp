@@ -80,7 +80,7 @@ private:
     void NewSlab(Run& run, std::size_t slot) {
         const std::size_t count = std::max<std::size_t>(1, kSlabBytes / slot);
         const std::size_t bytes = count * slot;
-        char* slab = static_cast<char*>(::operator new(bytes, std::align_val_t{kSlotStep}));
+        char* slab = static_cast<char*>(::operator new (bytes, std::align_val_t{kSlotStep}));
         slabs_.push_back(slab);
         Poison(slab, bytes);
         run.next = slab;
@@ -136,18 +136,19 @@ void PlacementBlockRelease::operator()(PlacementBlock* block) const {
     block->Release();
 }
 
-PlacementBlockPtr PlacementBlock::Create(std::size_t capacity) { return PlacementBlockPtr(new PlacementBlock(capacity)); }
+PlacementBlockPtr PlacementBlock::Create(std::size_t capacity) {
+    return PlacementBlockPtr(new PlacementBlock(capacity));
+}
 
-PlacementBlock::PlacementBlock(std::size_t capacity)
-    : size_(capacity), stride_((capacity + 3 + 3) / 4 * 4) {
+PlacementBlock::PlacementBlock(std::size_t capacity) : size_(capacity), stride_((capacity + 3 + 3) / 4 * 4) {
     const std::size_t count = stride_ * kColumnCount;
-    columns_.reset(static_cast<float*>(::operator new(count * sizeof(float), std::align_val_t{16})));
+    columns_.reset(static_cast<float*>(::operator new (count * sizeof(float), std::align_val_t{16})));
     std::fill(columns_.get(), columns_.get() + count, 0.0f);
     std::fill(column(kRotationW), column(kRotationW) + stride_, 1.0f);
     for (Column c : {kScaleX, kScaleY, kScaleZ}) std::fill(column(c), column(c) + stride_, 1.0f);
 }
 
-void PlacementBlock::FreeColumns::operator()(float* p) const { ::operator delete(p, std::align_val_t{16}); }
+void PlacementBlock::FreeColumns::operator()(float* p) const { ::operator delete (p, std::align_val_t{16}); }
 
 void PlacementBlock::Release() {
     if (--references_ == 0) delete this;
@@ -176,7 +177,8 @@ void Transform::Refresh() const {
         parent_->Refresh();
         worldRotation_ = parent_->worldRotation_ * localRotation;
         worldScale_ = Vec3::Scale(parent_->worldScale_, localScale);
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition);
+        worldPosition_ =
+            parent_->worldPosition_ + parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition);
     } else {
         worldRotation_ = localRotation;
         worldScale_ = localScale;
@@ -249,7 +251,8 @@ void Transform::SetPosition(Vec3 p) {
         return;
     }
     parent_->Refresh();
-    SetLocalPosition(Vec3::Scale(InverseScale(parent_->worldScale_), parent_->worldRotation_.Inverse() * (p - parent_->worldPosition_)));
+    SetLocalPosition(Vec3::Scale(InverseScale(parent_->worldScale_),
+                                 parent_->worldRotation_.Inverse() * (p - parent_->worldPosition_)));
 }
 
 void Transform::SetRotation(Quat q) {
@@ -398,7 +401,8 @@ void Component::StopAllCoroutines() { world().scheduler().StopAll(this); }
 
 // --- GameObject ---------------------------------------------------------------------------
 
-GameObject::GameObject(World* world, std::string objectName) : name(std::move(objectName)), world_(world), transform_(this) {}
+GameObject::GameObject(World* world, std::string objectName)
+    : name(std::move(objectName)), world_(world), transform_(this) {}
 
 GameObject::~GameObject() = default;
 

@@ -83,8 +83,19 @@ using PlacementBlockPtr = std::unique_ptr<PlacementBlock, PlacementBlockRelease>
 // goes last, so neither has to outlive the other.
 class PlacementBlock {
 public:
-    enum Column { kPositionX, kPositionY, kPositionZ, kRotationX, kRotationY, kRotationZ, kRotationW,
-                  kScaleX, kScaleY, kScaleZ, kColumnCount };
+    enum Column {
+        kPositionX,
+        kPositionY,
+        kPositionZ,
+        kRotationX,
+        kRotationY,
+        kRotationZ,
+        kRotationW,
+        kScaleX,
+        kScaleY,
+        kScaleZ,
+        kColumnCount
+    };
 
     // A block of `capacity` slots at the origin, unturned and unscaled, held by the returned owner.
     static PlacementBlockPtr Create(std::size_t capacity);
@@ -104,13 +115,26 @@ public:
         SetScale(i, p.scale);
     }
     Vec3 Position(std::size_t i) const { return {At(kPositionX, i), At(kPositionY, i), At(kPositionZ, i)}; }
-    Quat Rotation(std::size_t i) const { return {At(kRotationX, i), At(kRotationY, i), At(kRotationZ, i), At(kRotationW, i)}; }
-    Vec3 Scale(std::size_t i) const { return {At(kScaleX, i), At(kScaleY, i), At(kScaleZ, i)}; }
-    void SetPosition(std::size_t i, Vec3 v) { Put(kPositionX, i, v.x); Put(kPositionY, i, v.y); Put(kPositionZ, i, v.z); }
-    void SetRotation(std::size_t i, Quat q) {
-        Put(kRotationX, i, q.x); Put(kRotationY, i, q.y); Put(kRotationZ, i, q.z); Put(kRotationW, i, q.w);
+    Quat Rotation(std::size_t i) const {
+        return {At(kRotationX, i), At(kRotationY, i), At(kRotationZ, i), At(kRotationW, i)};
     }
-    void SetScale(std::size_t i, Vec3 v) { Put(kScaleX, i, v.x); Put(kScaleY, i, v.y); Put(kScaleZ, i, v.z); }
+    Vec3 Scale(std::size_t i) const { return {At(kScaleX, i), At(kScaleY, i), At(kScaleZ, i)}; }
+    void SetPosition(std::size_t i, Vec3 v) {
+        Put(kPositionX, i, v.x);
+        Put(kPositionY, i, v.y);
+        Put(kPositionZ, i, v.z);
+    }
+    void SetRotation(std::size_t i, Quat q) {
+        Put(kRotationX, i, q.x);
+        Put(kRotationY, i, q.y);
+        Put(kRotationZ, i, q.z);
+        Put(kRotationW, i, q.w);
+    }
+    void SetScale(std::size_t i, Vec3 v) {
+        Put(kScaleX, i, v.x);
+        Put(kScaleY, i, v.y);
+        Put(kScaleZ, i, v.z);
+    }
 
     // Call after writing columns directly: the bound transforms' world placements are refreshed
     // on their next read. Writes through a Transform need no Touch.
@@ -220,6 +244,9 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for `count` children, so an object that gains many over its life (a growing worm's
+    // body) does not grow its list while it plays.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -313,10 +340,10 @@ private:
     unsigned callbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;       // OnEnable delivered without a matching OnDisable
+    bool live_ = false;  // OnEnable delivered without a matching OnDisable
     bool started_ = false;
     bool startQueued_ = false;
-    bool dispatch_ = false;   // visited by Update/FixedUpdate/LateUpdate
+    bool dispatch_ = false;  // visited by Update/FixedUpdate/LateUpdate
     int routineCount_ = 0;
     int listIndex_[4] = {-1, -1, -1, -1};
 };

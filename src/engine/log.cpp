@@ -54,7 +54,9 @@ LogLevel Log::MinimumLevel() { return CurrentMinimum(); }
 
 LogCapture::LogCapture() : previousLevel_(Log::MinimumLevel()) {
     Log::SetMinimumLevel(LogLevel::Debug);
-    previous_ = Log::SetSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+    previous_ = Log::SetSink([this](LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    });
 }
 
 LogCapture::~LogCapture() {

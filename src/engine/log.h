@@ -64,7 +64,7 @@ AssertHandler SetAssertHandler(AssertHandler handler);
 
 }  // namespace engine
 
-#define WR_ASSERT(expr, message)                                                  \
-    do {                                                                          \
+#define WR_ASSERT(expr, message)                                                   \
+    do {                                                                           \
         if (!(expr)) ::engine::AssertFailed(#expr, __FILE__, __LINE__, (message)); \
     } while (false)

@@ -27,7 +27,9 @@ PhysicsBackend* Physics2D::Backend() { return g_backend; }
 
 int Physics2D::NameToLayer(std::string_view name) { return g_backend ? g_backend->LayerIndex(name) : -1; }
 
-std::string_view Physics2D::LayerToName(int layer) { return g_backend ? g_backend->LayerName(layer) : std::string_view{}; }
+std::string_view Physics2D::LayerToName(int layer) {
+    return g_backend ? g_backend->LayerName(layer) : std::string_view{};
+}
 
 void Physics2D::SetLayersTouch(std::string_view a, std::string_view b, bool touch) {
     if (!g_backend) return;

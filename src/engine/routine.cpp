@@ -30,9 +30,7 @@ FrameLists g_frames;
 
 // The class of a frame of `size` bytes (its blocks are (class + 1) * kClassBytes long), or
 // kClasses when it is too big to keep.
-std::size_t ClassOf(std::size_t size) {
-    return size == 0 ? 0 : (size - 1) / RoutineFrames::kClassBytes;
-}
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / RoutineFrames::kClassBytes; }
 }  // namespace
 
 void* RoutineFrames::Allocate(std::size_t size) {
@@ -108,8 +106,7 @@ void Scheduler::Run(std::size_t index, std::coroutine_handle<> at) {
     g_running = outerRunning;
 }
 
-void Scheduler::SuspendCurrent(std::coroutine_handle<> at, WaitKind kind, double wakeAt, bool (*pred)(void*),
-                               void* ctx) {
+void Scheduler::SuspendCurrent(std::coroutine_handle<> at, WaitKind kind, double wakeAt, bool (*pred)(void*), void* ctx) {
     WR_ASSERT(current_ < tasks_.size(), "no routine is running");
     Task& t = tasks_[current_];
     t.resumeAt = at;

@@ -166,8 +166,11 @@ bool ObjectPool::Grow(Bucket& b, std::string_view path, int count) {
         b.all.push_back(o);
         b.free.push_back(o);
     }
-    // Room for every instance to be free at once: returning them later never grows the list.
+    // Room for every instance to be free at once: returning them later never grows the list
+    // (nor the list of those handed back in one frame).
     b.free.reserve(b.all.size());
+    if (returning_.capacity() < static_cast<std::size_t>(instancesMade_))
+        returning_.reserve(static_cast<std::size_t>(instancesMade_));
     return true;
 }
 
@@ -261,7 +264,9 @@ int ObjectPool::CountFree(std::string_view path) const {
     return n;
 }
 
-bool ObjectPool::IsSpawned(const GameObject* object) const { return object && !object->IsDestroyed() && !object->pooled_; }
+bool ObjectPool::IsSpawned(const GameObject* object) const {
+    return object && !object->IsDestroyed() && !object->pooled_;
+}
 
 void ObjectPool::ApplyReturns() {
     for (const auto& h : returning_) {

@@ -59,9 +59,7 @@ public:
 private:
     bool Claim(std::size_t slot, Object* service);
     void Release(std::size_t slot, const Object* service);
-    Object* At(std::size_t slot) const {
-        return slot < slots_.size() ? Object::Find(slots_[slot]) : nullptr;
-    }
+    Object* At(std::size_t slot) const { return slot < slots_.size() ? Object::Find(slots_[slot]) : nullptr; }
 
     std::vector<ObjectId> slots_;
 };

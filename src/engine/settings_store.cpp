@@ -30,16 +30,20 @@ public:
     void CopyString(std::string_view key, std::string& out, std::string_view defaultValue) const override {
         auto it = values_.find(key);
         const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
-        if (v) out.assign(*v);
-        else out.assign(defaultValue);
+        if (v)
+            out.assign(*v);
+        else
+            out.assign(defaultValue);
     }
     void SetInt(std::string_view key, int value) override { Slot(key) = value; }
     void SetFloat(std::string_view key, float value) override { Slot(key) = value; }
     void SetString(std::string_view key, std::string_view value) override {
         Value& slot = Slot(key);
         // A string rewritten in place keeps its capacity.
-        if (std::string* text = std::get_if<std::string>(&slot)) text->assign(value);
-        else slot = std::string(value);
+        if (std::string* text = std::get_if<std::string>(&slot))
+            text->assign(value);
+        else
+            slot = std::string(value);
     }
     bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
     void DeleteKey(std::string_view key) override {

@@ -8,7 +8,9 @@
 
 #include <memory>
 #include <string>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,6 +30,12 @@ public:
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
+    // Several ints written as one change: after a crash or a kill either all of them are stored or
+    // none (a purchase takes the gold and grants the item together). A store that writes each
+    // value at once on its own may write them one by one.
+    virtual void SetInts(std::span<const std::pair<std::string, int>> values) {
+        for (const auto& [key, value] : values) SetInt(key, value);
+    }
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
@@ -47,7 +55,9 @@ public:
     static SettingsStore& Store();
 
     static int GetInt(std::string_view key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
-    static float GetFloat(std::string_view key, float defaultValue = 0.0f) { return Store().GetFloat(key, defaultValue); }
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f) {
+        return Store().GetFloat(key, defaultValue);
+    }
     static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
         return Store().GetString(key, defaultValue);
     }
@@ -57,6 +67,7 @@ public:
     static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
     static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
     static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+    static void SetInts(std::span<const std::pair<std::string, int>> values) { Store().SetInts(values); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 };

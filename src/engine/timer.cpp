@@ -10,8 +10,7 @@ void TimerHandle::Cancel() {
 }
 bool TimerHandle::IsActive() const { return timers_ && timers_->IsActive(id_); }
 
-TimerHandle Timers::Add(float seconds, std::function<void()> callback, Object* owner, TimerClock clock,
-                        bool repeat) {
+TimerHandle Timers::Add(float seconds, std::function<void()> callback, Object* owner, TimerClock clock, bool repeat) {
     Entry e;
     e.id = nextId_++;
     e.alive = true;
@@ -49,7 +48,8 @@ bool Timers::IsActive(std::uint32_t id) const {
 }
 
 std::size_t Timers::Count() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive; }));
 }
 
 void Timers::Tick(double gameTime, double realTime) {

@@ -17,8 +17,14 @@ float Evaluate(Ease ease, float t) {
     auto outBounce = [](float x) {
         constexpr float n1 = 7.5625f, d1 = 2.75f;
         if (x < 1 / d1) return n1 * x * x;
-        if (x < 2 / d1) { x -= 1.5f / d1; return n1 * x * x + 0.75f; }
-        if (x < 2.5f / d1) { x -= 2.25f / d1; return n1 * x * x + 0.9375f; }
+        if (x < 2 / d1) {
+            x -= 1.5f / d1;
+            return n1 * x * x + 0.75f;
+        }
+        if (x < 2.5f / d1) {
+            x -= 2.25f / d1;
+            return n1 * x * x + 0.9375f;
+        }
         x -= 2.625f / d1;
         return n1 * x * x + 0.984375f;
     };
@@ -288,7 +294,10 @@ TweenHandle Vec3Tween(Transform& target, Vec3 to, float duration, Vec3 (Transfor
     Transform* tr = &target;
     return Manager()
         .Create(
-            duration, {}, {to.x, to.y, to.z, 0}, 3, [tr, set](const TweenValue& v) { (tr->*set)({v[0], v[1], v[2]}); },
+            duration, {}, {to.x, to.y, to.z, 0}, 3,
+            [tr, set](const TweenValue& v) {
+                (tr->*set)({v[0], v[1], v[2]});
+            },
             [tr, get] {
                 Vec3 p = (tr->*get)();
                 return TweenValue{p.x, p.y, p.z, 0};
@@ -302,8 +311,10 @@ TweenHandle AngleTween(Transform& target, float to, float duration, bool local) 
                         .Create(
                             duration, {}, {to}, 1,
                             [tr, local](const TweenValue& v) {
-                                if (local) tr->SetLocalZAngle(v[0]);
-                                else tr->SetZAngle(v[0]);
+                                if (local)
+                                    tr->SetLocalZAngle(v[0]);
+                                else
+                                    tr->SetZAngle(v[0]);
                             },
                             [tr, local] { return TweenValue{local ? tr->LocalZAngle() : tr->ZAngle()}; })
                         .SetTarget(target.gameObject());
@@ -312,8 +323,8 @@ TweenHandle AngleTween(Transform& target, float to, float duration, bool local) 
 }  // namespace
 
 TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter) {
-    return Manager().Create(duration, {from}, {to}, 1,
-                            [setter = std::move(setter)](const TweenValue& v) { setter(v[0]); }, nullptr);
+    return Manager().Create(
+        duration, {from}, {to}, 1, [setter = std::move(setter)](const TweenValue& v) { setter(v[0]); }, nullptr);
 }
 TweenHandle Scale(Transform& target, Vec3 to, float duration) {
     return Vec3Tween(target, to, duration, &Transform::localScale, &Transform::SetLocalScale);

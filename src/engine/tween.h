@@ -23,16 +23,36 @@ class Transform;
 
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 // Eased progress for t in [0, 1]; 0 maps to 0 and 1 to 1 for every ease.
@@ -91,7 +111,7 @@ struct Tween {
     bool started = false;  // start value captured (after the delay)
     bool autoKill = true;
     bool ignoreTimeScale = false;
-    bool captureFrom = false;  // the start is the target's value when the tween starts
+    bool captureFrom = false;    // the start is the target's value when the tween starts
     bool shortestAngle = false;  // first channel is an angle turned the short way round
     int dims = 1;
     int loops = 1;
@@ -143,12 +163,12 @@ TweenHandle LocalRotateZ(Transform& target, float toDegrees, float duration);
 // Alpha or fill of anything that has one: the getter is read when the tween starts.
 TweenHandle Float(GameObject* target, std::function<float()> getter, std::function<void(float)> setter, float to,
                   float duration);
-inline TweenHandle Fade(GameObject* target, std::function<float()> getter, std::function<void(float)> setter,
-                        float to, float duration) {
+inline TweenHandle Fade(GameObject* target, std::function<float()> getter, std::function<void(float)> setter, float to,
+                        float duration) {
     return Float(target, std::move(getter), std::move(setter), to, duration);
 }
-inline TweenHandle Fill(GameObject* target, std::function<float()> getter, std::function<void(float)> setter,
-                        float to, float duration) {
+inline TweenHandle Fill(GameObject* target, std::function<float()> getter, std::function<void(float)> setter, float to,
+                        float duration) {
     return Float(target, std::move(getter), std::move(setter), to, duration);
 }
 // Kills the tweens bound to the object.

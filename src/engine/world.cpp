@@ -147,8 +147,7 @@ void World::ApplyDestructions() {
         for (GameObject* o : objects) DestroyNow(o);
         objects.clear();
     }
-    if (any)
-        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    if (any) objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
 }
 
 void World::Register(Component* c) {

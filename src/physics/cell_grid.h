@@ -150,8 +150,7 @@ public:
         for (size_t i = n; i-- > 0;) {
             const uint32_t tag = cellOf[i];
             if (tag == kNoCell) continue;
-            out[--start[tag & kCellMask]] =
-                static_cast<uint32_t>(i) | ((tag >> kCellBits) << kSlotBits);
+            out[--start[tag & kCellMask]] = static_cast<uint32_t>(i) | ((tag >> kCellBits) << kSlotBits);
         }
     }
 
@@ -204,8 +203,8 @@ public:
 
     size_t Count() const { return count_; }
     float Cell() const { return layout_.cell; }
-    float MaxBound() const { return maxBound_; }   // reach a search must add
-    uint32_t Layers() const { return layers_; }    // bit per layer present
+    float MaxBound() const { return maxBound_; }  // reach a search must add
+    uint32_t Layers() const { return layers_; }   // bit per layer present
     int Width() const { return layout_.w; }
     int Height() const { return layout_.h; }
     // A box holding every centre in the grid (the layout, grown by any clamped centre).

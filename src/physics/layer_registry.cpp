@@ -71,9 +71,7 @@ void LayerRegistry::SetCollision(int a, int b, bool touch) {
     }
 }
 
-bool LayerRegistry::Collides(int a, int b) const {
-    return InRange(a) && InRange(b) && (matrix_[a] & (1u << b)) != 0;
-}
+bool LayerRegistry::Collides(int a, int b) const { return InRange(a) && InRange(b) && (matrix_[a] & (1u << b)) != 0; }
 
 LayerMask LayerRegistry::CollisionMask(int layer) const {
     return InRange(layer) ? LayerMask{matrix_[layer]} : LayerMask::None();

@@ -138,7 +138,7 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& in) {
         contactCount_.push_back(0);
         world_.push_back({});
     }
-    generation_[slot] += 1;   // odd: alive
+    generation_[slot] += 1;  // odd: alive
     if (generation_[slot] == 0) generation_[slot] = 1;
     flags_[slot] = static_cast<uint8_t>((flags_[slot] & kFresh) | kRotationDirty | (d.enabled ? kEnabled : 0) |
                                         (d.trigger ? kTrigger : 0));
@@ -164,8 +164,8 @@ void PhysicsWorld::Destroy(ColliderId id) {
     const uint32_t slot = SlotOf(id, "Destroy");
     if (slot == kNoSlot) return;
     EndContactsOf(slot);
-    generation_[slot] += 1;   // even: free; every id handed out for this slot is now stale
-    flags_[slot] &= kFresh;   // not enabled; stays listed once in fresh_ until the next step
+    generation_[slot] += 1;  // even: free; every id handed out for this slot is now stale
+    flags_[slot] &= kFresh;  // not enabled; stays listed once in fresh_ until the next step
     user_[slot] = nullptr;
     userData_[slot] = 0;
     --liveCount_;
@@ -571,7 +571,8 @@ void PhysicsWorld::PlaceAndCount() {
             ++counts[c];
             fineBound = std::max(fineBound, r);
             fineLayers |= 1u << layer;
-            if ((searcherLayers >> layer) & 1u) [[unlikely]] *--noted = static_cast<uint32_t>(count);
+            if ((searcherLayers >> layer) & 1u) [[unlikely]]
+                *--noted = static_cast<uint32_t>(count);
         } else {
             cellOf[count] = detail::kNoCell;
             *--noted = static_cast<uint32_t>(count);
@@ -614,7 +615,8 @@ void PhysicsWorld::PlaceAndCount() {
         fineBound = std::max(fineBound, r);
         const uint32_t layer = tag >> detail::kCellBits;
         fineLayers |= 1u << layer;
-        if ((searcherLayers >> layer) & 1u) [[unlikely]] *--noted = static_cast<uint32_t>(count);
+        if ((searcherLayers >> layer) & 1u) [[unlikely]]
+            *--noted = static_cast<uint32_t>(count);
         ++count;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
@@ -623,7 +625,7 @@ void PhysicsWorld::PlaceAndCount() {
     }
     for (size_t k = 0; k < deferredCount; ++k) {
         const uint32_t slot = deferred[k];
-        if ((flags[slot] & kComplex) == 0) {   // a plain circle too big for the fine cells
+        if ((flags[slot] & kComplex) == 0) {  // a plain circle too big for the fine cells
             admit(posX[slot], posY[slot], baseRadius[slot], packed[slot]);
             continue;
         }
@@ -785,7 +787,7 @@ void PhysicsWorld::PublishEvents() {
     size_t i = 0, j = 0;
     while (i < oldCount || j < newCount) {
         if (ended && i < oldCount && ended[i]) {
-            ++i;   // ended since the last step: its exit is out already, and a pair found again enters anew
+            ++i;  // ended since the last step: its exit is out already, and a pair found again enters anew
         } else if (j == newCount || (i < oldCount && contacts_[i] < pairs_[j])) {
             const auto lo = static_cast<uint32_t>(contacts_[i] >> 32);
             const auto hi = static_cast<uint32_t>(contacts_[i]);
@@ -972,7 +974,8 @@ std::optional<ColliderId> PhysicsWorld::OverlapCircle(Vec2 point, float radius, 
 
 int PhysicsWorld::OverlapCircleAll(Vec2 point, float radius, LayerMask mask, std::span<ColliderId> out) const {
     if (!Sane(point) || !Sane(radius) || radius < 0.0f) {
-        ReportBadInput("physics: OverlapCircleAll with a non-finite point or radius, or a negative radius; nothing found");
+        ReportBadInput(
+            "physics: OverlapCircleAll with a non-finite point or radius, or a negative radius; nothing found");
         return 0;
     }
     int total = 0;
@@ -982,7 +985,7 @@ int PhysicsWorld::OverlapCircleAll(Vec2 point, float radius, LayerMask mask, std
         if (out.empty()) return;
         if (stored == out.size()) {
             if (slot >= out[stored - 1].index) return;
-            --stored;   // the highest slot makes room
+            --stored;  // the highest slot makes room
         }
         size_t pos = stored;
         while (pos > 0 && out[pos - 1].index > slot) {
@@ -998,7 +1001,8 @@ int PhysicsWorld::OverlapCircleAll(Vec2 point, float radius, LayerMask mask, std
 void PhysicsWorld::OverlapCircleAll(Vec2 point, float radius, LayerMask mask, std::vector<ColliderId>& out) const {
     out.clear();
     if (!Sane(point) || !Sane(radius) || radius < 0.0f) {
-        ReportBadInput("physics: OverlapCircleAll with a non-finite point or radius, or a negative radius; nothing found");
+        ReportBadInput(
+            "physics: OverlapCircleAll with a non-finite point or radius, or a negative radius; nothing found");
         return;
     }
     VisitOverlaps(point, radius, mask, [&](uint32_t slot) { out.push_back({slot, generation_[slot]}); });

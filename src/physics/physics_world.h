@@ -120,17 +120,17 @@ public:
     float CellSize() const { return fine_.Cell(); }
     // How the last step's grid came out, for tuning and benchmarks.
     struct GridStats {
-        float cellSize = 0.0f;        // fine grid
+        float cellSize = 0.0f;  // fine grid
         int width = 0, height = 0;
-        size_t fine = 0;              // colliders in the fine grid
+        size_t fine = 0;  // colliders in the fine grid
         float coarseCellSize = 0.0f;
-        size_t coarse = 0;            // bigger shapes in the coarse grid
-        size_t huge = 0;              // shapes too big for either grid, tested one by one
+        size_t coarse = 0;  // bigger shapes in the coarse grid
+        size_t huge = 0;    // shapes too big for either grid, tested one by one
         size_t contacts = 0;
     };
     GridStats LastGrid() const {
-        return {fine_.Cell(), fine_.Width(), fine_.Height(), fine_.Count(), coarse_.Cell(), coarse_.Count(),
-                huge_.size(), contacts_.size() - endedContacts_};
+        return {fine_.Cell(),   fine_.Width(),   fine_.Height(), fine_.Count(),
+                coarse_.Cell(), coarse_.Count(), huge_.size(),   contacts_.size() - endedContacts_};
     }
 
     void Step();
@@ -157,11 +157,11 @@ private:
     using GridEntry = detail::GridEntry;
 
     // Per-slot flags.
-    static constexpr uint8_t kEnabled = 1u << 0;         // cleared on Destroy too
+    static constexpr uint8_t kEnabled = 1u << 0;  // cleared on Destroy too
     static constexpr uint8_t kTrigger = 1u << 1;
-    static constexpr uint8_t kFresh = 1u << 2;           // changed since the last step: queries test it directly
+    static constexpr uint8_t kFresh = 1u << 2;  // changed since the last step: queries test it directly
     static constexpr uint8_t kRotationDirty = 1u << 3;
-    static constexpr uint8_t kComplex = 1u << 4;         // a box or an offset: needs the full placement each step
+    static constexpr uint8_t kComplex = 1u << 4;  // a box or an offset: needs the full placement each step
     static constexpr uint32_t kMaxColliders = detail::kSlotMask;
 
     WorldShape CurrentShape(uint32_t slot) const;
@@ -175,7 +175,7 @@ private:
 
     void ReportBadWrite(ColliderId id, std::string_view what) const;
     void ReportBadInput(std::string_view message) const;
-    uint32_t SlotOf(ColliderId id, std::string_view what) const;   // UINT32_MAX when stale
+    uint32_t SlotOf(ColliderId id, std::string_view what) const;  // UINT32_MAX when stale
     void RefreshSize(uint32_t slot);
     void MarkFresh(uint32_t slot);
     void EndContactsOf(uint32_t slot);
@@ -197,36 +197,36 @@ private:
     LayerRegistry layers_;
 
     // Colliders, one slot each (structure of arrays).
-    std::vector<uint32_t> generation_;   // odd while alive
+    std::vector<uint32_t> generation_;  // odd while alive
     std::vector<uint8_t> flags_;
     std::vector<uint8_t> shape_;
     std::vector<uint8_t> layer_;
-    std::vector<uint32_t> packed_;       // slot, layer, trigger and box bits as a grid entry wants them
+    std::vector<uint32_t> packed_;  // slot, layer, trigger and box bits as a grid entry wants them
     std::vector<float> posX_, posY_, rotation_, cos_, sin_;
     std::vector<Vec2> scale_, offset_, halfExtents_;
     std::vector<float> radius_;
-    std::vector<float> baseRadius_;      // circle radius times the larger |scale|
+    std::vector<float> baseRadius_;  // circle radius times the larger |scale|
     std::vector<void*> user_;
     std::vector<uint64_t> userData_;
     std::vector<uint32_t> contactCount_;
-    std::vector<WorldShape> world_;      // placement at the last step (boxes, offsets, big shapes)
+    std::vector<WorldShape> world_;  // placement at the last step (boxes, offsets, big shapes)
     std::vector<uint32_t> freeSlots_;
-    std::vector<uint32_t> fresh_;        // slots marked kFresh since the last step
+    std::vector<uint32_t> fresh_;  // slots marked kFresh since the last step
     size_t liveCount_ = 0;
 
     // Step scratch, reused from step to step.
-    std::vector<GridEntry> active_;      // enabled colliders in slot order
-    std::vector<uint32_t> activeCell_;   // cell tag (cell | layer) of each active entry, or kNoCell
-    std::vector<GridEntry> medium_;      // colliders for the coarse grid, in slot order
+    std::vector<GridEntry> active_;     // enabled colliders in slot order
+    std::vector<uint32_t> activeCell_;  // cell tag (cell | layer) of each active entry, or kNoCell
+    std::vector<GridEntry> medium_;     // colliders for the coarse grid, in slot order
     std::vector<uint32_t> mediumCell_;
-    std::vector<uint32_t> slotTag_;      // step scratch: cell tag (or what else) of every slot
-    std::vector<uint32_t> scratch_;      // step scratch: deferred slots and noted entries
-    std::vector<uint32_t> searchers_;    // indices into active_ of fine colliders that look around
-    std::vector<uint32_t> huge_;         // slots of shapes too big for either grid
-    std::vector<float> hugeBox_;         // their bounding boxes: minX, minY, maxX, maxY
+    std::vector<uint32_t> slotTag_;    // step scratch: cell tag (or what else) of every slot
+    std::vector<uint32_t> scratch_;    // step scratch: deferred slots and noted entries
+    std::vector<uint32_t> searchers_;  // indices into active_ of fine colliders that look around
+    std::vector<uint32_t> huge_;       // slots of shapes too big for either grid
+    std::vector<float> hugeBox_;       // their bounding boxes: minX, minY, maxX, maxY
     std::vector<float> sizeSample_;
-    std::vector<uint64_t> pairs_;        // this step's overlapping pairs (lo << 32 | hi), sorted
-    std::vector<uint64_t> contacts_;     // persistent contacts, sorted
+    std::vector<uint64_t> pairs_;     // this step's overlapping pairs (lo << 32 | hi), sorted
+    std::vector<uint64_t> contacts_;  // persistent contacts, sorted
     // Each slot's contacts, built at the first contact ended after a step: contactOf_ lists
     // indices into contacts_, slot s's from contactStart_[s] to contactStart_[s + 1].
     std::vector<uint32_t> contactStart_;
@@ -236,14 +236,14 @@ private:
     bool contactIndexBuilt_ = false;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> pendingEvents_;
-    uint32_t layerCount_[LayerRegistry::kMaxLayers] = {};   // enabled colliders per layer at the last step (sampled)
+    uint32_t layerCount_[LayerRegistry::kMaxLayers] = {};  // enabled colliders per layer at the last step (sampled)
     uint32_t touchMask_[LayerRegistry::kMaxLayers] = {};
     uint32_t searchMask_[LayerRegistry::kMaxLayers] = {};
     size_t activeCount_ = 0;
-    uint32_t searcherLayers_ = 0;        // layers whose fine colliders search this step
-    float fineBound_ = 0.0f;             // largest bounding radius counted into the fine grid
+    uint32_t searcherLayers_ = 0;  // layers whose fine colliders search this step
+    float fineBound_ = 0.0f;       // largest bounding radius counted into the fine grid
     uint32_t fineLayers_ = 0;
-    float minX_ = 0.0f, minY_ = 0.0f, maxX_ = 0.0f, maxY_ = 0.0f;   // extent of the active centres
+    float minX_ = 0.0f, minY_ = 0.0f, maxX_ = 0.0f, maxY_ = 0.0f;  // extent of the active centres
     float mediumMinX_ = 0.0f, mediumMinY_ = 0.0f, mediumMaxX_ = 0.0f, mediumMaxY_ = 0.0f, mediumBound_ = 0.0f;
 
     // Grids of the last step: fine cells for the common sizes, coarse cells for the bigger
@@ -253,8 +253,8 @@ private:
     // and counting take one pass; it is planned again when it stops fitting.
     detail::GridLayout nextLayout_;
     bool hasNextLayout_ = false;
-    size_t layoutPlannedFor_ = 0;        // live colliders when the layout was planned
-    float layoutPlannedCell_ = -1.0f;    // requested cell size then
+    size_t layoutPlannedFor_ = 0;      // live colliders when the layout was planned
+    float layoutPlannedCell_ = -1.0f;  // requested cell size then
     int stepsSincePlan_ = 0;
     detail::CellGrid fine_;
     detail::CellGrid coarse_;

@@ -16,10 +16,22 @@ void CosSinDegrees(float degrees, float& c, float& s) {
     const float sr = static_cast<float>(std::sin(rest));
     const float cr = static_cast<float>(std::cos(rest));
     switch (static_cast<int>(quarter) & 3) {
-        case 0: c = cr; s = sr; break;
-        case 1: c = -sr; s = cr; break;
-        case 2: c = -cr; s = -sr; break;
-        default: c = sr; s = -cr; break;
+        case 0:
+            c = cr;
+            s = sr;
+            break;
+        case 1:
+            c = -sr;
+            s = cr;
+            break;
+        case 2:
+            c = -cr;
+            s = -sr;
+            break;
+        default:
+            c = sr;
+            s = -cr;
+            break;
     }
 }
 
@@ -67,7 +79,7 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
     // Two oriented boxes: separating axes are the two boxes' own axes.
     const float dx = b.cx - a.cx;
     const float dy = b.cy - a.cy;
-    const float avx = -a.uy, avy = a.ux;   // a's local y axis
+    const float avx = -a.uy, avy = a.ux;  // a's local y axis
     const float bvx = -b.uy, bvy = b.ux;
     const float uu = std::fabs(a.ux * b.ux + a.uy * b.uy);
     const float uv = std::fabs(a.ux * bvx + a.uy * bvy);
@@ -92,7 +104,7 @@ bool RaycastCircle(float cx, float cy, float r, Vec2 o, Vec2 d, float maxDistanc
         return true;
     }
     const float b = mx * d.x + my * d.y;
-    if (b > 0.0f) return false;   // outside and heading away
+    if (b > 0.0f) return false;  // outside and heading away
     const float disc = b * b - c;
     if (disc < 0.0f) return false;
     float t = -b - std::sqrt(disc);
@@ -138,7 +150,7 @@ bool RaycastShape(const WorldShape& s, Vec2 origin, Vec2 dir, float maxDistance,
         if (t1 > tEnter) {
             tEnter = t1;
             axis = k;
-            side = ld[k] > 0.0f ? -1.0f : 1.0f;   // entering through the face that looks back at the ray
+            side = ld[k] > 0.0f ? -1.0f : 1.0f;  // entering through the face that looks back at the ray
         }
         tExit = std::min(tExit, t2);
         if (tEnter > tExit) return false;

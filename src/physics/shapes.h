@@ -10,10 +10,10 @@
 namespace physics {
 
 struct WorldShape {
-    float cx = 0.0f, cy = 0.0f;   // centre
-    float ux = 1.0f, uy = 0.0f;   // the box's local x axis in the world (cos a, sin a)
-    float hx = 0.0f, hy = 0.0f;   // box half extents, or hx = radius for a circle
-    float bound = 0.0f;           // radius of a circle around the centre holding the whole shape
+    float cx = 0.0f, cy = 0.0f;  // centre
+    float ux = 1.0f, uy = 0.0f;  // the box's local x axis in the world (cos a, sin a)
+    float hx = 0.0f, hy = 0.0f;  // box half extents, or hx = radius for a circle
+    float bound = 0.0f;          // radius of a circle around the centre holding the whole shape
     ShapeType type = ShapeType::Circle;
 };
 

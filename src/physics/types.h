@@ -51,8 +51,8 @@ enum class ShapeType : uint8_t { Circle = 0, Box = 1 };
 // `scale`. A circle's radius scales with the larger of |scale.x| and |scale.y|.
 struct ColliderDesc {
     ShapeType shape = ShapeType::Circle;
-    float radius = 0.5f;              // circles
-    Vec2 halfExtents{0.5f, 0.5f};     // boxes
+    float radius = 0.5f;           // circles
+    Vec2 halfExtents{0.5f, 0.5f};  // boxes
     Vec2 offset{};
     Vec2 position{};
     float rotation = 0.0f;
@@ -60,7 +60,7 @@ struct ColliderDesc {
     int layer = 0;
     bool trigger = false;
     bool enabled = true;
-    void* user = nullptr;             // free for the owner (the scene adapter keeps its component here)
+    void* user = nullptr;  // free for the owner (the scene adapter keeps its component here)
     uint64_t userData = 0;
 
     static ColliderDesc Circle(float r, Vec2 pos = {}, int layerIndex = 0) {
@@ -99,7 +99,7 @@ struct ContactEvent {
 
 struct RayHit {
     Vec2 point;
-    Vec2 normal;        // unit, pointing out of the surface that was hit
+    Vec2 normal;  // unit, pointing out of the surface that was hit
     float distance = 0.0f;
     ColliderId collider;
 };

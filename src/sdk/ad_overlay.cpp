@@ -99,8 +99,10 @@ Views views;
 
 void OnClose() {
     if (!views.fullView) return;
-    if (views.fullView->owner == FullScreenOwner::Mediation) Mediation::Get().CloseShownAd();
-    else AppOpenAds::CloseShownAd();
+    if (views.fullView->owner == FullScreenOwner::Mediation)
+        Mediation::Get().CloseShownAd();
+    else
+        AppOpenAds::CloseShownAd();
 }
 
 void OnClick() {

@@ -86,9 +86,12 @@ public:
                 Parameter& p = r.parameters.emplace_back();
                 p.name = in.Text();
                 const char tag = *in.at++;
-                if (tag == 's') p.value = std::string(in.Text());
-                else if (tag == 'i') p.value = in.Raw<std::int64_t>();
-                else p.value = in.Raw<double>();
+                if (tag == 's')
+                    p.value = std::string(in.Text());
+                else if (tag == 'i')
+                    p.value = in.Raw<std::int64_t>();
+                else
+                    p.value = in.Raw<double>();
             }
         }
         stale_ = false;
@@ -216,9 +219,12 @@ public:
                 first = false;
                 Text(p.name);
                 line_ += ':';
-                if (const auto* text = std::get_if<std::string_view>(&p.value)) Text(*text);
-                else if (const auto* integer = std::get_if<std::int64_t>(&p.value)) Dump(nlohmann::json(*integer));
-                else Dump(nlohmann::json(std::get<double>(p.value)));
+                if (const auto* text = std::get_if<std::string_view>(&p.value))
+                    Text(*text);
+                else if (const auto* integer = std::get_if<std::int64_t>(&p.value))
+                    Dump(nlohmann::json(*integer));
+                else
+                    Dump(nlohmann::json(std::get<double>(p.value)));
             }
             line_ += '}';
         }
@@ -442,7 +448,8 @@ std::string Attribution::GetDeviceId() {
         std::string why;
         std::string stored = platform::ReadBoundedFile(*path, 4096, why).value_or(std::string());
         stored = stored.substr(0, stored.find('\n'));
-        const bool wellFormed = stored.size() == 36 && stored.find_first_not_of("0123456789abcdef-") == std::string::npos;
+        const bool wellFormed = stored.size() == 36 &&
+                                stored.find_first_not_of("0123456789abcdef-") == std::string::npos;
         if (wellFormed) return S().deviceId = stored;
     }
     // The identifier is not part of any replayed sequence: the system's entropy makes it.

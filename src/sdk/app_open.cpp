@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "sdk/ad_overlay.h"
+#include "sdk/full_screen.h"
 #include "sdk/mediation.h"
 #include "sdk/runtime.h"
 #include "sdk/services_config.h"
@@ -30,6 +31,7 @@ void Finish() {
     std::shared_ptr<AppOpenAd> ad = std::move(S().showing);
     S().showing.reset();
     overlay::HideFullScreen();
+    if (ad) FullScreenAds::NoteClosed();
     if (ad) ad->OnAdFullScreenContentClosed.Invoke();
 }
 
@@ -38,8 +40,11 @@ void Finish() {
 void AppOpenAd::Show() {
     std::shared_ptr<AppOpenAd> self = shared_from_this();
     const bool busy = S().showing != nullptr || Mediation::Get().Showing().has_value();
-    if (shown_ || busy) {
-        const AdError error{shown_ ? 1 : 3, shown_ ? "the ad was already shown" : "another ad is on screen"};
+    const bool capped = !shown_ && !busy && FullScreenAds::IsCapped(AdKind::AppOpen);
+    if (shown_ || busy || capped) {
+        const AdError error = shown_ ? AdError{1, "the ad was already shown"}
+                              : busy ? AdError{3, "another ad is on screen"}
+                                     : AdError{kErrorFrequencyCapped, "frequency capped"};
         // The failure arrives as a notification, like every other answer of the SDK.
         detail::After(0, [self, error] { self->OnAdFullScreenContentFailed.Invoke(error); });
         return;
@@ -56,6 +61,7 @@ void AppOpenAd::Show() {
     view.info.networkName = c.networkName;
     view.closeAfter = c.appOpenCloseDelay;
     if (c.overlays) overlay::ShowFullScreen(view, overlay::FullScreenOwner::AppOpen);
+    FullScreenAds::NoteShown();
     const double r = c.revenueMax > c.revenueMin ? ServicesRng().Value() : 0.0;
     const double revenue = c.revenueMin + (c.revenueMax - c.revenueMin) * r;
     detail::After(0, [self, revenue] {
@@ -84,8 +90,8 @@ void AppOpenAds::Load(const std::string& adUnitId, const AdRequest&, ScreenOrien
         }
     }
     const ServicesConfig& c = Config();
-    const float latency =
-        c.loadLatencyMax > c.loadLatencyMin ? ServicesRng().Range(c.loadLatencyMin, c.loadLatencyMax) : c.loadLatencyMin;
+    const float latency = c.loadLatencyMax > c.loadLatencyMin ? ServicesRng().Range(c.loadLatencyMin, c.loadLatencyMax)
+                                                              : c.loadLatencyMin;
     detail::After(latency, [adUnitId, online, filled, done = std::move(done)] {
         if (!done) return;
         if (!filled) {
@@ -118,7 +124,10 @@ void AppOpenAds::QueueLoadOutcomes(std::vector<bool> outcomes) {
 const std::vector<std::string>& AppOpenAds::LoadRequests() { return S().requests; }
 
 void AppOpenAds::Reset() {
-    if (S().showing) overlay::HideFullScreen();
+    if (S().showing) {
+        overlay::HideFullScreen();
+        FullScreenAds::NoteClosed();
+    }
     S() = State{};
 }
 

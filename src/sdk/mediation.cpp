@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "sdk/ad_overlay.h"
+#include "sdk/full_screen.h"
 #include "sdk/runtime.h"
 
 namespace sdk {
@@ -109,8 +110,8 @@ void Mediation::LoadAd(AdKind kind, const std::string& adUnitId) {
     detail::After(DrawLatency(), [this, kind, adUnitId, key, online, filled] {
         loading_.erase(key);
         if (!filled) {
-            EventsOf(kind).OnAdLoadFailed.Invoke(
-                adUnitId, online ? ErrorInfo{kErrorNoFill, "no fill"} : ErrorInfo{kErrorNoNetwork, "no network"});
+            EventsOf(kind).OnAdLoadFailed.Invoke(adUnitId, online ? ErrorInfo{kErrorNoFill, "no fill"}
+                                                                  : ErrorInfo{kErrorNoNetwork, "no network"});
             return;
         }
         AdInfo info;
@@ -129,14 +130,17 @@ bool Mediation::IsAdReady(AdKind kind, const std::string& adUnitId) const {
     return loaded_.find(UnitOf(kind, adUnitId)) != loaded_.end();
 }
 
-void Mediation::ShowAd(AdKind kind, const std::string& adUnitId, const std::string& placement) {
+void Mediation::ShowAd(AdKind kind, const std::string& adUnitId, const std::string& placement, bool playerAsked) {
     AdUnitEvents& events = EventsOf(kind);
     auto it = loaded_.find(UnitOf(kind, adUnitId));
-    if (it == loaded_.end() || showing_) {
+    const bool capped = it != loaded_.end() && !showing_ && FullScreenAds::IsCapped(kind, playerAsked);
+    if (it == loaded_.end() || showing_ || capped) {
         AdInfo info;
         info.adUnitIdentifier = adUnitId;
         info.placement = placement;
+        // A capped ad stays loaded: the next show after the interval uses it.
         const ErrorInfo error = showing_ ? ErrorInfo{kErrorAdShowing, "another ad is on screen"}
+                                : capped ? ErrorInfo{kErrorFrequencyCapped, "frequency capped"}
                                          : ErrorInfo{kErrorNotReady, "no ad is loaded"};
         detail::After(0, [&events, adUnitId, error, info] { events.OnAdDisplayFailed.Invoke(adUnitId, error, info); });
         return;
@@ -151,6 +155,7 @@ void Mediation::ShowAd(AdKind kind, const std::string& adUnitId, const std::stri
     const ShownAd& shown = showing_.emplace(std::move(next));
     const std::uint64_t serial = ++showSerial_;
     if (c.overlays) overlay::ShowFullScreen(shown);
+    FullScreenAds::NoteShown();
     DisplayNotice& notice = FreeDisplayNotice();
     notice.serial = serial;
     notice.generation = detail::Generation();
@@ -159,8 +164,7 @@ void Mediation::ShowAd(AdKind kind, const std::string& adUnitId, const std::stri
     detail::After(0, [serial] { Get().DeliverDisplayNotice(serial); });
     if (c.autoFinish) {
         autoFinishToEnd_ = c.watchToEnd || kind == AdKind::Interstitial;
-        const float after =
-            autoFinishToEnd_ ? std::max(c.autoFinishSeconds, shown.closeAfter) : c.autoFinishSeconds;
+        const float after = autoFinishToEnd_ ? std::max(c.autoFinishSeconds, shown.closeAfter) : c.autoFinishSeconds;
         detail::After(after, [serial] { Get().AutoFinish(serial); });
     }
 }
@@ -197,8 +201,10 @@ void Mediation::DeliverDisplayNotice(std::uint64_t serial) {
 
 void Mediation::AutoFinish(std::uint64_t serial) {
     if (!showing_ || showSerial_ != serial) return;
-    if (autoFinishToEnd_) CloseShownAd();
-    else AbandonShownAd();
+    if (autoFinishToEnd_)
+        CloseShownAd();
+    else
+        AbandonShownAd();
 }
 
 float Mediation::CloseCountdown() const {
@@ -236,6 +242,7 @@ void Mediation::FinishShownAd(bool rewardEarned) {
     ShownAd shown = std::move(*showing_);
     showing_.reset();
     overlay::HideFullScreen();
+    FullScreenAds::NoteClosed();
     AdUnitEvents& events = EventsOf(shown.kind);
     if (rewardEarned) events.OnAdReceivedReward.Invoke(shown.info.adUnitIdentifier, shown.info);
     events.OnAdHidden.Invoke(shown.info.adUnitIdentifier, shown.info);
@@ -324,6 +331,7 @@ void Mediation::Reset() {
     configuration_ = {};
     loaded_.clear();
     loading_.clear();
+    if (showing_) FullScreenAds::NoteClosed();
     showing_.reset();
     for (auto& s : scripted_) s.clear();
     for (int& n : loadRequests_) n = 0;

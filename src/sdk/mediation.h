@@ -73,7 +73,7 @@ struct AdUnitEvents {
 struct ShownAd {
     AdKind kind = AdKind::Interstitial;
     AdInfo info;
-    double shownAt = 0;  // real seconds of the world clock
+    double shownAt = 0;    // real seconds of the world clock
     float closeAfter = 0;  // the close button works from then on (the reward's countdown)
 };
 
@@ -100,9 +100,10 @@ public:
     // Full-screen kinds (Interstitial, Rewarded, RewardedInterstitial).
     void LoadAd(AdKind kind, const std::string& adUnitId);
     bool IsAdReady(AdKind kind, const std::string& adUnitId) const;
-    // Shows the unit's loaded ad; a unit with nothing loaded (or while another ad is on screen)
-    // answers with "failed to display".
-    void ShowAd(AdKind kind, const std::string& adUnitId, const std::string& placement);
+    // Shows the unit's loaded ad; a unit with nothing loaded, a show while another ad is on
+    // screen or one the frequency cap refuses (full_screen.h) answers with "failed to display".
+    // `playerAsked`: the show stands in for a reward the player asked for, so it is never capped.
+    void ShowAd(AdKind kind, const std::string& adUnitId, const std::string& placement, bool playerAsked = false);
 
     // Banner and medium rectangle: created once, then loaded (and refreshed) by the SDK.
     void CreateBanner(const std::string& adUnitId, BannerPosition position);
@@ -184,9 +185,9 @@ private:
     // (and their texts' capacity) are reused, so an interstitial in the middle of a match
     // allocates nothing.
     struct DisplayNotice {
-        std::uint64_t serial = 0;  // the show it reports; 0 once delivered
+        std::uint64_t serial = 0;      // the show it reports; 0 once delivered
         std::uint64_t generation = 0;  // the services' generation it was made in
-        bool delivering = false;  // its notifications are running (a nested show must not take it)
+        bool delivering = false;       // its notifications are running (a nested show must not take it)
         AdKind kind = AdKind::Interstitial;
         AdInfo info;
     };
@@ -213,7 +214,7 @@ private:
     std::string mrecUnit_;
     bool bannerShowing_ = false;
     bool mrecShowing_ = false;
-    BannerLoad bannerLoads_[2];  // the banner's, then the medium rectangle's
+    BannerLoad bannerLoads_[2];      // the banner's, then the medium rectangle's
     std::uint32_t bannerViews_ = 0;  // creations of a banner or medium rectangle so far
 };
 

@@ -82,9 +82,12 @@ std::optional<std::map<std::string, std::string>> RemoteConfigService::ParseValu
     }
     std::map<std::string, std::string> values;
     for (auto it = json.begin(); it != json.end(); ++it) {
-        if (it->is_string()) values[it.key()] = it->get<std::string>();
-        else if (it->is_boolean()) values[it.key()] = it->get<bool>() ? "true" : "false";
-        else if (it->is_number_integer()) values[it.key()] = it->dump();
+        if (it->is_string())
+            values[it.key()] = it->get<std::string>();
+        else if (it->is_boolean())
+            values[it.key()] = it->get<bool>() ? "true" : "false";
+        else if (it->is_number_integer())
+            values[it.key()] = it->dump();
         else if (it->is_number()) {
             std::ostringstream s;
             s.imbue(std::locale::classic());
@@ -186,17 +189,15 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done 
     fetchTimes_.push_back(now);
 
     if (!Network::IsReachable()) {
-        detail::After(c.fetchLatency, [this, done = std::move(done)] {
-            FinishFetch(std::nullopt, "the device has no network", done);
-        });
+        detail::After(c.fetchLatency,
+                      [this, done = std::move(done)] { FinishFetch(std::nullopt, "the device has no network", done); });
         return;
     }
     const std::string source = c.remoteSource;
     if (source.empty()) {
         // Nothing is set on the service's console: the fetch succeeds with no values.
-        detail::After(c.fetchLatency, [this, done = std::move(done)] {
-            FinishFetch(std::map<std::string, std::string>{}, {}, done);
-        });
+        detail::After(c.fetchLatency,
+                      [this, done = std::move(done)] { FinishFetch(std::map<std::string, std::string>{}, {}, done); });
         return;
     }
     if (source.find("://") == std::string::npos) {
@@ -207,9 +208,8 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done 
             values = ParseValues(*text, problem);
             if (!values) problem = source + ": " + problem;
         }
-        detail::After(c.fetchLatency, [this, values, problem, done = std::move(done)] {
-            FinishFetch(values, problem, done);
-        });
+        detail::After(c.fetchLatency,
+                      [this, values, problem, done = std::move(done)] { FinishFetch(values, problem, done); });
         return;
     }
     if (!platform::IsAllowedRequestUrl(source)) {
@@ -225,7 +225,8 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done 
     Web().Get(source, limits, [this, source, done = std::move(done)](const platform::WebResponse& r) {
         fetching_ = false;
         if (!r.ok()) {
-            FinishFetch(std::nullopt, source + ": " + std::string(platform::ToString(r.status)) + " (" + r.error + ")", done);
+            FinishFetch(std::nullopt, source + ": " + std::string(platform::ToString(r.status)) + " (" + r.error + ")",
+                        done);
             return;
         }
         std::string problem;
@@ -291,9 +292,7 @@ ConfigValue RemoteConfigService::GetValue(const std::string& key) const {
     return {};
 }
 
-void RemoteConfigService::Reset() {
-    *this = RemoteConfigService();
-}
+void RemoteConfigService::Reset() { *this = RemoteConfigService(); }
 
 namespace {
 // Joined at exit too: a check still running then must not end the program with an error.

@@ -1,5 +1,7 @@
 #include "sdk/analytics_sdk.h"
 #include "sdk/app_open.h"
+#include "sdk/full_screen.h"
+#include "sdk/local_notifications.h"
 #include "sdk/mediation.h"
 #include "sdk/remote_config.h"
 #include "sdk/runtime.h"
@@ -12,9 +14,11 @@ void ResetServices(const ServicesConfig& config) {
     detail::BumpGeneration();
     Mediation::Get().Reset();
     AppOpenAds::Reset();
+    FullScreenAds::Reset();
     AnalyticsSdk::Reset();
     Attribution::Reset();
     RemoteConfigService::Get().Reset();
+    LocalNotifications::Reset();
     Configure(config);
 }
 

@@ -1,5 +1,7 @@
 #include "sdk/services_config.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -79,9 +81,12 @@ struct FillKey {
     AdKind kind;
 };
 constexpr FillKey kFillKeys[] = {
-    {"interstitial", AdKind::Interstitial}, {"rewarded", AdKind::Rewarded},
-    {"rewarded_interstitial", AdKind::RewardedInterstitial}, {"banner", AdKind::Banner},
-    {"mrec", AdKind::MRec}, {"app_open", AdKind::AppOpen},
+    {"interstitial", AdKind::Interstitial},
+    {"rewarded", AdKind::Rewarded},
+    {"rewarded_interstitial", AdKind::RewardedInterstitial},
+    {"banner", AdKind::Banner},
+    {"mrec", AdKind::MRec},
+    {"app_open", AdKind::AppOpen},
 };
 
 }  // namespace
@@ -102,8 +107,8 @@ bool ServicesConfig::Apply(std::string_view key, std::string_view value, std::st
     key = Trim(key);
     value = Trim(value);
     const auto bad = [&](std::string_view expected) {
-        error = "the setting " + std::string(key) + " wants " + std::string(expected) + ", not '" +
-                std::string(value) + "'";
+        error = "the setting " + std::string(key) + " wants " + std::string(expected) + ", not '" + std::string(value) +
+                "'";
         return false;
     };
     if (key == "seed") {
@@ -148,11 +153,16 @@ bool ServicesConfig::Apply(std::string_view key, std::string_view value, std::st
         key == "overlays") {
         bool v = false;
         if (!ParseBool(value, v)) return bad("true or false");
-        if (key == "no_network") noNetwork = v;
-        else if (key == "services_available") servicesAvailable = v;
-        else if (key == "auto_finish") autoFinish = v;
-        else if (key == "watch_to_end") watchToEnd = v;
-        else overlays = v;
+        if (key == "no_network")
+            noNetwork = v;
+        else if (key == "services_available")
+            servicesAvailable = v;
+        else if (key == "auto_finish")
+            autoFinish = v;
+        else if (key == "watch_to_end")
+            watchToEnd = v;
+        else
+            overlays = v;
         return true;
     }
     struct SecondsKey {
@@ -160,9 +170,13 @@ bool ServicesConfig::Apply(std::string_view key, std::string_view value, std::st
         float* field;
     };
     const SecondsKey secondsKeys[] = {
-        {"init_latency", &initLatency}, {"fetch_latency", &fetchLatency},
-        {"auto_finish_seconds", &autoFinishSeconds}, {"rewarded_seconds", &rewardedSeconds},
-        {"interstitial_close_delay", &interstitialCloseDelay}, {"app_open_close_delay", &appOpenCloseDelay},
+        {"init_latency", &initLatency},
+        {"fetch_latency", &fetchLatency},
+        {"auto_finish_seconds", &autoFinishSeconds},
+        {"rewarded_seconds", &rewardedSeconds},
+        {"interstitial_close_delay", &interstitialCloseDelay},
+        {"app_open_close_delay", &appOpenCloseDelay},
+        {"frequency_cap", &frequencyCapSeconds},
     };
     for (const SecondsKey& s : secondsKeys) {
         if (key != s.name) continue;
@@ -181,6 +195,33 @@ bool ServicesConfig::Apply(std::string_view key, std::string_view value, std::st
     }
     if (key == "remote_ca") {
         remoteCaFile = std::string(value);
+        return true;
+    }
+    if (key == "promo_host") {
+        // A host name or address with an optional port: nothing that could bend the URL.
+        const bool ok = value.size() <= 253 && std::all_of(value.begin(), value.end(), [](char c) {
+                            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':';
+                        });
+        if (!ok) return bad("a host name with an optional :port");
+        promoHost = std::string(value);
+        return true;
+    }
+    if (key == "promo_timeout") {
+        double v = 0;
+        if (!ParseDouble(value, v) || v < 0.1 || v > 120) return bad("seconds from 0.1 to 120");
+        promoTimeoutSeconds = static_cast<float>(v);
+        return true;
+    }
+    if (key == "promo_ca") {
+        promoCaFile = std::string(value);
+        return true;
+    }
+    if (key == "promo_campaign") {
+        const bool ok = !value.empty() && value.size() <= 64 && std::all_of(value.begin(), value.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+        });
+        if (!ok) return bad("letters, digits, '.', '_' or '-'");
+        promoCampaign = std::string(value);
         return true;
     }
     if (key == "country" || key == "network") {
@@ -215,10 +256,14 @@ bool ServicesConfig::LoadJsonFile(const std::filesystem::path& file, std::string
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
         std::string value;
-        if (it->is_string()) value = it->get<std::string>();
-        else if (it->is_boolean()) value = it->get<bool>() ? "true" : "false";
-        else if (it->is_number_unsigned()) value = std::to_string(it->get<std::uint64_t>());
-        else if (it->is_number()) value = std::to_string(it->get<double>());
+        if (it->is_string())
+            value = it->get<std::string>();
+        else if (it->is_boolean())
+            value = it->get<bool>() ? "true" : "false";
+        else if (it->is_number_unsigned())
+            value = std::to_string(it->get<std::uint64_t>());
+        else if (it->is_number())
+            value = std::to_string(it->get<double>());
         else {
             engine::Log::Warning("service settings: '" + it.key() + "' is neither a number, a switch nor a text");
             continue;

@@ -13,11 +13,15 @@
 //   fill=0.5 (every kind)   latency=0.5..1.5 (seconds, or one number)
 //   no_network=true         revenue=0.001..0.02 (per impression)
 //   remote=FILE.json | remote=https://host/path   remote_ca=FILE.pem
+//   promo_host=HOST[:PORT] (the cross-promotion server; none by default)   promo_ca=FILE.pem
+//   promo_campaign=NAME (the campaign package id sent to it and put on store links)
+//   promo_timeout=SECONDS (a request's whole time, 20 by default)
 //   services_available=false   init_latency=0.3   fetch_latency=0.4
 //   auto_finish=true (ads close by themselves)   auto_finish_seconds=2
 //   watch_to_end=false (auto-finished rewarded videos are closed early)
 //   rewarded_seconds=15   interstitial_close_delay=3   app_open_close_delay=2
 //   country=US   network=SimNet   fetch_throttle=5 (fetches per hour)   overlays=false
+//   frequency_cap=30 (seconds between two full-screen ads, whichever placement asks; 0: none)
 
 #include <array>
 #include <cstdint>
@@ -48,6 +52,12 @@ struct ServicesConfig {
     // file). https://...: fetched from that address.
     std::string remoteSource;
     std::string remoteCaFile;
+    // The cross-promotion server's host (and port); empty: no server, the panel shows only what
+    // an earlier run cached. Its answers are fetched over https from /api/cross_promotion.
+    std::string promoHost;
+    std::string promoCaFile;
+    std::string promoCampaign = "default_wriggle";
+    float promoTimeoutSeconds = 20;
     int fetchThrottlePerHour = 5;
     bool servicesAvailable = true;
     bool autoFinish = false;
@@ -56,6 +66,10 @@ struct ServicesConfig {
     float rewardedSeconds = 15;
     float interstitialCloseDelay = 3;
     float appOpenCloseDelay = 2;
+    // The publisher's frequency cap: no interstitial, rewarded interstitial or app-open ad within
+    // this many real seconds of the last full-screen ad closing (full_screen.h). A rewarded video
+    // the player asked for is never capped.
+    float frequencyCapSeconds = 30;
     std::string countryCode = "US";
     std::string networkName = "SimNet";
     // Draw the shown ads as overlays in the window.

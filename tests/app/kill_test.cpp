@@ -106,8 +106,8 @@ TEST(GameKill, FiftyKillsDuringPlayAndBackupsLeaveASoundStoreWhoseGoldNeverGoesB
         std::ofstream(script, std::ios::trunc) << EarningScript(gold);
         CreationWatch watch(data, backupTemp.filename().string());
         ASSERT_TRUE(watch.Ok());
-        GameProcess game({"--headless", "--seed", std::to_string(kill), "--data-dir", data.string(), "--script",
-                          script.string()});
+        GameProcess game(
+            {"--headless", "--seed", std::to_string(kill), "--data-dir", data.string(), "--script", script.string()});
         ASSERT_TRUE(game.Started());
         if (kill % 2 == 1) {
             // Aimed at a backup: the one at the start, or one at a match end (the sanitizer

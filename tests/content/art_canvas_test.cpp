@@ -92,7 +92,8 @@ TEST(ArtCanvas, TransformMovesTurnsAndScalesShapes) {
     b.Scale(2.0f);
     b.FillEllipse({0, 0}, {2.5f, 6.0f}, palette::kWhite);
     int worst = 0;
-    for (std::size_t i = 3; i < direct.rgba.size(); i += 4) worst = std::max(worst, std::abs(direct.rgba[i] - moved.rgba[i]));
+    for (std::size_t i = 3; i < direct.rgba.size(); i += 4)
+        worst = std::max(worst, std::abs(direct.rgba[i] - moved.rgba[i]));
     EXPECT_LE(worst, 3);
     b.Save();
     b.Translate(100, 100);

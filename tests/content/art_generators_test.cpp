@@ -69,9 +69,9 @@ void ExpectTilesAlongY(const engine::Image& img, const std::string& what) {
 }
 
 TEST(ArtGenerators, SameKeySameBytes) {
-    for (const char* key : {"head:7:96", "body:11:128:48", "segment:24:64", "face:233:64", "mask:bandit:96", "pet:slime:64",
-                            "food:1:3:48", "chest:open:96", "obstacle:1:96", "obstacle:4:96", "background:stars:128",
-                            "button:orange:200:80", "icon:settings:64"}) {
+    for (const char* key : {"head:7:96", "body:11:128:48", "segment:24:64", "face:233:64", "mask:bandit:96",
+                            "pet:slime:64", "food:1:3:48", "chest:open:96", "obstacle:1:96", "obstacle:4:96",
+                            "background:stars:128", "button:orange:200:80", "icon:settings:64"}) {
         const engine::Image a = MakeArt(key);
         const engine::Image b = MakeArt(key);
         EXPECT_FALSE(a.Empty()) << key;
@@ -97,14 +97,16 @@ TEST(ArtGenerators, EveryWardrobeItemIsItsOwnPicture) {
     for (int m = 0; m < kMaskCount; ++m) others.insert(Fingerprint(Mask(static_cast<MaskKind>(m), 64)));
     for (int p = 0; p < kPetCount; ++p) others.insert(Fingerprint(Pet(static_cast<PetKind>(p), 64)));
     for (int set = 0; set < kFoodSetCount; ++set) {
-        for (int piece = 0; piece < kFoodPiecesPerSet; ++piece) others.insert(Fingerprint(Food(static_cast<FoodSet>(set), piece, 32)));
+        for (int piece = 0; piece < kFoodPiecesPerSet; ++piece)
+            others.insert(Fingerprint(Food(static_cast<FoodSet>(set), piece, 32)));
     }
     EXPECT_EQ(others.size(), static_cast<std::size_t>(kMaskCount + kPetCount + kFoodSetCount * kFoodPiecesPerSet));
 }
 
 TEST(ArtGenerators, BodyStripsAndBackgroundsTileWithoutSeams) {
     for (int s = 0; s < kSkinCount; ++s) {
-        ExpectTilesAlongX(WormBodyStrip(s, 128, 48), "skin " + std::to_string(s) + " (" + std::string(SkinAt(s).name) + ")");
+        ExpectTilesAlongX(WormBodyStrip(s, 128, 48),
+                          "skin " + std::to_string(s) + " (" + std::string(SkinAt(s).name) + ")");
     }
     for (int b = 0; b < kBackgroundCount; ++b) {
         const engine::Image tile = BackgroundTile(static_cast<BackgroundStyle>(b), 128);
@@ -163,8 +165,8 @@ TEST(ArtGenerators, OddInputsLogAndGiveSaneDefaults) {
         EXPECT_EQ(OpaquePixels(img, 1), 0) << bad;
         EXPECT_EQ(log.Count(engine::LogLevel::Warning, std::string("'") + bad + "'"), 1) << bad;
     }
-    for (const char* good : {"mask:3:64", "pet:cat:64", "chest:1:64", "panel:teal:200:100:16", "progress_fill:100:20:red",
-                             "iconbutton:blue:home:80", "face:0:32"}) {
+    for (const char* good : {"mask:3:64", "pet:cat:64", "chest:1:64", "panel:teal:200:100:16",
+                             "progress_fill:100:20:red", "iconbutton:blue:home:80", "face:0:32"}) {
         EXPECT_TRUE(IsArtKey(good)) << good;
     }
 }
@@ -230,7 +232,10 @@ TEST(ArtContactSheet, EveryStandardPictureDrawsAndSheetsAreWritten) {
         {"skins", {"head:", "segment:", "body:"}, 136, 20},
         {"faces", {"face:"}, 72, 20},
         {"wardrobe", {"mask:", "pet:"}, 136, 7},
-        {"items", {"food:", "coin:", "chest:", "key:", "gem:", "powerup:", "shield:", "aura:", "obstacle:", "glow:"}, 136, 9},
+        {"items",
+         {"food:", "coin:", "chest:", "key:", "gem:", "powerup:", "shield:", "aura:", "obstacle:", "glow:"},
+         136,
+         9},
         {"backgrounds", {"background:"}, 264, 4},
         {"ui", {"panel:", "button:", "roundbutton:", "progress_", "joystick_", "icon:"}, 296, 7},
     };
@@ -242,7 +247,9 @@ TEST(ArtContactSheet, EveryStandardPictureDrawsAndSheetsAreWritten) {
     for (const Group& g : groups) {
         std::vector<const engine::Image*> images;
         for (const std::string& key : keys) {
-            if (std::none_of(g.prefixes.begin(), g.prefixes.end(), [&](const std::string& p) { return key.rfind(p, 0) == 0; })) continue;
+            if (std::none_of(g.prefixes.begin(), g.prefixes.end(),
+                             [&](const std::string& p) { return key.rfind(p, 0) == 0; }))
+                continue;
             ASSERT_TRUE(IsArtKey(key)) << key;
             const engine::Image& img = cache.Get(key);
             EXPECT_GT(OpaquePixels(img), img.width * img.height / 40) << key << " is (nearly) blank";
@@ -270,7 +277,8 @@ TEST(ArtContactSheet, EveryStandardPictureDrawsAndSheetsAreWritten) {
     }
     std::vector<const engine::Image*> dressedPtrs;
     for (const engine::Image& img : dressed) dressedPtrs.push_back(&img);
-    ASSERT_TRUE(testing::SavePng(testing::ContactSheet(dressedPtrs, 136, 8, palette::kNavy), dir + "/art-masks-on-heads.png"));
+    ASSERT_TRUE(
+        testing::SavePng(testing::ContactSheet(dressedPtrs, 136, 8, palette::kNavy), dir + "/art-masks-on-heads.png"));
 
     // One arena-sized look: a floor of tiles with a worm, food and items on it.
     engine::Image scene(768, 512);
@@ -286,7 +294,8 @@ TEST(ArtContactSheet, EveryStandardPictureDrawsAndSheetsAreWritten) {
     }
     canvas.DrawImage(cache.Get("head:12:128"), 330 - 64, 250 - 64);
     canvas.DrawImage(cache.Get("mask:crown:128"), 330 - 64, 250 - 64);
-    for (int i = 0; i < 9; ++i) canvas.DrawImage(cache.Get(FoodKey(i % 3, i, 48)), 420 + (i % 3) * 70, 80 + (i / 3) * 70);
+    for (int i = 0; i < 9; ++i)
+        canvas.DrawImage(cache.Get(FoodKey(i % 3, i, 48)), 420 + (i % 3) * 70, 80 + (i / 3) * 70);
     canvas.DrawImage(cache.Get("powerup:magnet:96"), 620, 300);
     canvas.DrawImage(cache.Get("obstacle:3:128"), 560, 360);
     canvas.DrawImage(cache.Get("pet:bee:96"), 40, 330);

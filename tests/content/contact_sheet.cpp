@@ -30,7 +30,8 @@ engine::Image ContactSheet(const std::vector<const engine::Image*>& images, int 
         canvas.StrokeRoundedRect(Rect::FromSize(x, y, static_cast<float>(cell), static_cast<float>(cell)), 6.0f, 1.0f,
                                  WithAlpha(palette::kWhite, 0.08f));
         if (img.Empty()) continue;
-        const float scale = std::min(1.0f, static_cast<float>(cell) / static_cast<float>(std::max(img.width, img.height)));
+        const float scale =
+            std::min(1.0f, static_cast<float>(cell) / static_cast<float>(std::max(img.width, img.height)));
         const float w = static_cast<float>(img.width) * scale, h = static_cast<float>(img.height) * scale;
         const float ox = x + (static_cast<float>(cell) - w) * 0.5f, oy = y + (static_cast<float>(cell) - h) * 0.5f;
         if (scale == 1.0f) {
@@ -61,8 +62,9 @@ bool SavePng(const engine::Image& image, const std::string& path) {
 
 std::string ShotsDir() {
     const char* dir = std::getenv("WRIGGLE_SHOTS_DIR");
-    std::filesystem::path path = (dir != nullptr && *dir != '\0') ? std::filesystem::path(dir)
-                                                                   : std::filesystem::temp_directory_path() / "wriggle-shots";
+    std::filesystem::path path = (dir != nullptr && *dir != '\0')
+                                     ? std::filesystem::path(dir)
+                                     : std::filesystem::temp_directory_path() / "wriggle-shots";
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return path.string();

@@ -28,7 +28,8 @@ std::uint64_t Fingerprint(const std::vector<float>& s) {
 
 std::vector<float> Channel(const engine::AudioClip& clip, int ch) {
     std::vector<float> out;
-    for (std::size_t i = static_cast<std::size_t>(ch); i < clip.samples.size(); i += static_cast<std::size_t>(clip.channels)) {
+    for (std::size_t i = static_cast<std::size_t>(ch); i < clip.samples.size();
+         i += static_cast<std::size_t>(clip.channels)) {
         out.push_back(clip.samples[i]);
     }
     return out;
@@ -41,7 +42,8 @@ void ExpectSeamless(const engine::AudioClip& clip) {
         const std::vector<float> s = Channel(clip, ch);
         std::vector<float> steps;
         for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::fabs(s[i] - s[i - 1]));
-        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 99 / 100), steps.end());
+        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 99 / 100),
+                         steps.end());
         const float p99 = steps[steps.size() * 99 / 100];
         EXPECT_LE(std::fabs(s.back() - s.front()), p99) << clip.name << " channel " << ch;
     }
@@ -56,8 +58,9 @@ TEST(SoundClips, EveryClipIsValidAudio) {
         EXPECT_EQ(clip.sampleRate, 44100);
         ASSERT_FALSE(clip.samples.empty());
         ASSERT_EQ(clip.samples.size() % static_cast<std::size_t>(clip.channels), 0u);
-        EXPECT_TRUE(std::all_of(clip.samples.begin(), clip.samples.end(), [](float v) { return std::isfinite(v) && std::fabs(v) < 1.0f; }))
-            << "no sample reaches full scale";
+        EXPECT_TRUE(std::all_of(clip.samples.begin(), clip.samples.end(), [](float v) {
+            return std::isfinite(v) && std::fabs(v) < 1.0f;
+        })) << "no sample reaches full scale";
         EXPECT_GT(Peak(clip.samples), 0.25f) << "audible";
         EXPECT_GT(Rms(clip.samples), 0.03f) << "not mostly silence";
         prints.insert(Fingerprint(clip.samples));
@@ -182,10 +185,10 @@ TEST(SoundClips, WavEncoding) {
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
     auto u16 = [&](std::size_t at) { return static_cast<int>(wav[at] | (wav[at + 1] << 8)); };
     auto s16 = [&](std::size_t at) { return static_cast<int>(static_cast<std::int16_t>(u16(at))); };
-    EXPECT_EQ(u16(22), 2);                          // channels
-    EXPECT_EQ(u16(24) | (u16(26) << 16), 44100);    // sample rate
-    EXPECT_EQ(u16(34), 16);                         // bits
-    EXPECT_EQ(u16(40), 8);                          // data bytes
+    EXPECT_EQ(u16(22), 2);                        // channels
+    EXPECT_EQ(u16(24) | (u16(26) << 16), 44100);  // sample rate
+    EXPECT_EQ(u16(34), 16);                       // bits
+    EXPECT_EQ(u16(40), 8);                        // data bytes
     EXPECT_EQ(s16(44), 32767);
     EXPECT_EQ(s16(46), -32767);
     EXPECT_EQ(s16(48), 16384);

@@ -25,7 +25,9 @@ int RisingZeroCrossings(const std::vector<float>& s) {
     return n;
 }
 
-float Mean(const std::vector<float>& s) { return std::accumulate(s.begin(), s.end(), 0.0f) / static_cast<float>(s.size()); }
+float Mean(const std::vector<float>& s) {
+    return std::accumulate(s.begin(), s.end(), 0.0f) / static_cast<float>(s.size());
+}
 
 // Level (dB) of a sine at `hz` after the filter, once settled.
 template <class Filter>
@@ -94,8 +96,10 @@ TEST(SoundSynth, EchoRepeatsAndReverbFades) {
     for (int i = 0; i < SecondsToFrames(0.35f); ++i) out.push_back(echo.Process(i == 0 ? 1.0f : 0.0f));
     const int d = SecondsToFrames(0.1f);
     EXPECT_FLOAT_EQ(out[0], 1.0f);
-    EXPECT_NEAR(std::fabs(out[static_cast<std::size_t>(d)]) + std::fabs(out[static_cast<std::size_t>(d) + 1]), 1.0f, 0.1f);
-    EXPECT_LT(Peak(std::vector<float>(out.begin() + d * 2 - 5, out.begin() + d * 2 + 5)), 0.6f) << "each repeat is quieter";
+    EXPECT_NEAR(std::fabs(out[static_cast<std::size_t>(d)]) + std::fabs(out[static_cast<std::size_t>(d) + 1]), 1.0f,
+                0.1f);
+    EXPECT_LT(Peak(std::vector<float>(out.begin() + d * 2 - 5, out.begin() + d * 2 + 5)), 0.6f)
+        << "each repeat is quieter";
     EXPECT_GT(Peak(std::vector<float>(out.begin() + d * 2 - 5, out.begin() + d * 2 + 5)), 0.3f);
 
     Reverb reverb(0.8f, 0.35f);

@@ -138,7 +138,8 @@ TEST(Match, EndlessPlayerEatsBoostsTakesAPowerUpAndDiesOnTheBound) {
         if (worm->gameObject()->activeInHierarchy()) lastHead = head->position();
         engine::Input::SetPadStick({1, 0});
     };
-    ASSERT_TRUE(g.RunUntil([&] { return !worm->gameObject()->activeInHierarchy(); }, edge / worm->massManager->velocity + 5))
+    ASSERT_TRUE(
+        g.RunUntil([&] { return !worm->gameObject()->activeInHierarchy(); }, edge / worm->massManager->velocity + 5))
         << "the worm never died on the bound";
     EXPECT_GT(lastHead.x, edge - 3.0f) << "the worm died away from the edge, at " << lastHead.x;
     EXPECT_EQ(level->Result(), LevelResult::Lose);

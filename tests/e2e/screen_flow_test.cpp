@@ -20,6 +20,7 @@
 #include "game/hud/team_progress.h"
 #include "game/match/gameplay_manager.h"
 #include "game/match/gameplay_modes.h"
+#include "game/rewards/level_rewards.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/lobby/ui_select_mode.h"
@@ -48,6 +49,7 @@ const std::string kReviveGold = kOffer + "/Panel/ReviveCoin";
 const std::string kSkip = kOffer + "/Skip";
 const std::string kLose = kScreens + "UiLose";
 const std::string kWin = kScreens + "UiWin";
+const std::string kTrackContinue = kScreens + "PopupShowRewards/Panel/Continue";
 // The start-up loading screen covers the lobby, and takes its taps, for its first five seconds.
 const std::string kLoadingGone = "waithidden LoadingStartCanvas/LoadingStart 8\n";
 
@@ -55,12 +57,17 @@ const std::string kLoadingGone = "waithidden LoadingStartCanvas/LoadingStart 8\n
 // waited out first; the phone services close shown ads by themselves in these runs.
 std::string Tap(const std::string& path) { return "waithidden SdkAdOverlay/FullScreenAd 8\nclick " + path + "\n"; }
 
-std::string ModeCard(GameplayMode mode) { return kScreens + "UISelectMode/Panel/Modes/" + std::string(game::ToString(mode)); }
+// Home or Retry first shows the reward track's progress; Continue goes on with the choice.
+std::string PastTrack() { return "waitshown " + kTrackContinue + " 3\n" + Tap(kTrackContinue); }
+
+std::string ModeCard(GameplayMode mode) {
+    return kScreens + "UISelectMode/Panel/Modes/" + std::string(game::ToString(mode));
+}
 
 // Lobby -> Play -> the mode's card (-> a Coop role) -> IN_GAME.
 std::string ToMatch(GameplayMode mode, const std::string& role = "TeamA/Role0") {
     std::string s = "waitstate LOBBY 5\n" + kLoadingGone + "waitshown " + kPlay + " 2\n" + Tap(kPlay) +  //
-                    "waitshown " + ModeCard(mode) + " 2\nwait 0.3\n" +                // the panel pops in
+                    "waitshown " + ModeCard(mode) + " 2\nwait 0.3\n" +  // the panel pops in
                     Tap(ModeCard(mode));
     if (mode == GameplayMode::Coop) {
         const std::string path = kScreens + "UISelectRole/" + role;
@@ -128,7 +135,8 @@ void Play(game_test::GameWorld& g, const std::string& script, Observed& observed
         }
         if (g.State() == GameState::REVIVE) {
             game::GameplayManager* gameplay = Gameplay();
-            observed.aliveInRevive |= gameplay && gameplay->playerManager && gameplay->playerManager.Get()->gameObject()->activeInHierarchy();
+            observed.aliveInRevive |= gameplay && gameplay->playerManager &&
+                                      gameplay->playerManager.Get()->gameObject()->activeInHierarchy();
         }
         const bool lose = Shown(g, kLose);
         if (lose && !loseWasShown) {
@@ -157,7 +165,8 @@ void Play(game_test::GameWorld& g, const std::string& script, Observed& observed
     ASSERT_TRUE(done) << "the script stopped at step " << runner.StepsRun() << warnings;
     EXPECT_EQ(runner.TimedOutWaits(), 0) << warnings;
     EXPECT_EQ(runner.FailedSteps(), 0) << warnings;
-    EXPECT_FALSE(g.log.Contains("something else lies over")) << "a tap landed on another screen than its button" << warnings;
+    EXPECT_FALSE(g.log.Contains("something else lies over"))
+        << "a tap landed on another screen than its button" << warnings;
 }
 
 // A store with the gold for one revive ("GOLD", as the game keeps it).
@@ -197,13 +206,16 @@ void ExpectFolded(const Observed& o, int gamesPlayed) {
     EXPECT_EQ(ProfileHelper::GetCumulativeKills(), o.kills);
     EXPECT_EQ(ProfileHelper::GetTotalPlayTime(), o.time);
     EXPECT_EQ(ProfileHelper::GetBestSurvivalTime(), o.time);
-    EXPECT_EQ(game::GameManager::Instance()->PlayerDataManager().GetSaveCoin(), o.coins) << "the egg bank holds the match's coins";
+    EXPECT_EQ(game::GameManager::Instance()->PlayerDataManager().GetSaveCoin(), o.coins)
+        << "the egg bank holds the match's coins";
     const int total = kStartAccumulated + o.score;
     const int threshold = ProfileHelper::GetLevelThreshold(1);
     if (total > threshold) {
         EXPECT_EQ(ProfileHelper::GetPlayerLevel(), 2);
         EXPECT_EQ(ProfileHelper::GetAccumulatedScore(), total - threshold);
-        EXPECT_EQ(engine::Prefs::GetInt("LevelUpEvent", 0), 1) << "the level held before the level-up";
+        // The level start after Home showed the level-up on the level-reward track, which clears it.
+        EXPECT_EQ(engine::Prefs::GetInt("LevelUpEvent", 0), 0) << "the level-up was shown";
+        EXPECT_TRUE(game::GameManager::Instance()->uiController.Get()->UiProgressReward.Get()->IsShow());
     } else {
         EXPECT_EQ(ProfileHelper::GetPlayerLevel(), 1);
         EXPECT_EQ(ProfileHelper::GetAccumulatedScore(), total);
@@ -220,18 +232,19 @@ TEST_P(ScreenFlow, DeathReviveForGoldDeathSkipLoseScreenHome) {
     // Right into the bound; after the revive (near where it died, shielded for 3 s) across the
     // arena into the bound on the other side.
     Play(g,
-         ToMatch(mode) + DieHolding("Right") + Tap(kReviveGold) +  //
-             "waitstate REVIVE 1\nwaithidden " + kOffer + " 1\n" +   // the offer closes with the revive
-             DieHolding("Left") + Tap(kSkip) +                         //
-             "waitshown " + kLose + " 1\nwait 0.5\n" + Tap(kLose + "/BtnHome") +
-             "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n",
+         ToMatch(mode) + DieHolding("Right") + Tap(kReviveGold) +   //
+             "waitstate REVIVE 1\nwaithidden " + kOffer + " 1\n" +  // the offer closes with the revive
+             DieHolding("Left") + Tap(kSkip) +                      //
+             "waitshown " + kLose + " 1\nwait 0.5\n" + Tap(kLose + "/BtnHome") + PastTrack() +
+             // A level-up opens the level-reward track once Home's end-of-match ad is gone.
+             "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\nwaithidden SdkAdOverlay/FullScreenAd 8\n",
          o, 90);
     if (HasFatalFailure()) return;
     game::GameManager* gm = g.Gm();
 
     EXPECT_EQ(gm->currentGameMode, mode);
-    EXPECT_EQ(o.states, (std::vector<GameState>{GameState::LOBBY, GameState::IN_GAME, GameState::END_GAME, GameState::REVIVE,
-                                                GameState::END_GAME, GameState::LOBBY}));
+    EXPECT_EQ(o.states, (std::vector<GameState>{GameState::LOBBY, GameState::IN_GAME, GameState::END_GAME,
+                                                GameState::REVIVE, GameState::END_GAME, GameState::LOBBY}));
     EXPECT_TRUE(o.aliveInRevive) << "the paid revive brought the worm back";
     // Two deaths, two offers; the second one finds too little gold for another paid revive.
     ASSERT_EQ(o.offers, 2);
@@ -260,8 +273,11 @@ TEST_P(ScreenFlow, DeathReviveForGoldDeathSkipLoseScreenHome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ScreenFlow,
-                         ::testing::Values(GameplayMode::Endless, GameplayMode::Time, GameplayMode::Treasure, GameplayMode::Coop),
-                         [](const ::testing::TestParamInfo<GameplayMode>& p) { return std::string(game::ToString(p.param)); });
+                         ::testing::Values(GameplayMode::Endless, GameplayMode::Time, GameplayMode::Treasure,
+                                           GameplayMode::Coop),
+                         [](const ::testing::TestParamInfo<GameplayMode>& p) {
+                             return std::string(game::ToString(p.param));
+                         });
 
 TEST(ScreenFlowCoop, TheTeamPassingTheLimitWinsAndTheBonusIsPaid) {
     Game run;
@@ -286,9 +302,9 @@ TEST(ScreenFlowCoop, TheTeamPassingTheLimitWinsAndTheBonusIsPaid) {
         teamBObject = coop->botParent ? coop->botParent.Get()->transform().GetChild(1) : nullptr;
     };
     Play(g,
-         ToMatch(GameplayMode::Coop, "TeamB/Role1") +
-             "waitshown " + kWin + " 5\nwait 1.5\n" +  // the bonus counts up for a second, then it is paid
-             Tap(kWin + "/BtnHome") + "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n",
+         ToMatch(GameplayMode::Coop, "TeamB/Role1") + "waitshown " + kWin +
+             " 5\nwait 1.5\n" +  // the bonus counts up for a second, then it is paid
+             Tap(kWin + "/BtnHome") + PastTrack() + "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\n",
          o, 30, push);
     if (HasFatalFailure()) return;
     game::GameManager* gm = g.Gm();
@@ -296,12 +312,14 @@ TEST(ScreenFlowCoop, TheTeamPassingTheLimitWinsAndTheBonusIsPaid) {
     EXPECT_EQ(playerTeam, 1) << "the role picked team B";
     ASSERT_NE(teamBObject, nullptr);
     EXPECT_EQ(playerTeamObject, teamBObject) << "the player's worm plays under team B's object";
-    EXPECT_EQ(o.states, (std::vector<GameState>{GameState::LOBBY, GameState::IN_GAME, GameState::END_GAME, GameState::LOBBY}));
+    EXPECT_EQ(o.states,
+              (std::vector<GameState>{GameState::LOBBY, GameState::IN_GAME, GameState::END_GAME, GameState::LOBBY}));
     EXPECT_EQ(o.offers, 0);
     EXPECT_EQ(o.loseShows, 0);
     EXPECT_EQ(o.winShows, 1);
     const int bonus = o.time + o.kills * 10;
-    EXPECT_EQ(gm->Profile().GetGold(), kStartGold + o.coins + bonus) << "coins as picked up, then the time and kill bonus";
+    EXPECT_EQ(gm->Profile().GetGold(), kStartGold + o.coins + bonus)
+        << "coins as picked up, then the time and kill bonus";
     ExpectFolded(o, 1);
     EXPECT_EQ(gm->DataLevel().levelType, game::LevelType::NormalLevel) << "a win moves the level record on";
     EXPECT_EQ(engine::Prefs::GetInt(game::kCoopFirstTimeKey, 0), 1);
@@ -311,8 +329,7 @@ TEST(ScreenFlowRetry, RetryOnTheTimeLoseScreenStartsTheNextMatchAtOnce) {
     Game run;
     game_test::GameWorld& g = run.g;
     Observed first;
-    Play(g,
-         ToMatch(GameplayMode::Time) + DieHolding("Right") + Tap(kSkip) + "waitshown " + kLose + " 1\nwait 0.5\n",
+    Play(g, ToMatch(GameplayMode::Time) + DieHolding("Right") + Tap(kSkip) + "waitshown " + kLose + " 1\nwait 0.5\n",
          first, 40);
     if (HasFatalFailure()) return;
     game::GameManager* gm = g.Gm();
@@ -321,14 +338,12 @@ TEST(ScreenFlowRetry, RetryOnTheTimeLoseScreenStartsTheNextMatchAtOnce) {
     game::GameplayManager* firstMatch = Gameplay();
 
     // Retry: the level loads again and the next Time match starts by itself; the lobby and the
-    // mode selection never show in between.
+    // mode selection never show in between. The interstitial Retry asks for holds the new match
+    // (behind its start cover) until it closes by itself, three seconds on.
     Observed second;
     bool lobbySeen = false;
-    Play(g,
-         Tap(kLose + "/BtnRetry") + "waitstate IN_GAME 5\nwait 1.5\n",
-         second, 10, [&] {
-             lobbySeen |= Shown(g, kScreens + "UiMainLobby") || Shown(g, kScreens + "UISelectMode");
-         });
+    Play(g, Tap(kLose + "/BtnRetry") + PastTrack() + "waitstate IN_GAME 5\nwait 4.5\n", second, 10,
+         [&] { lobbySeen |= Shown(g, kScreens + "UiMainLobby") || Shown(g, kScreens + "UISelectMode"); });
     if (HasFatalFailure()) return;
     EXPECT_FALSE(lobbySeen);
     EXPECT_EQ(second.states, (std::vector<GameState>{GameState::END_GAME, GameState::IN_GAME}));
@@ -348,7 +363,7 @@ TEST(ScreenFlowRetry, RetryOnTheTimeLoseScreenStartsTheNextMatchAtOnce) {
          DieHolding("Left") + Tap(kSkip) + "waitshown " + kLose + " 1\n" +
              // From the second level load on the result screen asks once for a rating: skipped.
              "waitshown PopupRateGame/Card/Skip 1\n" + Tap("PopupRateGame/Card/Skip") +
-             "waithidden PopupRateGame/Card 1\n" + Tap(kLose + "/BtnHome") +
+             "waithidden PopupRateGame/Card 1\n" + Tap(kLose + "/BtnHome") + PastTrack() +
              "waitstate LOBBY 5\nwaitshown " + kPlay + " 2\nwait 0.5\n",
          third, 40);
     if (HasFatalFailure()) return;

@@ -67,14 +67,28 @@ TEST(PlacementBlock, EveryWriteReachesTheSlotAndEveryReadSeesIt) {
         void (*apply)(Transform&);
     };
     const Case cases[] = {
-        {"SetLocalPosition", [](Transform& t) { t.SetLocalPosition({3, 4, 0}); }},
+        {"SetLocalPosition",
+         [](Transform& t) {
+             t.SetLocalPosition({3, 4, 0});
+         }},
         {"SetLocalRotation", [](Transform& t) { t.SetLocalRotation(Quat::FromZAngle(-45)); }},
-        {"SetLocalScale", [](Transform& t) { t.SetLocalScale({0.5f, 3, 1}); }},
+        {"SetLocalScale",
+         [](Transform& t) {
+             t.SetLocalScale({0.5f, 3, 1});
+         }},
         {"SetLocalPlacement",
-         [](Transform& t) { t.SetLocalPlacement({-1, 2, 0}, Quat::FromZAngle(120), {2, 2, 1}); }},
-        {"SetPosition (world)", [](Transform& t) { t.SetPosition({7, 7, 0}); }},
+         [](Transform& t) {
+             t.SetLocalPlacement({-1, 2, 0}, Quat::FromZAngle(120), {2, 2, 1});
+         }},
+        {"SetPosition (world)",
+         [](Transform& t) {
+             t.SetPosition({7, 7, 0});
+         }},
         {"SetRotation (world)", [](Transform& t) { t.SetRotation(Quat::FromZAngle(10)); }},
-        {"Translate", [](Transform& t) { t.Translate({0.5f, -0.25f, 0}); }},
+        {"Translate",
+         [](Transform& t) {
+             t.Translate({0.5f, -0.25f, 0});
+         }},
         {"SetParent to the root, world kept", [](Transform& t) { t.SetParent(nullptr, true); }},
     };
     for (const Case& c : cases) {

@@ -71,17 +71,13 @@ TEST(Pool, DestroyedPooledObjectsAreNeverHandedOut) {
 
 TEST(Pool, ReserveMakesTheBudgetAndReuseMakesNothingNew) {
     struct Case {
-        int reserved;        // the level's budget, made up front
-        int spawned;         // live at once in the match
-        int expectedMade;    // instances the pool ends up with
+        int reserved;      // the level's budget, made up front
+        int spawned;       // live at once in the match
+        int expectedMade;  // instances the pool ends up with
     };
     // Past the budget a dry pool grows by a quarter of what it holds, at least 8.
     const Case cases[] = {
-        {0, 1, 8},
-        {0, 9, 16},
-        {40, 40, 40},
-        {40, 41, 50},
-        {100, 10, 100},
+        {0, 1, 8}, {0, 9, 16}, {40, 40, 40}, {40, 41, 50}, {100, 10, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "reserved " << c.reserved << ", spawned " << c.spawned);
@@ -115,9 +111,9 @@ TEST(Pool, ReserveMakesTheBudgetAndReuseMakesNothingNew) {
 TEST(Pool, InstancesShownOrHiddenInsideABuildReactWhenItCloses) {
     struct Case {
         const char* name;
-        bool spawnInBuild;     // else: despawned inside the build
-        bool show;             // spawned shown or hidden
-        int enables, disables; // of the reused instance once the build closed
+        bool spawnInBuild;      // else: despawned inside the build
+        bool show;              // spawned shown or hidden
+        int enables, disables;  // of the reused instance once the build closed
     };
     const Case cases[] = {
         {"shown", true, true, 2, 1},
@@ -164,7 +160,8 @@ struct SceneFixture : ::testing::Test {
         RegisterFood(world);
         world.scenes().SetBuildList({
             {"Start", [](World& w) { w.CreateGameObject("GameManager"); }},
-            {"Level", [](World& w) {
+            {"Level",
+             [](World& w) {
                  GameObject* lm = w.CreateGameObject("LevelManager");
                  w.CreateGameObject("Spawner", &lm->transform());
              }},

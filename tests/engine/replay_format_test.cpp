@@ -39,9 +39,12 @@ std::vector<FrameInput> SampleFrames(std::uint32_t n) {
     std::vector<FrameInput> frames;
     for (std::uint32_t i = 0; i < n; ++i) {
         FrameInput f;
-        if (i < n / 3) f.dt = static_cast<double>(16'666'667 + static_cast<std::int64_t>(i * 7919 % 400'000) - 200'000) * 1e-9;
-        else if (i < 2 * n / 3) f.dt = 1.0 / 60.0;
-        else f.dt = (i % 5 == 0) ? 0.0 : 0.1 / (1 + i % 7);
+        if (i < n / 3)
+            f.dt = static_cast<double>(16'666'667 + static_cast<std::int64_t>(i * 7919 % 400'000) - 200'000) * 1e-9;
+        else if (i < 2 * n / 3)
+            f.dt = 1.0 / 60.0;
+        else
+            f.dt = (i % 5 == 0) ? 0.0 : 0.1 / (1 + i % 7);
         f.x = std::sin(static_cast<float>(i) * 0.01f);
         f.y = (i % 50 < 25) ? 0.0f : -0.5f;
         f.boost = i % 90 > 70;

@@ -186,7 +186,10 @@ TEST_F(RoutineTest, AnEndedRoutinesFrameHoldsTheNextRoutineOfItsSize) {
             case Ending::Returns: Step(1.0 / 60, 3); break;
             case Ending::Stopped: owner->StopCoroutine(running); break;
             case Ending::OwnerDeactivated: owner->gameObject()->SetActive(false); break;
-            case Ending::OwnerDestroyed: world.Destroy(owner->gameObject()); Step(1.0 / 60); break;
+            case Ending::OwnerDestroyed:
+                world.Destroy(owner->gameObject());
+                Step(1.0 / 60);
+                break;
         }
         EXPECT_FALSE(world.scheduler().IsRunning(running));
         EXPECT_EQ(RoutineFrames::SpareCount(), spare + 1) << "the frame is kept";

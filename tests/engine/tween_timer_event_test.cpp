@@ -18,11 +18,11 @@ TEST(Easing, KnownValues) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InCubic, 0.5f, 0.125f},    {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InOutCubic, 0.25f, 0.0625f},
-        {Ease::InOutCubic, 0.5f, 0.5f},   {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::InOutSine, 0.5f, 0.5f},
-        {Ease::OutSine, 1.0f / 3, 0.5f},  {Ease::InExpo, 0.5f, 0.03125f},    {Ease::OutBounce, 1.0f, 1.0f},
-        {Ease::OutBack, 0.0f, 0.0f},      {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::Linear, 0.25f, 0.25f},    {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::InOutCubic, 0.5f, 0.5f},  {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::OutSine, 1.0f / 3, 0.5f}, {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutBounce, 1.0f, 1.0f},
+        {Ease::OutBack, 0.0f, 0.0f},     {Ease::InOutQuad, 0.25f, 0.125f},
     };
     for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-4) << static_cast<int>(c.ease);
     // Every ease starts at 0 and ends at 1; OutBack overshoots in between.
@@ -81,7 +81,9 @@ TEST(Tweens, BoundTweenDiesWithItsTargetAndUnscaledIgnoresTimeScale) {
     World world;
     GameObject* o = world.CreateGameObject("o");
     float a = 0, b = 0;
-    TweenHandle bound = Tweens::Float(o, [&] { return a; }, [&](float x) { a = x; }, 1, 1).SetEase(Ease::Linear);
+    TweenHandle bound = Tweens::Float(
+                            o, [&] { return a; }, [&](float x) { a = x; }, 1, 1)
+                            .SetEase(Ease::Linear);
     Tweens::Value(0, 1, 1, [&](float x) { b = x; }).SetEase(Ease::Linear).SetUpdate(true);
     world.clock().timeScale = 0;
     world.Frame(0.25);
@@ -113,8 +115,10 @@ TEST(TimersTest, OneShotIntervalCancelAndOwner) {
     int once = 0, every = 0, owned = 0, real = 0;
     world.timers().After(0.5f, [&] { ++once; });
     TimerHandle interval = world.timers().Every(0.25f, [&] { ++every; });
-    world.timers().Every(0.125f, [&] { ++owned; }, owner);
-    world.timers().Every(0.125f, [&] { ++real; }, nullptr, TimerClock::Real);
+    world.timers().Every(
+        0.125f, [&] { ++owned; }, owner);
+    world.timers().Every(
+        0.125f, [&] { ++real; }, nullptr, TimerClock::Real);
     world.clock().timeScale = 0;
     world.Frame(0.25);
     EXPECT_EQ(every + once + owned, 0);
@@ -173,18 +177,22 @@ TEST(Events, NestedInvocationsKeepTheirListsWhileLaterChangesApplyInPlace) {
     Event<int> e;
     std::string calls;
     int a = 0, b = 0, c = 0;
-    e.Subscribe([&](int v) {
-        calls += "A" + std::to_string(v) + " ";
-        if (v == 0) e.Invoke(1);  // a handler raising the event again
-    }, &a);
-    e.Subscribe([&](int v) {
-        calls += "B" + std::to_string(v) + " ";
-        if (v == 1) {
-            // Inside the nested invocation: both running invocations still reach B.
-            e.Unsubscribe(&b);
-            e.Subscribe([&](int w) { calls += "C" + std::to_string(w) + " "; }, &c);
-        }
-    }, &b);
+    e.Subscribe(
+        [&](int v) {
+            calls += "A" + std::to_string(v) + " ";
+            if (v == 0) e.Invoke(1);  // a handler raising the event again
+        },
+        &a);
+    e.Subscribe(
+        [&](int v) {
+            calls += "B" + std::to_string(v) + " ";
+            if (v == 1) {
+                // Inside the nested invocation: both running invocations still reach B.
+                e.Unsubscribe(&b);
+                e.Subscribe([&](int w) { calls += "C" + std::to_string(w) + " "; }, &c);
+            }
+        },
+        &b);
     e.Invoke(0);
     EXPECT_EQ(calls, "A0 A1 B1 B0 ");
     calls.clear();

@@ -51,7 +51,9 @@ public:
     }
 
 private:
-    std::size_t Pick(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+    std::size_t Pick(std::size_t n) {
+        return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+    }
 
     void Mutate(std::string& s) {
         const std::size_t at = Pick(s.size() + 1);
@@ -79,11 +81,33 @@ private:
             case 8:
             case 9: {
                 // A number in the input becomes one at the edge of some range.
-                static const char* const kNumbers[] = {
-                    "0", "-1", "1", "63", "64", "8192", "8193", "100000", "100001", "999999999", "2147483647",
-                    "2147483648", "-2147483648", "-2147483649", "4294967296", "9223372036854775807",
-                    "-9223372036854775808", "18446744073709551615", "99999999999999999999", "1e38", "1e39", "-0",
-                    "0.5", "3.4e38", "1e-45", "1e308", "1e309"};
+                static const char* const kNumbers[] = {"0",
+                                                       "-1",
+                                                       "1",
+                                                       "63",
+                                                       "64",
+                                                       "8192",
+                                                       "8193",
+                                                       "100000",
+                                                       "100001",
+                                                       "999999999",
+                                                       "2147483647",
+                                                       "2147483648",
+                                                       "-2147483648",
+                                                       "-2147483649",
+                                                       "4294967296",
+                                                       "9223372036854775807",
+                                                       "-9223372036854775808",
+                                                       "18446744073709551615",
+                                                       "99999999999999999999",
+                                                       "1e38",
+                                                       "1e39",
+                                                       "-0",
+                                                       "0.5",
+                                                       "3.4e38",
+                                                       "1e-45",
+                                                       "1e308",
+                                                       "1e309"};
                 std::size_t start = s.find_first_of("-0123456789", at);
                 if (start == std::string::npos) start = s.find_first_of("-0123456789");
                 if (start == std::string::npos) break;
@@ -102,11 +126,45 @@ private:
 
 // Tokens that break number and text handling in JSON.
 inline std::vector<std::string> JsonDictionary() {
-    return {"{", "}", "[", "]", ":", ",", "\"", "\\", "\\u0000", "\\ud800", "\xff", "\xc3", "true", "false", "null",
-            "0", "-0", "-1", "2147483647", "2147483648", "-2147483648", "-2147483649", "9223372036854775807",
-            "9223372036854775808", "18446744073709551615", "18446744073709551616", "-9223372036854775809", "1e308",
-            "1e309", "-1e309", "1.5", "NaN", "Infinity", "\"level\"", "\"fetch_time\"", "\"active\"", "\"fetched\"",
-            "{\"a\":{\"b\":[1,2,{\"c\":null}]}}", std::string(1, '\0')};
+    return {"{",
+            "}",
+            "[",
+            "]",
+            ":",
+            ",",
+            "\"",
+            "\\",
+            "\\u0000",
+            "\\ud800",
+            "\xff",
+            "\xc3",
+            "true",
+            "false",
+            "null",
+            "0",
+            "-0",
+            "-1",
+            "2147483647",
+            "2147483648",
+            "-2147483648",
+            "-2147483649",
+            "9223372036854775807",
+            "9223372036854775808",
+            "18446744073709551615",
+            "18446744073709551616",
+            "-9223372036854775809",
+            "1e308",
+            "1e309",
+            "-1e309",
+            "1.5",
+            "NaN",
+            "Infinity",
+            "\"level\"",
+            "\"fetch_time\"",
+            "\"active\"",
+            "\"fetched\"",
+            "{\"a\":{\"b\":[1,2,{\"c\":null}]}}",
+            std::string(1, '\0')};
 }
 
 }  // namespace fuzz

@@ -149,8 +149,9 @@ TEST_F(ParserFuzz, Scripts) {
                           {"waitstate LOBBY\nmode Endless\nwait 2.5\nendgame Win\nwaitstate END_GAME 20\n",
                            "click PopupDialogCanvas/Dialog/Close\ndown 540 960 1\nmove 600 900 1\nup 600 900 1\n",
                            "# a comment\n\nkeydown Space\nkeyup Space\nsetgold 460\nscreenshot a.png\nquit\n"},
-                          {"\n", " ", "\t", "\r", "\x1b[2J", "\x07", "\x7f", "wait ", "setgold ", "down ", "1e38",
-                           "1e39", "-1", "nan", "inf", "-0", "2147483648", "99", "100", "waitshown ", "LOBBY"});
+                          {"\n",    " ",        "\t",         "\r",   "\x1b[2J", "\x07",       "\x7f",
+                           "wait ", "setgold ", "down ",      "1e38", "1e39",    "-1",         "nan",
+                           "inf",   "-0",       "2147483648", "99",   "100",     "waitshown ", "LOBBY"});
     const int inputs = mutator.Run(budget, [&](const std::string& text) {
         log_.Clear();
         const game::scripting::Script script = game::scripting::ParseScript(text);

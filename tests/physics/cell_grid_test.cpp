@@ -48,7 +48,7 @@ TEST(CellGrid, RectanglesListExactlyTheirEntries) {
             if (x0 > x1) std::swap(x0, x1);
             if (y0 > y1) std::swap(y0, y1);
             std::vector<uint32_t> seen;
-            const uint32_t layers = q % 2 ? ~0u : (1u << 3);   // every layer, or one
+            const uint32_t layers = q % 2 ? ~0u : (1u << 3);  // every layer, or one
             grid.VisitRect(x0, y0, x1, y1, layers, [&](const GridEntry& e) { seen.push_back(e.packed); });
             std::vector<uint32_t> expected;
             for (const GridEntry& e : entries) {

@@ -63,13 +63,13 @@ TEST(Contacts, EnterOnceWhileOverlappingExitOnceWhenApart) {
     EXPECT_EQ(e.userDataA, 7u);
     EXPECT_TRUE(world.IsTouching(h, f));
 
-    for (int i = 0; i < 3; ++i) {   // still overlapping, moving a little: nothing new
+    for (int i = 0; i < 3; ++i) {  // still overlapping, moving a little: nothing new
         world.SetPosition(f, 1.0f + 0.1f * static_cast<float>(i), 0.0f);
         world.Step();
         EXPECT_TRUE(world.Events().empty());
     }
 
-    world.SetPosition(f, 1.6f, 0.0f);   // 1.6 > 1.5: apart
+    world.SetPosition(f, 1.6f, 0.0f);  // 1.6 > 1.5: apart
     world.Step();
     ASSERT_EQ(world.Events().size(), 1u);
     EXPECT_EQ(world.Events()[0].type, ContactType::Exit);
@@ -90,8 +90,8 @@ TEST(Contacts, TouchingEdgesCountAsOverlapping) {
     const EdgeCase cases[] = {
         {"circles at exactly the sum of radii", ColliderDesc::Circle(1.0f, {0, 0}),
          ColliderDesc::Circle(1.0f, {2.0f, 0}), true},
-        {"circles one float step further", ColliderDesc::Circle(1.0f, {0, 0}), ColliderDesc::Circle(1.0f, {justOver, 0}),
-         false},
+        {"circles one float step further", ColliderDesc::Circle(1.0f, {0, 0}),
+         ColliderDesc::Circle(1.0f, {justOver, 0}), false},
         {"circle on a box face", ColliderDesc::Box({1, 1}, {0, 0}), ColliderDesc::Circle(1.0f, {2.0f, 0.5f}), true},
         {"circle just off a box face", ColliderDesc::Box({1, 1}, {0, 0}), ColliderDesc::Circle(1.0f, {justOver, 0.5f}),
          false},
@@ -119,12 +119,12 @@ struct RotatedCase {
 TEST(Contacts, CircleAgainstRotatedBoxCorner) {
     const float c = std::sqrt(0.5f);
     const RotatedCase cases[] = {
-        {2.3f, 0.0f, 0.25f, false},   // beyond the end face by 0.3
+        {2.3f, 0.0f, 0.25f, false},  // beyond the end face by 0.3
         {2.3f, 0.0f, 0.35f, true},
-        {2.2f, 0.7f, 0.25f, false},   // off the corner by 0.283
+        {2.2f, 0.7f, 0.25f, false},  // off the corner by 0.283
         {2.2f, 0.7f, 0.30f, true},
-        {1.06f, -1.06f, 0.25f, false},   // world (1.5, 0): inside the unturned box, outside the turned one
-        {1.9f, 0.45f, 0.01f, true},   // just inside the corner
+        {1.06f, -1.06f, 0.25f, false},  // world (1.5, 0): inside the unturned box, outside the turned one
+        {1.9f, 0.45f, 0.01f, true},     // just inside the corner
     };
     for (const RotatedCase& rc : cases) {
         PhysicsWorld world;
@@ -172,12 +172,12 @@ TEST(Contacts, OffsetAndScaleTurnWithTheBody) {
     detector.offset = {0.0f, 2.0f};
     detector.scale = {2.0f, 2.0f};
     const ColliderId d = world.Create(detector);
-    const ColliderId ahead = world.Create(ColliderDesc::Circle(0.1f, {0, 4.0f}));    // offset 4 after scaling
+    const ColliderId ahead = world.Create(ColliderDesc::Circle(0.1f, {0, 4.0f}));  // offset 4 after scaling
     const ColliderId left = world.Create(ColliderDesc::Circle(0.1f, {-4.0f, 0}));
     world.Step();
     EXPECT_TRUE(world.IsTouching(d, ahead));
     EXPECT_FALSE(world.IsTouching(d, left));
-    world.SetRotation(d, 90.0f);   // counter-clockwise: +y turns to -x
+    world.SetRotation(d, 90.0f);  // counter-clockwise: +y turns to -x
     world.Step();
     EXPECT_FALSE(world.IsTouching(d, ahead));
     EXPECT_TRUE(world.IsTouching(d, left));
@@ -195,9 +195,9 @@ TEST(Contacts, LayerMatrixAndTriggerRuleDecideWhatIsReported) {
     EXPECT_TRUE(world.IsTouching(head, wall));
     EXPECT_TRUE(world.IsTouching(body, wall));
     EXPECT_FALSE(world.IsTouching(wall, solid)) << "two solid colliders never report";
-    EXPECT_EQ(world.Events().size(), 4u);   // head-wall, head-solid, body-wall, body-solid
+    EXPECT_EQ(world.Events().size(), 4u);  // head-wall, head-solid, body-wall, body-solid
 
-    world.Layers().SetCollision(L::kMass, L::kHead, true);   // symmetric
+    world.Layers().SetCollision(L::kMass, L::kHead, true);  // symmetric
     world.Step();
     ASSERT_EQ(world.Events().size(), 1u);
     EXPECT_EQ(world.Events()[0].type, ContactType::Enter);
@@ -205,14 +205,14 @@ TEST(Contacts, LayerMatrixAndTriggerRuleDecideWhatIsReported) {
 
     world.SetLayer(body, L::kConsumable);
     world.Layers().SetCollision(L::kConsumable, L::kBound, false);
-    world.Step();   // body-wall and body-solid end; head-body goes on as Head-Consumable
+    world.Step();  // body-wall and body-solid end; head-body goes on as Head-Consumable
     EXPECT_EQ(world.Events().size(), 2u);
     for (const ContactEvent& e : world.Events()) EXPECT_EQ(e.type, ContactType::Exit);
     EXPECT_TRUE(world.IsTouching(head, body));
 
     world.SetTrigger(head, false);
     world.SetTrigger(body, false);
-    world.Step();   // nothing left a trigger
+    world.Step();  // nothing left a trigger
     EXPECT_EQ(world.Events().size(), 3u);
     EXPECT_EQ(world.ContactCount(head), 0);
 }
@@ -231,27 +231,27 @@ TEST(Contacts, DisableAndDestroyEndContactsWithExitAtTheNextStep) {
     world.SetEnabled(food, false);
     EXPECT_FALSE(world.IsTouching(head, food)) << "the contact ends at once";
     EXPECT_EQ(world.Events().size(), 2u) << "the event buffer of the last step is left alone";
-    world.SetEnabled(food, true);   // back on while still overlapping
+    world.SetEnabled(food, true);  // back on while still overlapping
     world.Step();
     EXPECT_EQ(Record(world), (std::vector<Recorded>{{ContactType::Exit, head.index, food.index},
                                                     {ContactType::Enter, head.index, food.index}}));
 
     world.Destroy(food);
     EXPECT_FALSE(world.IsValid(food));
-    const ColliderId reused = world.Create(foodDesc);   // takes the freed slot
+    const ColliderId reused = world.Create(foodDesc);  // takes the freed slot
     EXPECT_EQ(reused.index, food.index);
     EXPECT_NE(reused, food);
     world.Step();
     ASSERT_EQ(world.Events().size(), 2u);
     const ContactEvent exitOld = world.Events()[0];
     EXPECT_EQ(exitOld.type, ContactType::Exit);
-    EXPECT_EQ(exitOld.b, food);   // the stale id, still naming its owner
+    EXPECT_EQ(exitOld.b, food);  // the stale id, still naming its owner
     EXPECT_EQ(exitOld.userB, &foodOwner);
     EXPECT_FALSE(world.IsValid(exitOld.b));
     EXPECT_EQ(world.Events()[1].type, ContactType::Enter);
     EXPECT_EQ(world.Events()[1].b, reused);
 
-    world.SetEnabled(other, false);   // disabled and never re-enabled: one exit, then quiet
+    world.SetEnabled(other, false);  // disabled and never re-enabled: one exit, then quiet
     world.Step();
     ASSERT_EQ(world.Events().size(), 1u);
     EXPECT_EQ(world.Events()[0].type, ContactType::Exit);
@@ -321,8 +321,8 @@ TEST(Contacts, EndingContactsInACrowdGivesTheExitsAScanWouldGive) {
         uint64_t userDataA, userDataB;
         bool operator==(const Expected&) const = default;
     };
-    std::map<uint32_t, ColliderId> live;         // slot -> current id
-    std::map<uint32_t, uint64_t> owner;          // slot -> userData
+    std::map<uint32_t, ColliderId> live;  // slot -> current id
+    std::map<uint32_t, uint64_t> owner;   // slot -> userData
     for (const ColliderId id : ids) {
         live[id.index] = id;
         owner[id.index] = world.Describe(id)->userData;
@@ -336,8 +336,8 @@ TEST(Contacts, EndingContactsInACrowdGivesTheExitsAScanWouldGive) {
         auto end = [&](uint32_t slot) {
             for (auto it = model.begin(); it != model.end();) {
                 if (it->first == slot || it->second == slot) {
-                    expected.push_back({ContactType::Exit, live[it->first], live[it->second], owner[it->first],
-                                        owner[it->second]});
+                    expected.push_back(
+                        {ContactType::Exit, live[it->first], live[it->second], owner[it->first], owner[it->second]});
                     it = model.erase(it);
                 } else {
                     ++it;
@@ -352,7 +352,7 @@ TEST(Contacts, EndingContactsInACrowdGivesTheExitsAScanWouldGive) {
                 world.SetEnabled(id, false);
             } else if (roll < 0.12f) {
                 if (enabled) end(id.index);
-                if (roll < 0.10f && enabled) world.SetEnabled(id, false);   // disabled first: ends nothing more
+                if (roll < 0.10f && enabled) world.SetEnabled(id, false);  // disabled first: ends nothing more
                 world.Destroy(id);
                 id = make();
                 live[id.index] = id;
@@ -383,9 +383,9 @@ TEST(Contacts, EndingContactsInACrowdGivesTheExitsAScanWouldGive) {
         for (const ContactEvent& e : world.Events()) got.push_back({e.type, e.a, e.b, e.userDataA, e.userDataB});
         ASSERT_EQ(got.size(), expected.size()) << "round " << round;
         for (size_t k = 0; k < got.size(); ++k)
-            ASSERT_TRUE(got[k] == expected[k]) << "round " << round << " event " << k << ": " << got[k].a.index << "-"
-                                               << got[k].b.index << " instead of " << expected[k].a.index << "-"
-                                               << expected[k].b.index;
+            ASSERT_TRUE(got[k] == expected[k])
+                << "round " << round << " event " << k << ": " << got[k].a.index << "-" << got[k].b.index
+                << " instead of " << expected[k].a.index << "-" << expected[k].b.index;
         model = now;
     }
     EXPECT_GT(endedInAll, 1000u) << "the crowd should end many contacts";

@@ -32,9 +32,17 @@ TEST(Raycast, HitsTheNearestSurfaceWithItsOutwardNormal) {
         {"box top face", ColliderDesc::Box({1, 1}), {0.5f, 5}, {0, -1}, 4.0f, {0, 1}},
         {"box bottom face", ColliderDesc::Box({1, 1}), {0, -5}, {0, 2}, 4.0f, {0, -1}},
         {"long box turned upright", ColliderDesc::Box({2, 0.5f}, {0, 0}, 90.0f), {-5, 1.5f}, {1, 0}, 4.5f, {-1, 0}},
-        {"box turned 45 degrees", ColliderDesc::Box({1, 1}, {0, 0}, 45.0f), {-5, -5}, {1, 1}, 5.0f * std::sqrt(2.0f) - 1.0f,
+        {"box turned 45 degrees",
+         ColliderDesc::Box({1, 1}, {0, 0}, 45.0f),
+         {-5, -5},
+         {1, 1},
+         5.0f * std::sqrt(2.0f) - 1.0f,
          {-h, -h}},
-        {"circle off-centre", ColliderDesc::Circle(1.0f), {-5, 0.5f}, {1, 0}, 5.0f - std::sqrt(0.75f),
+        {"circle off-centre",
+         ColliderDesc::Circle(1.0f),
+         {-5, 0.5f},
+         {1, 0},
+         5.0f - std::sqrt(0.75f),
          {-std::sqrt(0.75f), 0.5f}},
         {"circle head-on from above", ColliderDesc::Circle(2.0f, {3, 3}), {3, 10}, {0, -1}, 5.0f, {0, 1}},
     };
@@ -58,7 +66,7 @@ TEST(Raycast, StartingInsideHitsAtZeroFacingBack) {
     for (const ColliderDesc& shape : {ColliderDesc::Circle(1.0f, {0.3f, 0}), ColliderDesc::Box({1, 2}, {0, 0}, 30.0f)}) {
         PhysicsWorld world;
         world.Create(shape);
-        world.Create(ColliderDesc::Circle(0.5f, {3, 0}));   // farther along the ray: not the answer
+        world.Create(ColliderDesc::Circle(0.5f, {3, 0}));  // farther along the ray: not the answer
         world.Step();
         const auto hit = world.Raycast({0.1f, 0.2f}, {0, 2}, 10.0f, LayerMask::All());
         ASSERT_TRUE(hit.has_value());
@@ -99,7 +107,7 @@ TEST(Raycast, AgreesWithTestingEveryShape) {
     struct Scene {
         int colliders;
         uint32_t seed;
-        float cellSize;   // 0: automatic
+        float cellSize;  // 0: automatic
     };
     for (const Scene sceneSize : {Scene{500, 3, 0.0f}, Scene{40, 4, 1.0f}}) {
         PhysicsWorld world;
@@ -144,7 +152,7 @@ TEST(Overlap, FindsLowestSlotHonoursMaskAndFillsBuffers) {
     const ColliderId wall = world.Create(ColliderDesc::Box({20, 0.5f}, {0, 1.0f}, 0.0f, L::kBound));
     const ColliderId food2 = world.Create(ColliderDesc::Circle(0.3f, {-0.5f, 0}, L::kConsumable));
     const ColliderId head = world.Create(ColliderDesc::Circle(0.3f, {0, -0.5f}, L::kHead));
-    world.Create(ColliderDesc::Circle(0.3f, {5, 5}, L::kConsumable));   // too far
+    world.Create(ColliderDesc::Circle(0.3f, {5, 5}, L::kConsumable));  // too far
     world.Step();
 
     const LayerMask spawnCheck = world.Layers().MaskOf({"Consumable", "Bound"});

@@ -36,9 +36,9 @@ public:
             d = ColliderDesc::Box({Uniform(0.1f, 1.2f), Uniform(0.1f, 1.2f)});
             d.rotation = Uniform(-180.0f, 180.0f);
         } else if (kind < 0.93f) {
-            d = ColliderDesc::Circle(Uniform(2.0f, 5.0f));   // a food detector or bigger
+            d = ColliderDesc::Circle(Uniform(2.0f, 5.0f));  // a food detector or bigger
         } else {
-            d = ColliderDesc::Box({Uniform(8.0f, 25.0f), 0.5f});   // a wall
+            d = ColliderDesc::Box({Uniform(8.0f, 25.0f), 0.5f});  // a wall
             d.rotation = Chance(0.5f) ? 0.0f : 90.0f;
         }
         if (Chance(0.2f)) d.offset = {Uniform(-0.5f, 0.5f), Uniform(-0.5f, 0.5f)};
@@ -76,8 +76,7 @@ public:
                 if (!world.IsValid(ids[j])) continue;
                 const ColliderDesc b = *world.Describe(ids[j]);
                 if (!b.enabled || !(a.trigger || b.trigger) || !world.Layers().Collides(a.layer, b.layer)) continue;
-                if (ShapesOverlap(ShapeOf(a), ShapeOf(b)))
-                    pairs.insert(std::minmax(ids[i].index, ids[j].index));
+                if (ShapesOverlap(ShapeOf(a), ShapeOf(b))) pairs.insert(std::minmax(ids[i].index, ids[j].index));
             }
         }
         return pairs;

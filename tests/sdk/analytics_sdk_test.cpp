@@ -33,9 +33,7 @@ TEST_F(AnalyticsSdkTest, EventsGoToTheLocalLogAndPrintReadably) {
 
     const auto path = sdk::AnalyticsSdk::LogPath();
     ASSERT_TRUE(path.has_value());
-    {
-        std::ofstream(*path, std::ios::app) << "{ damaged line\n";
-    }
+    { std::ofstream(*path, std::ios::app) << "{ damaged line\n"; }
     std::ostringstream out;
     engine::LogCapture log;
     EXPECT_EQ(sdk::PrintAnalyticsLog(out), 5);
@@ -156,8 +154,10 @@ TEST_F(AnalyticsSdkTest, LogLinesAreExactlyWhatTheJsonLibraryWrites) {
             const Value& want = cases[i][k].value;
             const Value& got = record.parameters[k].value;
             ASSERT_EQ(got.index(), want.index());
-            if (const double* d = std::get_if<double>(&want); d && std::isnan(*d)) EXPECT_TRUE(std::isnan(std::get<double>(got)));
-            else EXPECT_EQ(got, want);
+            if (const double* d = std::get_if<double>(&want); d && std::isnan(*d))
+                EXPECT_TRUE(std::isnan(std::get<double>(got)));
+            else
+                EXPECT_EQ(got, want);
         }
     }
     EXPECT_EQ(Lines(*path).size(), cases.size());

@@ -21,17 +21,22 @@ protected:
     std::vector<std::string> notes;
 
     void Listen(sdk::AdUnitEvents& e, const std::string& kind) {
-        e.OnAdLoaded.Subscribe([this, kind](const std::string&, const sdk::AdInfo&) { notes.push_back(kind + " loaded"); });
+        e.OnAdLoaded.Subscribe(
+            [this, kind](const std::string&, const sdk::AdInfo&) { notes.push_back(kind + " loaded"); });
         e.OnAdLoadFailed.Subscribe([this, kind](const std::string&, const sdk::ErrorInfo& er) {
             notes.push_back(kind + " failed " + std::to_string(er.code));
         });
-        e.OnAdDisplayed.Subscribe([this, kind](const std::string&, const sdk::AdInfo&) { notes.push_back(kind + " displayed"); });
+        e.OnAdDisplayed.Subscribe(
+            [this, kind](const std::string&, const sdk::AdInfo&) { notes.push_back(kind + " displayed"); });
         e.OnAdDisplayFailed.Subscribe([this, kind](const std::string&, const sdk::ErrorInfo&, const sdk::AdInfo&) {
             notes.push_back(kind + " display failed");
         });
-        e.OnAdHidden.Subscribe([this, kind](const std::string&, const sdk::AdInfo&) { notes.push_back(kind + " hidden"); });
-        e.OnAdClicked.Subscribe([this, kind](const std::string&, const sdk::AdInfo&) { notes.push_back(kind + " clicked"); });
-        e.OnAdReceivedReward.Subscribe([this, kind](const std::string&, const sdk::AdInfo&) { notes.push_back(kind + " reward"); });
+        e.OnAdHidden.Subscribe(
+            [this, kind](const std::string&, const sdk::AdInfo&) { notes.push_back(kind + " hidden"); });
+        e.OnAdClicked.Subscribe(
+            [this, kind](const std::string&, const sdk::AdInfo&) { notes.push_back(kind + " clicked"); });
+        e.OnAdReceivedReward.Subscribe(
+            [this, kind](const std::string&, const sdk::AdInfo&) { notes.push_back(kind + " reward"); });
         e.OnAdRevenuePaid.Subscribe([this, kind](const std::string&, const sdk::AdInfo& ad) {
             notes.push_back(kind + " paid " + ad.placement);
         });
@@ -177,9 +182,11 @@ TEST_F(MediationTest, EachShowReportsItsOwnAdInfoAtTheNextFrame) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"replaced before its notices ran", false,
+        {"replaced before its notices ran",
+         false,
          {"hidden i1 first", "displayed i1 first", "paid i1 first", "displayed i2 second", "paid i2 second"}},
-        {"replaced while its notices run", true,
+        {"replaced while its notices run",
+         true,
          {"displayed i1 first", "hidden i1 first", "paid i1 first", "displayed i2 second", "paid i2 second"}},
     };
     for (const Case& c : cases) {

@@ -160,9 +160,8 @@ TEST_F(RemoteServiceTest, DependencyCheckAnswersOnAWorkerThread) {
 // the values count as never fetched, with one line, so the next fetch asks again rather than
 // holding them as fresh forever; a huge value must not overflow the clock's arithmetic either.
 TEST_F(RemoteServiceTest, ACachedFetchTimeOutsideThePastCountsAsNeverFetched) {
-    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+    const long long now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const struct {
         std::string stored;
         bool kept;

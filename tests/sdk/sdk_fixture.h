@@ -28,6 +28,8 @@ protected:
         config.rewardedSeconds = 5;
         config.interstitialCloseDelay = 2;
         config.appOpenCloseDelay = 1;
+        // Ads follow each other closely here; the frequency cap has tests of its own.
+        config.frequencyCapSeconds = 0;
         sdk::ResetServices(config);
         world_ = std::make_unique<engine::World>();
     }

@@ -29,13 +29,17 @@ TEST(ServicesConfigTest, PairsSetTheirSettingAndBadOnesLeaveItAlone) {
     EXPECT_EQ(c.seed, 77u);
     EXPECT_TRUE(c.ApplyPair("remote=https://config.example.test/v.json", error));
     EXPECT_EQ(c.remoteSource, "https://config.example.test/v.json");
+    EXPECT_FLOAT_EQ(c.frequencyCapSeconds, 30) << "the in-match interval by default";
+    EXPECT_TRUE(c.ApplyPair("frequency_cap=0", error));
+    EXPECT_FLOAT_EQ(c.frequencyCapSeconds, 0);
 
     const sdk::ServicesConfig before = c;
     struct Bad {
         const char* pair;
     };
-    for (Bad bad : {Bad{"fill.interstitial=1.5"}, Bad{"fill.video=1"}, Bad{"latency=3..1"}, Bad{"no_network=perhaps"},
-                    Bad{"seed=-3"}, Bad{"colour=red"}, Bad{"fill"}, Bad{"rewarded_seconds=nan"}}) {
+    for (Bad bad :
+         {Bad{"fill.interstitial=1.5"}, Bad{"fill.video=1"}, Bad{"latency=3..1"}, Bad{"no_network=perhaps"},
+          Bad{"seed=-3"}, Bad{"colour=red"}, Bad{"fill"}, Bad{"rewarded_seconds=nan"}, Bad{"frequency_cap=-5"}}) {
         std::string problem;
         EXPECT_FALSE(c.ApplyPair(bad.pair, problem)) << bad.pair;
         EXPECT_FALSE(problem.empty()) << bad.pair;
@@ -53,8 +57,8 @@ TEST(ServicesConfigTest, CommandLineTakesTheFileThenThePairsAndLeavesOtherArgume
                                              "latency": [1, 2]})";
     }
     sdk::ServicesConfig c;
-    std::vector<std::string> args{"--frames", "10", "--sdk-config", (temp / "sdk.json").string(),
-                                  "--sdk", "fill.banner=0", "--seed", "4"};
+    std::vector<std::string> args{
+        "--frames", "10", "--sdk-config", (temp / "sdk.json").string(), "--sdk", "fill.banner=0", "--seed", "4"};
     std::string error;
     engine::LogCapture log;
     ASSERT_TRUE(sdk::ConsumeServicesArgs(args, c, error)) << error;
@@ -68,9 +72,7 @@ TEST(ServicesConfigTest, CommandLineTakesTheFileThenThePairsAndLeavesOtherArgume
 
     std::vector<std::string> missing{"--sdk"};
     EXPECT_FALSE(sdk::ConsumeServicesArgs(missing, c, error));
-    {
-        std::ofstream(temp / "broken.json") << "{ not json";
-    }
+    { std::ofstream(temp / "broken.json") << "{ not json"; }
     std::vector<std::string> broken{"--sdk-config", (temp / "broken.json").string()};
     EXPECT_FALSE(sdk::ConsumeServicesArgs(broken, c, error));
     EXPECT_NE(error.find("not a JSON object"), std::string::npos);
@@ -87,7 +89,9 @@ TEST(ServicesConfigTest, ASettingsFileThatIsNoFileIsRefused) {
     const struct {
         std::string path;
         const char* why;
-    } cases[] = {{"/dev/zero", "character device"}, {temp.Path().string(), "folder"}, {large.string(), "larger than"},
+    } cases[] = {{"/dev/zero", "character device"},
+                 {temp.Path().string(), "folder"},
+                 {large.string(), "larger than"},
                  {(temp / "missing.json").string(), "cannot be opened"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

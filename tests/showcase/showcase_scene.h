@@ -115,8 +115,7 @@ inline engine::ui::RectTransform* Box(engine::World& w, engine::Transform* paren
 }
 
 // The counts scale the scene up for the benchmark's crowded frame.
-inline Scene Build(engine::World& w, int foodCount = 60, int extraWorms = 0, int wormPoints = 200,
-                   int uiButtons = 4) {
+inline Scene Build(engine::World& w, int foodCount = 60, int extraWorms = 0, int wormPoints = 200, int uiButtons = 4) {
     Scene s;
     engine::GameObject* cam = w.CreateGameObject("Main Camera");
     cam->tag = "MainCamera";

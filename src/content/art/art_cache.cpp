@@ -108,13 +108,15 @@ std::optional<Built> Build(std::string_view key, bool draw) {
         auto skin = a.Int(0);
         auto size = a.Size(1);
         if (!need(2) || !skin || !size || *skin < 0 || *skin >= kSkinCount) return std::nullopt;
-        return out(Square(*size, 8), [&] { return kind == "head" ? WormHead(*skin, *size) : WormSegment(*skin, *size); });
+        return out(Square(*size, 8),
+                   [&] { return kind == "head" ? WormHead(*skin, *size) : WormSegment(*skin, *size); });
     }
     if (kind == "body") {
         auto skin = a.Int(0);
         auto length = a.Size(1), thickness = a.Size(2);
         if (!need(3) || !skin || !length || !thickness || *skin < 0 || *skin >= kSkinCount) return std::nullopt;
-        return out({Fitted(*length, 4), Fitted(*thickness, 4)}, [&] { return WormBodyStrip(*skin, *length, *thickness); });
+        return out({Fitted(*length, 4), Fitted(*thickness, 4)},
+                   [&] { return WormBodyStrip(*skin, *length, *thickness); });
     }
     if (kind == "face") {
         auto id = a.Int(0);
@@ -258,15 +260,19 @@ std::vector<std::string> StandardArtKeys() {
         keys.push_back(SegmentKey(s, 64));
     }
     for (int f = 1; f < kFaceCount; ++f) keys.push_back(FaceKey(f, 96));
-    for (int m = 0; m < kMaskCount; ++m) keys.push_back("mask:" + std::string(MaskName(static_cast<MaskKind>(m))) + ":128");
+    for (int m = 0; m < kMaskCount; ++m)
+        keys.push_back("mask:" + std::string(MaskName(static_cast<MaskKind>(m))) + ":128");
     for (int p = 0; p < kPetCount; ++p) keys.push_back("pet:" + std::string(PetName(static_cast<PetKind>(p))) + ":96");
     for (int set = 0; set < kFoodSetCount; ++set) {
         for (int piece = 0; piece < kFoodPiecesPerSet; ++piece) keys.push_back(FoodKey(set, piece, 48));
     }
-    keys.insert(keys.end(), {"coin:64", "chest:closed:192", "chest:open:192", "key:64", "gem:64", "shield:192", "aura:192", "glow:128"});
-    for (int p = 0; p < kPowerUpCount; ++p) keys.push_back("powerup:" + std::string(PowerUpName(static_cast<PowerUpKind>(p))) + ":96");
+    keys.insert(keys.end(), {"coin:64", "chest:closed:192", "chest:open:192", "key:64", "gem:64", "shield:192",
+                             "aura:192", "glow:128"});
+    for (int p = 0; p < kPowerUpCount; ++p)
+        keys.push_back("powerup:" + std::string(PowerUpName(static_cast<PowerUpKind>(p))) + ":96");
     for (int o = 0; o < kObstacleCount; ++o) keys.push_back("obstacle:" + std::to_string(o) + ":128");
-    for (int b = 0; b < kBackgroundCount; ++b) keys.push_back("background:" + std::string(BackgroundName(static_cast<BackgroundStyle>(b))) + ":256");
+    for (int b = 0; b < kBackgroundCount; ++b)
+        keys.push_back("background:" + std::string(BackgroundName(static_cast<BackgroundStyle>(b))) + ":256");
     keys.insert(keys.end(), {"panel:cream:480:360", "panel:teal:480:120", "panel:dark:360:200", "progress_frame:320:36",
                              "progress_fill:320:36", "joystick_base:220", "joystick_handle:110"});
     for (int c = 0; c < kButtonColorCount; ++c) {
@@ -274,7 +280,8 @@ std::vector<std::string> StandardArtKeys() {
         keys.push_back("button:" + name + ":280:104");
         keys.push_back("roundbutton:" + name + ":112");
     }
-    for (int i = 0; i < kIconCount; ++i) keys.push_back("icon:" + std::string(IconName(static_cast<IconKind>(i))) + ":96");
+    for (int i = 0; i < kIconCount; ++i)
+        keys.push_back("icon:" + std::string(IconName(static_cast<IconKind>(i))) + ":96");
     return keys;
 }
 

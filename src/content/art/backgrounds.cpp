@@ -46,7 +46,9 @@ void DrawHexes(Canvas& canvas, float S, const Color& base) {
     const float sx = S / nx, sy = S / ny;
     const Color line = WithAlpha(Lighten(base, 0.35f), 0.55f);
     const Color cellLight = Lighten(base, 0.06f);
-    auto centre = [&](int cx, int cy) { return Vec2{(static_cast<float>(cx) + ((cy & 1) ? 0.5f : 0.0f)) * sx, static_cast<float>(cy) * sy}; };
+    auto centre = [&](int cx, int cy) {
+        return Vec2{(static_cast<float>(cx) + ((cy & 1) ? 0.5f : 0.0f)) * sx, static_cast<float>(cy) * sy};
+    };
     const int w = canvas.Width(), h = canvas.Height();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -79,7 +81,8 @@ void DrawHexes(Canvas& canvas, float S, const Color& base) {
             const float shade = CellShade(bestX, bestY, nx, ny, 11);
             if (shade > 0.72f) canvas.BlendPixel(x, y, cellLight, 0.8f);
             // Inner glow near the walls, then the wall line itself.
-            canvas.BlendPixel(x, y, WithAlpha(Lighten(base, 0.2f), 0.25f), std::clamp(1.0f - wall / (S * 0.05f), 0.0f, 1.0f));
+            canvas.BlendPixel(x, y, WithAlpha(Lighten(base, 0.2f), 0.25f),
+                              std::clamp(1.0f - wall / (S * 0.05f), 0.0f, 1.0f));
             canvas.BlendPixel(x, y, line, std::clamp(1.5f - wall, 0.0f, 1.0f));
         }
     }
@@ -107,7 +110,8 @@ void DrawWaves(Canvas& canvas, float S, const Color& base) {
         std::vector<Vec2> pts;
         for (int i = 0; i <= 64; ++i) {
             const float x = S * static_cast<float>(i) / 64.0f;
-            const float y = static_cast<float>(row) * gap + std::sin(x / S * kTau * 2.0f + static_cast<float>(row) * kTau / rows) * gap * 0.22f;
+            const float y = static_cast<float>(row) * gap +
+                            std::sin(x / S * kTau * 2.0f + static_cast<float>(row) * kTau / rows) * gap * 0.22f;
             pts.push_back({x, y});
         }
         const Color c = WithAlpha(Lighten(base, (row & 1) ? 0.28f : 0.38f), (row & 1) ? 0.35f : 0.5f);
@@ -128,21 +132,26 @@ void DrawStars(Canvas& canvas, float S, const Color& base) {
         const float r = rng.Range(0.25f, 0.4f) * S;
         const Color col = nebula[static_cast<std::size_t>(i) % nebula.size()];
         Wrapped(S, [&](float dx, float dy) {
-            canvas.FillCircle(c + Vec2{dx, dy}, r, Paint::Radial(c + Vec2{dx, dy}, r, WithAlpha(col, 0.12f), WithAlpha(col, 0.0f)));
+            canvas.FillCircle(c + Vec2{dx, dy}, r,
+                              Paint::Radial(c + Vec2{dx, dy}, r, WithAlpha(col, 0.12f), WithAlpha(col, 0.0f)));
         });
     }
     for (int i = 0; i < 46; ++i) {
         const Vec2 c{rng.Range(0.0f, S), rng.Range(0.0f, S)};
         const float r = S * rng.Range(0.003f, 0.009f);
         const float a = rng.Range(0.35f, 0.85f);
-        Wrapped(S, [&](float dx, float dy) { canvas.FillCircle(c + Vec2{dx, dy}, std::max(0.6f, r), WithAlpha(Lighten(base, 0.85f), a)); });
+        Wrapped(S, [&](float dx, float dy) {
+            canvas.FillCircle(c + Vec2{dx, dy}, std::max(0.6f, r), WithAlpha(Lighten(base, 0.85f), a));
+        });
     }
     for (int i = 0; i < 6; ++i) {
         const Vec2 c{rng.Range(0.0f, S), rng.Range(0.0f, S)};
         const float r = S * rng.Range(0.02f, 0.035f);
         Wrapped(S, [&](float dx, float dy) {
             const Vec2 at = c + Vec2{dx, dy};
-            canvas.FillCircle(at, r * 1.6f, Paint::Radial(at, r * 1.6f, WithAlpha(palette::kWhite, 0.25f), WithAlpha(palette::kWhite, 0.0f)));
+            canvas.FillCircle(at, r * 1.6f,
+                              Paint::Radial(at, r * 1.6f, WithAlpha(palette::kWhite, 0.25f),
+                                            WithAlpha(palette::kWhite, 0.0f)));
             canvas.FillPolygon(StarPoints(at, r, r * 0.22f, 4, 0.0f), WithAlpha(Rgb(0xFFF4C2), 0.75f));
         });
     }
@@ -200,7 +209,8 @@ void DrawBubbles(Canvas& canvas, float S, const Color& base) {
             const Vec2 at = c + Vec2{dx, dy};
             canvas.FillCircle(at, r, WithAlpha(Lighten(base, 0.2f), a * 0.35f));
             canvas.StrokeCircle(at, r, std::max(1.0f, S * 0.006f), WithAlpha(Lighten(base, 0.45f), a));
-            canvas.StrokeArc(at, r * 0.7f, kPi * 1.1f, kPi * 1.4f, std::max(1.0f, S * 0.006f), WithAlpha(palette::kWhite, a * 0.6f));
+            canvas.StrokeArc(at, r * 0.7f, kPi * 1.1f, kPi * 1.4f, std::max(1.0f, S * 0.006f),
+                             WithAlpha(palette::kWhite, a * 0.6f));
         });
     }
 }

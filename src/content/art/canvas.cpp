@@ -147,14 +147,12 @@ Color Paint::GradientAt(float t) const {
 
 Color Paint::At(Vec2 p, float pixel) const {
     switch (kind_) {
-        case PaintKind::Solid:
-            return stops_[0].color;
+        case PaintKind::Solid: return stops_[0].color;
         case PaintKind::Linear: {
             const float t = Dot(p - p0_, p1_ - p0_) / length_;
             return GradientAt(std::clamp(t, 0.0f, 1.0f));
         }
-        case PaintKind::Radial:
-            return GradientAt(std::clamp(Length(p - p0_) / length_, 0.0f, 1.0f));
+        case PaintKind::Radial: return GradientAt(std::clamp(Length(p - p0_) / length_, 0.0f, 1.0f));
         case PaintKind::Stripes: {
             const float u = Dot(p - p0_, p1_) / length_;
             const float f = Fract(u) * length_;  // position within the period, in units
@@ -259,8 +257,8 @@ void Canvas::Clear(const Color& c) {
 
 Canvas::PixelBox Canvas::DeviceBox(const Rect& local, float growPixels) const {
     const Transform& t = state_.transform;
-    const Vec2 corners[4] = {t.Apply({local.x0, local.y0}), t.Apply({local.x1, local.y0}), t.Apply({local.x0, local.y1}),
-                             t.Apply({local.x1, local.y1})};
+    const Vec2 corners[4] = {t.Apply({local.x0, local.y0}), t.Apply({local.x1, local.y0}),
+                             t.Apply({local.x0, local.y1}), t.Apply({local.x1, local.y1})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
         minX = std::min(minX, c.x);
@@ -316,9 +314,7 @@ void Canvas::BlendInto(std::uint8_t* px, const Color& color, float coverage, Ble
             b = b * wd + color.b * ws;
             break;
         }
-        case Blend::Erase:
-            outA = da * (1.0f - sa);
-            break;
+        case Blend::Erase: outA = da * (1.0f - sa); break;
         case Blend::Add: {
             outA = std::min(1.0f, da + sa);
             if (outA <= 1e-6f) return;
@@ -343,44 +339,52 @@ void Canvas::Fill(const Paint& paint) {
     Save();
     state_.transform = Transform{};
     const Rect all{0.0f, 0.0f, static_cast<float>(target_.width), static_cast<float>(target_.height)};
-    FillSdf(all, [](Vec2) { return -1.0f; }, paint);
+    FillSdf(
+        all, [](Vec2) { return -1.0f; }, paint);
     Restore();
 }
 
 void Canvas::FillRect(const Rect& r, const Paint& paint) {
     const Vec2 c = r.Centre();
     const Vec2 half{r.Width() * 0.5f, r.Height() * 0.5f};
-    FillSdf(r, [&](Vec2 p) { return std::max(std::fabs(p.x - c.x) - half.x, std::fabs(p.y - c.y) - half.y); }, paint);
+    FillSdf(
+        r, [&](Vec2 p) { return std::max(std::fabs(p.x - c.x) - half.x, std::fabs(p.y - c.y) - half.y); }, paint);
 }
 
 void Canvas::FillCircle(Vec2 c, float radius, const Paint& paint) {
-    FillSdf(Rect::FromCentre(c, radius, radius), [&](Vec2 p) { return sdf::Circle(p, c, radius); }, paint);
+    FillSdf(
+        Rect::FromCentre(c, radius, radius), [&](Vec2 p) { return sdf::Circle(p, c, radius); }, paint);
 }
 
 void Canvas::FillEllipse(Vec2 c, Vec2 radii, const Paint& paint) {
-    FillSdf(Rect::FromCentre(c, radii.x, radii.y), [&](Vec2 p) { return sdf::Ellipse(p, c, radii); }, paint);
+    FillSdf(
+        Rect::FromCentre(c, radii.x, radii.y), [&](Vec2 p) { return sdf::Ellipse(p, c, radii); }, paint);
 }
 
 void Canvas::StrokeCircle(Vec2 c, float radius, float width, const Paint& paint) {
     const float half = width * 0.5f;
     const float outer = radius + half;
-    FillSdf(Rect::FromCentre(c, outer, outer), [&](Vec2 p) { return std::fabs(Length(p - c) - radius) - half; }, paint);
+    FillSdf(
+        Rect::FromCentre(c, outer, outer), [&](Vec2 p) { return std::fabs(Length(p - c) - radius) - half; }, paint);
 }
 
 void Canvas::FillRoundedRect(const Rect& r, float radius, const Paint& paint) {
-    FillSdf(r, [&](Vec2 p) { return sdf::RoundedRect(p, r, radius); }, paint);
+    FillSdf(
+        r, [&](Vec2 p) { return sdf::RoundedRect(p, r, radius); }, paint);
 }
 
 void Canvas::StrokeRoundedRect(const Rect& r, float radius, float width, const Paint& paint) {
     const float half = width * 0.5f;
-    FillSdf(r.Inset(-half), [&](Vec2 p) { return std::fabs(sdf::RoundedRect(p, r, radius)) - half; }, paint);
+    FillSdf(
+        r.Inset(-half), [&](Vec2 p) { return std::fabs(sdf::RoundedRect(p, r, radius)) - half; }, paint);
 }
 
 void Canvas::Line(Vec2 a, Vec2 b, float width, const Paint& paint) {
     const float half = width * 0.5f;
     const Rect box{std::min(a.x, b.x) - half, std::min(a.y, b.y) - half, std::max(a.x, b.x) + half,
                    std::max(a.y, b.y) + half};
-    FillSdf(box, [&](Vec2 p) { return sdf::Capsule(p, a, b, half); }, paint);
+    FillSdf(
+        box, [&](Vec2 p) { return sdf::Capsule(p, a, b, half); }, paint);
 }
 
 namespace {
@@ -401,22 +405,26 @@ Rect BoundsOf(std::span<const Vec2> points, float grow) {
 
 void Canvas::Polyline(std::span<const Vec2> points, float width, const Paint& paint) {
     const float half = width * 0.5f;
-    FillSdf(BoundsOf(points, half), [&](Vec2 p) { return sdf::Polyline(p, points) - half; }, paint);
+    FillSdf(
+        BoundsOf(points, half), [&](Vec2 p) { return sdf::Polyline(p, points) - half; }, paint);
 }
 
 void Canvas::FillPolygon(std::span<const Vec2> points, const Paint& paint) {
-    FillSdf(BoundsOf(points, 0.0f), [&](Vec2 p) { return sdf::Polygon(p, points); }, paint);
+    FillSdf(
+        BoundsOf(points, 0.0f), [&](Vec2 p) { return sdf::Polygon(p, points); }, paint);
 }
 
 void Canvas::StrokePolygon(std::span<const Vec2> points, float width, const Paint& paint) {
     const float half = width * 0.5f;
-    FillSdf(BoundsOf(points, half), [&](Vec2 p) { return std::fabs(sdf::Polygon(p, points)) - half; }, paint);
+    FillSdf(
+        BoundsOf(points, half), [&](Vec2 p) { return std::fabs(sdf::Polygon(p, points)) - half; }, paint);
 }
 
 void Canvas::StrokeArc(Vec2 c, float radius, float a0, float a1, float width, const Paint& paint) {
     const float half = width * 0.5f;
     const float outer = radius + half;
-    FillSdf(Rect::FromCentre(c, outer, outer), [&](Vec2 p) { return sdf::Arc(p, c, radius, a0, a1) - half; }, paint);
+    FillSdf(
+        Rect::FromCentre(c, outer, outer), [&](Vec2 p) { return sdf::Arc(p, c, radius, a0, a1) - half; }, paint);
 }
 
 void Canvas::DrawImage(const engine::Image& src, int x, int y) {
@@ -481,7 +489,8 @@ std::vector<Vec2> RegularPolygon(Vec2 centre, float radius, int sides, float rot
     std::vector<Vec2> pts;
     sides = std::max(sides, 3);
     pts.reserve(static_cast<std::size_t>(sides));
-    for (int i = 0; i < sides; ++i) pts.push_back(Polar(centre, radius, rotation + kTau * static_cast<float>(i) / sides));
+    for (int i = 0; i < sides; ++i)
+        pts.push_back(Polar(centre, radius, rotation + kTau * static_cast<float>(i) / sides));
     return pts;
 }
 

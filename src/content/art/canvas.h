@@ -51,7 +51,9 @@ struct Rect {
     float x1 = 0.0f;
     float y1 = 0.0f;
 
-    static Rect FromCentre(Vec2 c, float halfW, float halfH) { return {c.x - halfW, c.y - halfH, c.x + halfW, c.y + halfH}; }
+    static Rect FromCentre(Vec2 c, float halfW, float halfH) {
+        return {c.x - halfW, c.y - halfH, c.x + halfW, c.y + halfH};
+    }
     static Rect FromSize(float x, float y, float w, float h) { return {x, y, x + w, y + h}; }
     float Width() const { return x1 - x0; }
     float Height() const { return y1 - y0; }
@@ -122,7 +124,9 @@ public:
 
     // Gradients take two to four stops at increasing positions in 0..1.
     static Paint Linear(Vec2 from, Vec2 to, std::initializer_list<Stop> stops);
-    static Paint Linear(Vec2 from, Vec2 to, const Color& a, const Color& b) { return Linear(from, to, {{0, a}, {1, b}}); }
+    static Paint Linear(Vec2 from, Vec2 to, const Color& a, const Color& b) {
+        return Linear(from, to, {{0, a}, {1, b}});
+    }
     static Paint Radial(Vec2 centre, float radius, std::initializer_list<Stop> stops);
     static Paint Radial(Vec2 centre, float radius, const Color& inner, const Color& outer) {
         return Radial(centre, radius, {{0, inner}, {1, outer}});
@@ -279,8 +283,10 @@ void Canvas::FillSdf(const Rect& bounds, Sdf&& sdf, const Paint& paint) {
 
 template <class Sdf>
 void Canvas::FillSdfOutlined(const Rect& bounds, Sdf&& sdf, const Paint& fill, const Color& outline, float outlineWidth) {
-    const Rect grown{bounds.x0 - outlineWidth, bounds.y0 - outlineWidth, bounds.x1 + outlineWidth, bounds.y1 + outlineWidth};
-    FillSdf(grown, [&](Vec2 p) { return sdf(p) - outlineWidth; }, outline);
+    const Rect grown{bounds.x0 - outlineWidth, bounds.y0 - outlineWidth, bounds.x1 + outlineWidth,
+                     bounds.y1 + outlineWidth};
+    FillSdf(
+        grown, [&](Vec2 p) { return sdf(p) - outlineWidth; }, outline);
     FillSdf(bounds, sdf, fill);
 }
 

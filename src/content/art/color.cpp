@@ -20,12 +20,30 @@ Color FromHsv(float hueDegrees, float saturation, float value, float alpha) {
     const float x = c * (1.0f - std::fabs(std::fmod(hp, 2.0f) - 1.0f));
     float r = 0.0f, g = 0.0f, b = 0.0f;
     switch (static_cast<int>(hp) % 6) {
-        case 0: r = c; g = x; break;
-        case 1: r = x; g = c; break;
-        case 2: g = c; b = x; break;
-        case 3: g = x; b = c; break;
-        case 4: r = x; b = c; break;
-        default: r = c; b = x; break;
+        case 0:
+            r = c;
+            g = x;
+            break;
+        case 1:
+            r = x;
+            g = c;
+            break;
+        case 2:
+            g = c;
+            b = x;
+            break;
+        case 3:
+            g = x;
+            b = c;
+            break;
+        case 4:
+            r = x;
+            b = c;
+            break;
+        default:
+            r = c;
+            b = x;
+            break;
     }
     const float m = v - c;
     return Color{r + m, g + m, b + m, alpha};

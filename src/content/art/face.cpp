@@ -14,30 +14,32 @@ Vec2 PupilOffset(const EyeLook& look, float room) {
     return dir * room;
 }
 
-void DrawHighlight(Canvas& canvas, Vec2 at, float r) {
-    canvas.FillCircle(at, r, palette::kWhite);
-}
+void DrawHighlight(Canvas& canvas, Vec2 at, float r) { canvas.FillCircle(at, r, palette::kWhite); }
 
 // A white eye with an ink rim, clipped by `clip` (extra SDF, negative keeps), with the pupil.
 template <class Clip>
 void DrawOpenEye(Canvas& canvas, Vec2 c, float radius, const EyeLook& look, Clip&& clip, bool sparkle) {
     const float rim = std::max(0.8f, radius * 0.16f);
     const Rect box = Rect::FromCentre(c, radius + rim, radius + rim);
-    canvas.FillSdf(box, [&](Vec2 p) { return std::max(sdf::Circle(p, c, radius + rim), clip(p) - rim); }, palette::kInk);
-    canvas.FillSdf(box, [&](Vec2 p) { return std::max(sdf::Circle(p, c, radius), clip(p)); }, palette::kWhite);
+    canvas.FillSdf(
+        box, [&](Vec2 p) { return std::max(sdf::Circle(p, c, radius + rim), clip(p) - rim); }, palette::kInk);
+    canvas.FillSdf(
+        box, [&](Vec2 p) { return std::max(sdf::Circle(p, c, radius), clip(p)); }, palette::kWhite);
     const float pupilR = radius * (sparkle ? 0.72f : 0.58f);
     const Vec2 pc = c + PupilOffset(look, radius - pupilR - rim * 0.3f);
     auto pupilClip = [&](Vec2 p) { return std::max(sdf::Circle(p, c, radius), clip(p)); };
     if (sparkle) {
-        const Paint iris = Paint::Radial(pc + Vec2{0.0f, pupilR * 0.4f}, pupilR,
-                                         Lighten(look.iris, 0.35f), Darken(look.iris, 0.25f));
-        canvas.FillSdf(box, [&](Vec2 p) { return std::max(sdf::Circle(p, pc, pupilR), pupilClip(p)); }, iris);
-        canvas.FillSdf(box, [&](Vec2 p) { return std::max(sdf::Circle(p, pc, pupilR * 0.5f), pupilClip(p)); },
-                       palette::kInk);
+        const Paint iris =
+            Paint::Radial(pc + Vec2{0.0f, pupilR * 0.4f}, pupilR, Lighten(look.iris, 0.35f), Darken(look.iris, 0.25f));
+        canvas.FillSdf(
+            box, [&](Vec2 p) { return std::max(sdf::Circle(p, pc, pupilR), pupilClip(p)); }, iris);
+        canvas.FillSdf(
+            box, [&](Vec2 p) { return std::max(sdf::Circle(p, pc, pupilR * 0.5f), pupilClip(p)); }, palette::kInk);
         DrawHighlight(canvas, pc + Vec2{-pupilR * 0.38f, -pupilR * 0.4f}, pupilR * 0.34f);
         DrawHighlight(canvas, pc + Vec2{pupilR * 0.42f, pupilR * 0.38f}, pupilR * 0.16f);
     } else {
-        canvas.FillSdf(box, [&](Vec2 p) { return std::max(sdf::Circle(p, pc, pupilR), pupilClip(p)); }, look.iris);
+        canvas.FillSdf(
+            box, [&](Vec2 p) { return std::max(sdf::Circle(p, pc, pupilR), pupilClip(p)); }, look.iris);
         DrawHighlight(canvas, pc + Vec2{-pupilR * 0.35f, -pupilR * 0.38f}, pupilR * 0.34f);
     }
 }
@@ -48,10 +50,12 @@ void DrawEye(Canvas& canvas, Vec2 c, float radius, const EyeLook& look, bool mir
     const float side = mirror ? -1.0f : 1.0f;
     switch (look.style) {
         case EyeStyle::Round:
-            DrawOpenEye(canvas, c, radius, look, [](Vec2) { return -1e6f; }, false);
+            DrawOpenEye(
+                canvas, c, radius, look, [](Vec2) { return -1e6f; }, false);
             break;
         case EyeStyle::Sparkle:
-            DrawOpenEye(canvas, c, radius, look, [](Vec2) { return -1e6f; }, true);
+            DrawOpenEye(
+                canvas, c, radius, look, [](Vec2) { return -1e6f; }, true);
             break;
         case EyeStyle::Dot: {
             const float r = radius * 0.62f;
@@ -67,8 +71,9 @@ void DrawEye(Canvas& canvas, Vec2 c, float radius, const EyeLook& look, bool mir
         case EyeStyle::Sleepy: {
             // The lid covers the upper half; a thick lash line sits on its edge.
             const float lidY = c.y - radius * 0.05f;
-            DrawOpenEye(canvas, c + Vec2{0.0f, 0.0f}, radius, EyeLook{look.style, look.iris, {look.look.x, 0.8f}},
-                        [&](Vec2 p) { return lidY - p.y; }, false);
+            DrawOpenEye(
+                canvas, c + Vec2{0.0f, 0.0f}, radius, EyeLook{look.style, look.iris, {look.look.x, 0.8f}},
+                [&](Vec2 p) { return lidY - p.y; }, false);
             canvas.Line({c.x - radius * 1.1f, lidY}, {c.x + radius * 1.1f, lidY}, radius * 0.3f, palette::kInk);
             break;
         }
@@ -84,16 +89,17 @@ void DrawEye(Canvas& canvas, Vec2 c, float radius, const EyeLook& look, bool mir
         }
         case EyeStyle::Star: {
             const auto pts = StarPoints(c, radius * 1.1f, radius * 0.5f, 5);
-            canvas.FillSdfOutlined(Rect::FromCentre(c, radius * 1.2f, radius * 1.2f),
-                                   [&](Vec2 p) { return sdf::Polygon(p, pts); }, palette::kGold,
-                                   palette::kGoldDark, std::max(0.8f, radius * 0.14f));
+            canvas.FillSdfOutlined(
+                Rect::FromCentre(c, radius * 1.2f, radius * 1.2f), [&](Vec2 p) { return sdf::Polygon(p, pts); },
+                palette::kGold, palette::kGoldDark, std::max(0.8f, radius * 0.14f));
             DrawHighlight(canvas, c + Vec2{-radius * 0.2f, -radius * 0.25f}, radius * 0.2f);
             break;
         }
         case EyeStyle::Heart: {
             const Rect box = Rect::FromCentre(c, radius * 1.3f, radius * 1.3f);
-            canvas.FillSdfOutlined(box, [&](Vec2 p) { return sdf::Heart(p, c, radius * 2.0f); }, palette::kCherry,
-                                   Darken(palette::kCherry, 0.45f), std::max(0.8f, radius * 0.14f));
+            canvas.FillSdfOutlined(
+                box, [&](Vec2 p) { return sdf::Heart(p, c, radius * 2.0f); }, palette::kCherry,
+                Darken(palette::kCherry, 0.45f), std::max(0.8f, radius * 0.14f));
             DrawHighlight(canvas, c + Vec2{-radius * 0.42f, -radius * 0.3f}, radius * 0.2f);
             break;
         }
@@ -142,28 +148,33 @@ void DrawMouth(Canvas& canvas, Vec2 c, float width, MouthStyle style, const Colo
             const Rect box = Rect::FromCentre(mc + Vec2{0.0f, r * 0.5f}, r + stroke, r * 0.6f + stroke);
             canvas.FillSdfOutlined(box, mouth, kMouthDark, ink, stroke * 0.6f);
             if (teeth) {
-                canvas.FillSdf(box, [&](Vec2 p) { return std::max(mouth(p), p.y - (mc.y + r * 0.35f)); }, palette::kWhite);
+                canvas.FillSdf(
+                    box, [&](Vec2 p) { return std::max(mouth(p), p.y - (mc.y + r * 0.35f)); }, palette::kWhite);
             }
             const Vec2 tc = mc + Vec2{0.0f, r * 1.05f};
-            canvas.FillSdf(box, [&](Vec2 p) { return std::max(mouth(p), sdf::Circle(p, tc, r * 0.58f)); }, kTongue);
+            canvas.FillSdf(
+                box, [&](Vec2 p) { return std::max(mouth(p), sdf::Circle(p, tc, r * 0.58f)); }, kTongue);
             break;
         }
         case MouthStyle::Open: {
             const Vec2 radii{w * 0.2f, w * 0.24f};
-            canvas.FillSdfOutlined(Rect::FromCentre(c, radii.x, radii.y), [&](Vec2 p) { return sdf::Ellipse(p, c, radii); },
-                                   kMouthDark, ink, stroke * 0.6f);
-            canvas.FillSdf(Rect::FromCentre(c, radii.x, radii.y),
-                           [&](Vec2 p) {
-                               return std::max(sdf::Ellipse(p, c, radii), sdf::Circle(p, c + Vec2{0, radii.y}, radii.x * 0.8f));
-                           },
-                           kTongue);
+            canvas.FillSdfOutlined(
+                Rect::FromCentre(c, radii.x, radii.y), [&](Vec2 p) { return sdf::Ellipse(p, c, radii); }, kMouthDark,
+                ink, stroke * 0.6f);
+            canvas.FillSdf(
+                Rect::FromCentre(c, radii.x, radii.y),
+                [&](Vec2 p) {
+                    return std::max(sdf::Ellipse(p, c, radii), sdf::Circle(p, c + Vec2{0, radii.y}, radii.x * 0.8f));
+                },
+                kTongue);
             break;
         }
         case MouthStyle::Tongue: {
             const Vec2 tc = c + Vec2{w * 0.12f, w * 0.18f};
             const Vec2 radii{w * 0.16f, w * 0.2f};
-            canvas.FillSdfOutlined(Rect::FromCentre(tc, radii.x, radii.y), [&](Vec2 p) { return sdf::Ellipse(p, tc, radii); },
-                                   kTongue, ink, stroke * 0.55f);
+            canvas.FillSdfOutlined(
+                Rect::FromCentre(tc, radii.x, radii.y), [&](Vec2 p) { return sdf::Ellipse(p, tc, radii); }, kTongue,
+                ink, stroke * 0.55f);
             canvas.Line(tc - Vec2{0.0f, radii.y * 0.2f}, tc + Vec2{0.0f, radii.y * 0.45f}, stroke * 0.45f,
                         Darken(kTongue, 0.3f));
             canvas.StrokeArc(c - Vec2{0.0f, w * 0.3f}, w * 0.5f, kPi * 0.22f, kPi * 0.78f, stroke, ink);
@@ -175,9 +186,7 @@ void DrawMouth(Canvas& canvas, Vec2 c, float width, MouthStyle style, const Colo
             canvas.StrokeArc(c + Vec2{r, -r * 0.3f}, r, 0.1f, kPi - 0.1f, stroke, ink);
             break;
         }
-        case MouthStyle::Flat:
-            canvas.Line(c - Vec2{w * 0.28f, 0.0f}, c + Vec2{w * 0.28f, 0.0f}, stroke, ink);
-            break;
+        case MouthStyle::Flat: canvas.Line(c - Vec2{w * 0.28f, 0.0f}, c + Vec2{w * 0.28f, 0.0f}, stroke, ink); break;
         case MouthStyle::Smirk:
             canvas.StrokeArc(c + Vec2{-w * 0.1f, -w * 0.35f}, w * 0.45f, kPi * 0.18f, kPi * 0.62f, stroke, ink);
             canvas.Line(c + Vec2{w * 0.3f, -w * 0.06f}, c + Vec2{w * 0.38f, -w * 0.16f}, stroke * 0.8f, ink);
@@ -187,11 +196,11 @@ void DrawMouth(Canvas& canvas, Vec2 c, float width, MouthStyle style, const Colo
             const float r = w * 0.5f;
             for (float a : {kPi * 0.38f, kPi * 0.62f}) {
                 const Vec2 base = Polar(ac, r, a);
-                const std::vector<Vec2> fang = {base + Vec2{-w * 0.08f, -stroke * 0.3f}, base + Vec2{w * 0.08f, -stroke * 0.3f},
-                                                base + Vec2{0.0f, w * 0.2f}};
-                canvas.FillSdfOutlined(Rect::FromCentre(base, w * 0.12f, w * 0.24f),
-                                       [&](Vec2 p) { return sdf::Polygon(p, fang) - 0.4f; }, palette::kWhite, ink,
-                                       stroke * 0.45f);
+                const std::vector<Vec2> fang = {base + Vec2{-w * 0.08f, -stroke * 0.3f},
+                                                base + Vec2{w * 0.08f, -stroke * 0.3f}, base + Vec2{0.0f, w * 0.2f}};
+                canvas.FillSdfOutlined(
+                    Rect::FromCentre(base, w * 0.12f, w * 0.24f), [&](Vec2 p) { return sdf::Polygon(p, fang) - 0.4f; },
+                    palette::kWhite, ink, stroke * 0.45f);
             }
             canvas.StrokeArc(ac, r, kPi * 0.22f, kPi * 0.78f, stroke, ink);
             break;

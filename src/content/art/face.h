@@ -22,23 +22,23 @@ inline constexpr int kEyeStyleCount = 10;
 
 enum class MouthStyle {
     Smile,
-    Grin,     // open D with a tongue
-    Open,     // small o
-    Tongue,   // smile with the tongue out
-    Cat,      // :3
+    Grin,    // open D with a tongue
+    Open,    // small o
+    Tongue,  // smile with the tongue out
+    Cat,     // :3
     Flat,
-    Teeth,    // wide grin showing teeth
+    Teeth,  // wide grin showing teeth
     Smirk,
-    Fangs,    // smile with two little fangs
-    Wavy,     // nervous
+    Fangs,  // smile with two little fangs
+    Wavy,   // nervous
 };
 inline constexpr int kMouthStyleCount = 10;
 
 struct EyeLook {
     EyeStyle style = EyeStyle::Round;
-    Color iris = palette::kInk;   // pupil or iris colour
-    Vec2 look{0.0f, 0.0f};         // where the pupils point, length 0..1
-    bool leftWink = false;         // left eye drawn as a happy arc
+    Color iris = palette::kInk;  // pupil or iris colour
+    Vec2 look{0.0f, 0.0f};       // where the pupils point, length 0..1
+    bool leftWink = false;       // left eye drawn as a happy arc
 };
 
 // One eye of `radius` at `c`; `mirror` flips slanted styles for the other side.

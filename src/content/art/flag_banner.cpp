@@ -24,12 +24,9 @@ Paint PatternPaint(ClothPattern pattern, const Color& base, float h) {
         case ClothPattern::Bands:
             // Two light bands along the cloth, a third of the way in from each edge.
             return Paint::Stripes(light, palette::kTransparent, h * 0.5f, 1.5707964f, 0.28f, {0, h * 0.18f});
-        case ClothPattern::Diagonal:
-            return Paint::Stripes(light, palette::kTransparent, h * 0.42f, 0.8f, 0.35f);
-        case ClothPattern::Dots:
-            return Paint::Dots(palette::kTransparent, light, h * 0.3f, h * 0.07f);
-        case ClothPattern::Chevrons:
-            break;
+        case ClothPattern::Diagonal: return Paint::Stripes(light, palette::kTransparent, h * 0.42f, 0.8f, 0.35f);
+        case ClothPattern::Dots: return Paint::Dots(palette::kTransparent, light, h * 0.3f, h * 0.07f);
+        case ClothPattern::Chevrons: break;
     }
     return Paint::Checker(light, palette::kTransparent, h * 0.25f);
 }
@@ -75,11 +72,10 @@ engine::Image FlagBanner(int flagId, int length, int height) {
     const int folds = 3;
     for (int i = 0; i < folds; ++i) {
         const float x0 = w * (0.12f + 0.3f * static_cast<float>(i));
-        canvas.FillRect(Rect::FromSize(x0, top, w * 0.15f, h),
-                        Paint::Linear({x0, 0}, {x0 + w * 0.15f, 0},
-                                      {{0.0f, WithAlpha(palette::kWhite, 0.0f)},
-                                       {0.5f, WithAlpha(palette::kWhite, 0.22f)},
-                                       {1.0f, WithAlpha(palette::kInk, 0.18f)}}));
+        canvas.FillRect(Rect::FromSize(x0, top, w * 0.15f, h), Paint::Linear({x0, 0}, {x0 + w * 0.15f, 0},
+                                                                             {{0.0f, WithAlpha(palette::kWhite, 0.0f)},
+                                                                              {0.5f, WithAlpha(palette::kWhite, 0.22f)},
+                                                                              {1.0f, WithAlpha(palette::kInk, 0.18f)}}));
     }
     // The hem where the head holds the flag.
     canvas.FillRect(Rect::FromSize(0, top, ow * 2.5f, h), Darken(base, 0.3f));

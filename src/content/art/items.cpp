@@ -50,16 +50,21 @@ void DrawLeaf(Canvas& canvas, Vec2 at, float length, float angle, const Color& c
     canvas.Translate(at.x, at.y);
     canvas.Rotate(angle);
     canvas.FillEllipse({length * 0.5f, 0}, {length * 0.5f, length * 0.24f},
-                       Paint::Linear({0, -length * 0.24f}, {0, length * 0.24f}, Lighten(color, 0.25f), Darken(color, 0.1f)));
-    canvas.Line({length * 0.1f, 0}, {length * 0.8f, 0}, std::max(0.8f, length * 0.05f), WithAlpha(Darken(color, 0.35f), 0.7f));
+                       Paint::Linear({0, -length * 0.24f}, {0, length * 0.24f}, Lighten(color, 0.25f),
+                                     Darken(color, 0.1f)));
+    canvas.Line({length * 0.1f, 0}, {length * 0.8f, 0}, std::max(0.8f, length * 0.05f),
+                WithAlpha(Darken(color, 0.35f), 0.7f));
     canvas.Restore();
 }
 
 void DrawOrb(Canvas& canvas, Frame f, const Color& col) {
     const Vec2 c = f(0.5f, 0.5f);
-    canvas.FillCircle(c, f(0.49f),
-                      Paint::Radial(c, f(0.49f), {{0.0f, WithAlpha(col, 0.75f)}, {0.5f, WithAlpha(col, 0.35f)}, {1.0f, WithAlpha(col, 0.0f)}}));
-    canvas.FillCircle(c, f(0.31f), Paint::Radial(c + Vec2{-f(0.07f), -f(0.08f)}, f(0.36f), Lighten(col, 0.75f), Lighten(col, 0.05f)));
+    canvas.FillCircle(
+        c, f(0.49f),
+        Paint::Radial(c, f(0.49f),
+                      {{0.0f, WithAlpha(col, 0.75f)}, {0.5f, WithAlpha(col, 0.35f)}, {1.0f, WithAlpha(col, 0.0f)}}));
+    canvas.FillCircle(c, f(0.31f),
+                      Paint::Radial(c + Vec2{-f(0.07f), -f(0.08f)}, f(0.36f), Lighten(col, 0.75f), Lighten(col, 0.05f)));
     canvas.StrokeCircle(c, f(0.295f), f(0.028f), WithAlpha(Lighten(col, 0.6f), 0.9f));
     DrawGloss(canvas, c, f(0.29f), 0.65f);
 }
@@ -73,16 +78,25 @@ void DrawCandy(Canvas& canvas, Frame f, int piece) {
             canvas.Translate(c.x, c.y);
             canvas.Rotate(-0.45f);
             for (float side : {-1.0f, 1.0f}) {
-                const std::vector<Vec2> end = {{side * f(0.16f), 0}, {side * f(0.42f), -f(0.16f)}, {side * f(0.38f), 0}, {side * f(0.42f), f(0.16f)}};
-                canvas.FillSdf(Rect{-f(0.5f), -f(0.2f), f(0.5f), f(0.2f)}, [&](Vec2 p) { return sdf::Polygon(p, end) - f(0.015f); },
-                               Lighten(col, 0.25f));
-                canvas.Line({side * f(0.25f), 0}, {side * f(0.38f), -f(0.08f)}, f(0.02f), WithAlpha(Darken(col, 0.2f), 0.8f));
-                canvas.Line({side * f(0.25f), 0}, {side * f(0.38f), f(0.08f)}, f(0.02f), WithAlpha(Darken(col, 0.2f), 0.8f));
+                const std::vector<Vec2> end = {{side * f(0.16f), 0},
+                                               {side * f(0.42f), -f(0.16f)},
+                                               {side * f(0.38f), 0},
+                                               {side * f(0.42f), f(0.16f)}};
+                canvas.FillSdf(
+                    Rect{-f(0.5f), -f(0.2f), f(0.5f), f(0.2f)},
+                    [&](Vec2 p) { return sdf::Polygon(p, end) - f(0.015f); }, Lighten(col, 0.25f));
+                canvas.Line({side * f(0.25f), 0}, {side * f(0.38f), -f(0.08f)}, f(0.02f),
+                            WithAlpha(Darken(col, 0.2f), 0.8f));
+                canvas.Line({side * f(0.25f), 0}, {side * f(0.38f), f(0.08f)}, f(0.02f),
+                            WithAlpha(Darken(col, 0.2f), 0.8f));
             }
-            canvas.FillEllipse({0, 0}, {f(0.22f), f(0.18f)}, Paint::Radial({-f(0.05f), -f(0.06f)}, f(0.26f), Lighten(col, 0.3f), col));
+            canvas.FillEllipse({0, 0}, {f(0.22f), f(0.18f)},
+                               Paint::Radial({-f(0.05f), -f(0.06f)}, f(0.26f), Lighten(col, 0.3f), col));
             canvas.Save();
             canvas.SetBlend(Blend::Atop);
-            canvas.FillEllipse({0, 0}, {f(0.22f), f(0.18f)}, Paint::Stripes(WithAlpha(palette::kWhite, 0.85f), palette::kTransparent, f(0.12f), 0.6f, 0.4f));
+            canvas.FillEllipse({0, 0}, {f(0.22f), f(0.18f)},
+                               Paint::Stripes(WithAlpha(palette::kWhite, 0.85f), palette::kTransparent, f(0.12f), 0.6f,
+                                              0.4f));
             canvas.Restore();
             canvas.Restore();
             DrawGloss(canvas, c, f(0.17f), 0.6f);
@@ -113,11 +127,14 @@ void DrawCandy(Canvas& canvas, Frame f, int piece) {
                 const float base = sdf::RoundedBox(p, f(0.5f, 0.66f), {f(0.32f), f(0.14f)}, f(0.08f));
                 return sdf::SmoothUnion(dome, base, f(0.06f));
             };
-            canvas.FillSdf(Rect{f(0.1f), f(0.15f), f(0.9f), f(0.85f)}, drop, Paint::Linear(f(0, 0.2f), f(0, 0.8f), Lighten(col, 0.3f), Darken(col, 0.1f)));
+            canvas.FillSdf(Rect{f(0.1f), f(0.15f), f(0.9f), f(0.85f)}, drop,
+                           Paint::Linear(f(0, 0.2f), f(0, 0.8f), Lighten(col, 0.3f), Darken(col, 0.1f)));
             canvas.Save();
             canvas.SetBlend(Blend::Atop);
             Rng rng(202);
-            for (int i = 0; i < 26; ++i) canvas.FillCircle(f(rng.Range(0.15f, 0.85f), rng.Range(0.2f, 0.82f)), f(0.018f), WithAlpha(palette::kWhite, 0.85f));
+            for (int i = 0; i < 26; ++i)
+                canvas.FillCircle(f(rng.Range(0.15f, 0.85f), rng.Range(0.2f, 0.82f)), f(0.018f),
+                                  WithAlpha(palette::kWhite, 0.85f));
             canvas.Restore();
             DrawGloss(canvas, f(0.5f, 0.52f), f(0.28f), 0.5f);
             break;
@@ -125,16 +142,18 @@ void DrawCandy(Canvas& canvas, Frame f, int piece) {
         case 3: {  // donut
             const Color dough = Rgb(0xE8B06A);
             const Color icing = Rgb(0xFF7AB6);
-            canvas.FillSdf(Rect{0, 0, f(1.0f), f(1.0f)},
-                           [&](Vec2 p) { return std::max(sdf::Circle(p, c, f(0.36f)), -sdf::Circle(p, c, f(0.11f))); },
-                           Paint::Radial(c, f(0.36f), Lighten(dough, 0.2f), Darken(dough, 0.15f)));
+            canvas.FillSdf(
+                Rect{0, 0, f(1.0f), f(1.0f)},
+                [&](Vec2 p) { return std::max(sdf::Circle(p, c, f(0.36f)), -sdf::Circle(p, c, f(0.11f))); },
+                Paint::Radial(c, f(0.36f), Lighten(dough, 0.2f), Darken(dough, 0.15f)));
             auto icingSdf = [&](Vec2 p) {
                 const Vec2 q = p - c;
                 const float a = std::atan2(q.y, q.x);
                 const float wobble = f(0.3f) + f(0.025f) * std::sin(a * 7.0f);
                 return std::max(Length(q) - wobble, -(Length(q) - f(0.15f)));
             };
-            canvas.FillSdf(Rect{0, 0, f(1.0f), f(1.0f)}, icingSdf, Paint::Radial(c + Vec2{-f(0.08f), -f(0.1f)}, f(0.4f), Lighten(icing, 0.3f), icing));
+            canvas.FillSdf(Rect{0, 0, f(1.0f), f(1.0f)}, icingSdf,
+                           Paint::Radial(c + Vec2{-f(0.08f), -f(0.1f)}, f(0.4f), Lighten(icing, 0.3f), icing));
             Rng rng(303);
             const std::array<Color, 4> sprinkle = {palette::kLemon, palette::kAqua, palette::kWhite, palette::kLime};
             for (int i = 0; i < 14; ++i) {
@@ -151,19 +170,25 @@ void DrawCandy(Canvas& canvas, Frame f, int piece) {
         case 4: {  // star candy
             const Color col = palette::kLemon;
             const auto pts = StarPoints(c, f(0.4f), f(0.2f), 5);
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, pts) - f(0.03f); },
-                           Paint::Radial(f(0.45f, 0.4f), f(0.45f), Lighten(col, 0.4f), Darken(col, 0.08f)));
+            canvas.FillSdf(
+                Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, pts) - f(0.03f); },
+                Paint::Radial(f(0.45f, 0.4f), f(0.45f), Lighten(col, 0.4f), Darken(col, 0.08f)));
             const auto inner = StarPoints(c, f(0.22f), f(0.11f), 5);
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, inner) - f(0.02f); }, WithAlpha(palette::kWhite, 0.35f));
+            canvas.FillSdf(
+                Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, inner) - f(0.02f); },
+                WithAlpha(palette::kWhite, 0.35f));
             DrawGloss(canvas, c, f(0.3f), 0.5f);
             break;
         }
         case 5: {  // heart candy
             const Color col = palette::kCherry;
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Heart(p, f(0.5f, 0.52f), f(0.72f)); },
-                           Paint::Radial(f(0.4f, 0.38f), f(0.5f), Lighten(col, 0.35f), Darken(col, 0.1f)));
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return std::fabs(sdf::Heart(p, f(0.5f, 0.52f), f(0.5f))) - f(0.018f); },
-                           WithAlpha(palette::kWhite, 0.5f));
+            canvas.FillSdf(
+                Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Heart(p, f(0.5f, 0.52f), f(0.72f)); },
+                Paint::Radial(f(0.4f, 0.38f), f(0.5f), Lighten(col, 0.35f), Darken(col, 0.1f)));
+            canvas.FillSdf(
+                Rect{0, 0, f(1), f(1)},
+                [&](Vec2 p) { return std::fabs(sdf::Heart(p, f(0.5f, 0.52f), f(0.5f))) - f(0.018f); },
+                WithAlpha(palette::kWhite, 0.5f));
             DrawGloss(canvas, f(0.5f, 0.48f), f(0.3f), 0.55f);
             break;
         }
@@ -185,7 +210,8 @@ void DrawCandy(Canvas& canvas, Frame f, int piece) {
             const Color col = palette::kGrape;
             const Vec2 ac = f(0.5f, 0.78f);
             auto bean = [&](Vec2 p) { return sdf::Arc(p, ac, f(0.36f), kPi * 1.22f, kPi * 1.78f) - f(0.15f); };
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, bean, Paint::Linear(f(0, 0.25f), f(0, 0.65f), Lighten(col, 0.35f), Darken(col, 0.1f)));
+            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, bean,
+                           Paint::Linear(f(0, 0.25f), f(0, 0.65f), Lighten(col, 0.35f), Darken(col, 0.1f)));
             canvas.Save();
             canvas.SetBlend(Blend::Atop);
             canvas.StrokeArc(ac, f(0.44f), kPi * 1.3f, kPi * 1.55f, f(0.05f), WithAlpha(palette::kWhite, 0.6f));
@@ -195,16 +221,20 @@ void DrawCandy(Canvas& canvas, Frame f, int piece) {
         default: {  // macaron
             const Color shell = palette::kMint;
             for (float y : {0.36f, 0.64f}) {
-                canvas.FillSdf(Rect{0, 0, f(1), f(1)},
-                               [&](Vec2 p) { return sdf::RoundedBox(p, f(0.5f, y), {f(0.34f), f(0.12f)}, f(0.11f)); },
-                               Paint::Linear(f(0, y - 0.12f), f(0, y + 0.12f), Lighten(shell, 0.35f), Darken(shell, 0.05f)));
+                canvas.FillSdf(
+                    Rect{0, 0, f(1), f(1)},
+                    [&](Vec2 p) {
+                        return sdf::RoundedBox(p, f(0.5f, y), {f(0.34f), f(0.12f)}, f(0.11f));
+                    },
+                    Paint::Linear(f(0, y - 0.12f), f(0, y + 0.12f), Lighten(shell, 0.35f), Darken(shell, 0.05f)));
             }
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)},
-                           [&](Vec2 p) {
-                               const float wave = f(0.012f) * std::sin(p.x / f(0.04f));
-                               return sdf::RoundedBox(p, f(0.5f, 0.5f), {f(0.31f), f(0.05f) + wave}, f(0.04f));
-                           },
-                           Rgb(0xFFF6E5));
+            canvas.FillSdf(
+                Rect{0, 0, f(1), f(1)},
+                [&](Vec2 p) {
+                    const float wave = f(0.012f) * std::sin(p.x / f(0.04f));
+                    return sdf::RoundedBox(p, f(0.5f, 0.5f), {f(0.31f), f(0.05f) + wave}, f(0.04f));
+                },
+                Rgb(0xFFF6E5));
             canvas.Save();
             canvas.SetBlend(Blend::Atop);
             canvas.FillEllipse(f(0.4f, 0.3f), {f(0.14f), f(0.035f)}, WithAlpha(palette::kWhite, 0.55f));
@@ -232,7 +262,9 @@ void DrawFruit(Canvas& canvas, Frame f, int piece) {
             };
             canvas.Line(ac + Vec2{0, -f(0.2f)}, ac + Vec2{f(0.05f), -f(0.4f)}, f(0.05f), stem);
             DrawLeaf(canvas, ac + Vec2{f(0.04f), -f(0.33f)}, f(0.22f), -0.5f);
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, apple, Paint::Radial(ac + Vec2{-f(0.1f), -f(0.1f)}, f(0.4f), Lighten(col, 0.35f), Darken(col, 0.12f)));
+            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, apple,
+                           Paint::Radial(ac + Vec2{-f(0.1f), -f(0.1f)}, f(0.4f), Lighten(col, 0.35f),
+                                         Darken(col, 0.12f)));
             DrawGloss(canvas, ac + Vec2{-f(0.08f), 0}, f(0.24f), 0.55f);
             break;
         }
@@ -240,11 +272,15 @@ void DrawFruit(Canvas& canvas, Frame f, int piece) {
             const Color col = Rgb(0xE8174A);
             const Vec2 top = f(0.56f, 0.14f);
             for (Vec2 b : {f(0.32f, 0.66f), f(0.66f, 0.7f)}) {
-                canvas.Polyline(std::vector<Vec2>{b + Vec2{0, -f(0.12f)}, (b + top) * 0.5f + Vec2{f(0.02f), -f(0.05f)}, top}, f(0.035f), Rgb(0x5B8C2A));
+                canvas.Polyline(std::vector<Vec2>{b + Vec2{0, -f(0.12f)}, (b + top) * 0.5f + Vec2{f(0.02f), -f(0.05f)},
+                                                  top},
+                                f(0.035f), Rgb(0x5B8C2A));
             }
             DrawLeaf(canvas, top, f(0.22f), -0.2f);
             for (Vec2 b : {f(0.32f, 0.66f), f(0.66f, 0.7f)}) {
-                canvas.FillCircle(b, f(0.17f), Paint::Radial(b + Vec2{-f(0.05f), -f(0.05f)}, f(0.22f), Lighten(col, 0.35f), Darken(col, 0.1f)));
+                canvas.FillCircle(b, f(0.17f),
+                                  Paint::Radial(b + Vec2{-f(0.05f), -f(0.05f)}, f(0.22f), Lighten(col, 0.35f),
+                                                Darken(col, 0.1f)));
                 DrawGloss(canvas, b, f(0.16f), 0.6f);
             }
             break;
@@ -255,7 +291,8 @@ void DrawFruit(Canvas& canvas, Frame f, int piece) {
                 const std::vector<Vec2> tri = {f(0.22f, 0.36f), f(0.78f, 0.36f), f(0.5f, 0.84f)};
                 return sdf::Polygon(p, tri) - f(0.1f);
             };
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, berry, Paint::Radial(f(0.42f, 0.38f), f(0.5f), Lighten(col, 0.3f), Darken(col, 0.1f)));
+            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, berry,
+                           Paint::Radial(f(0.42f, 0.38f), f(0.5f), Lighten(col, 0.3f), Darken(col, 0.1f)));
             canvas.Save();
             canvas.SetBlend(Blend::Atop);
             for (int row = 0; row < 4; ++row) {
@@ -267,17 +304,22 @@ void DrawFruit(Canvas& canvas, Frame f, int piece) {
             }
             canvas.Restore();
             const auto leaves = StarPoints(f(0.5f, 0.27f), f(0.2f), f(0.07f), 5, kPi / 2.0f);
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, leaves) - f(0.015f); }, Rgb(0x3DBE5A));
+            canvas.FillSdf(
+                Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, leaves) - f(0.015f); }, Rgb(0x3DBE5A));
             canvas.Line(f(0.5f, 0.24f), f(0.52f, 0.1f), f(0.04f), Rgb(0x2E8B3E));
             DrawGloss(canvas, f(0.46f, 0.5f), f(0.22f), 0.5f);
             break;
         }
         case 3: {  // orange
             const Color col = Rgb(0xFF9F1C);
-            canvas.FillCircle(c, f(0.34f), Paint::Radial(c + Vec2{-f(0.1f), -f(0.1f)}, f(0.45f), Lighten(col, 0.35f), Darken(col, 0.1f)));
+            canvas.FillCircle(c, f(0.34f),
+                              Paint::Radial(c + Vec2{-f(0.1f), -f(0.1f)}, f(0.45f), Lighten(col, 0.35f),
+                                            Darken(col, 0.1f)));
             canvas.Save();
             canvas.SetBlend(Blend::Atop);
-            canvas.FillCircle(c, f(0.34f), Paint::Dots(palette::kTransparent, WithAlpha(Darken(col, 0.2f), 0.35f), f(0.07f), f(0.012f)));
+            canvas.FillCircle(c, f(0.34f),
+                              Paint::Dots(palette::kTransparent, WithAlpha(Darken(col, 0.2f), 0.35f), f(0.07f),
+                                          f(0.012f)));
             canvas.Restore();
             canvas.FillCircle(c + Vec2{0, -f(0.3f)}, f(0.03f), stem);
             DrawLeaf(canvas, c + Vec2{f(0.02f), -f(0.31f)}, f(0.2f), -0.35f);
@@ -288,10 +330,13 @@ void DrawFruit(Canvas& canvas, Frame f, int piece) {
             const Color col = Rgb(0x9B5DE5);
             canvas.Line(f(0.5f, 0.26f), f(0.55f, 0.1f), f(0.04f), stem);
             DrawLeaf(canvas, f(0.54f, 0.16f), f(0.22f), -0.25f);
-            const std::array<Vec2, 9> berries = {f(0.3f, 0.33f), f(0.5f, 0.32f), f(0.7f, 0.33f), f(0.36f, 0.48f), f(0.64f, 0.48f),
-                                                 f(0.5f, 0.47f), f(0.42f, 0.62f), f(0.58f, 0.62f), f(0.5f, 0.76f)};
+            const std::array<Vec2, 9> berries = {f(0.3f, 0.33f),  f(0.5f, 0.32f),  f(0.7f, 0.33f),
+                                                 f(0.36f, 0.48f), f(0.64f, 0.48f), f(0.5f, 0.47f),
+                                                 f(0.42f, 0.62f), f(0.58f, 0.62f), f(0.5f, 0.76f)};
             for (const Vec2& b : berries) {
-                canvas.FillCircle(b, f(0.1f), Paint::Radial(b + Vec2{-f(0.03f), -f(0.03f)}, f(0.13f), Lighten(col, 0.4f), Darken(col, 0.1f)));
+                canvas.FillCircle(b, f(0.1f),
+                                  Paint::Radial(b + Vec2{-f(0.03f), -f(0.03f)}, f(0.13f), Lighten(col, 0.4f),
+                                                Darken(col, 0.1f)));
                 canvas.FillCircle(b + Vec2{-f(0.035f), -f(0.035f)}, f(0.022f), WithAlpha(palette::kWhite, 0.8f));
             }
             break;
@@ -304,12 +349,15 @@ void DrawFruit(Canvas& canvas, Frame f, int piece) {
                 const float inner = sdf::Circle(p, f(0.5f, 0.02f), f(0.5f));
                 return std::max({outer, -inner, p.x - f(0.86f), f(0.14f) - p.x});
             };
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return banana(p) - f(0.02f); },
-                           Paint::Linear(f(0, 0.5f), f(0, 0.75f), Lighten(col, 0.35f), Darken(col, 0.12f)));
+            canvas.FillSdf(
+                Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return banana(p) - f(0.02f); },
+                Paint::Linear(f(0, 0.5f), f(0, 0.75f), Lighten(col, 0.35f), Darken(col, 0.12f)));
             canvas.Save();
             canvas.SetBlend(Blend::Atop);
-            canvas.StrokeArc(f(0.5f, 0.14f), f(0.5f), kPi * 0.3f, kPi * 0.7f, f(0.025f), WithAlpha(Darken(col, 0.3f), 0.5f));
-            canvas.StrokeArc(f(0.5f, 0.1f), f(0.5f), kPi * 0.35f, kPi * 0.62f, f(0.03f), WithAlpha(palette::kWhite, 0.55f));
+            canvas.StrokeArc(f(0.5f, 0.14f), f(0.5f), kPi * 0.3f, kPi * 0.7f, f(0.025f),
+                             WithAlpha(Darken(col, 0.3f), 0.5f));
+            canvas.StrokeArc(f(0.5f, 0.1f), f(0.5f), kPi * 0.35f, kPi * 0.62f, f(0.03f),
+                             WithAlpha(palette::kWhite, 0.55f));
             canvas.FillCircle(f(0.14f, 0.44f), f(0.04f), Rgb(0x5B3A1A));
             canvas.Restore();
             // The stem at the right end.
@@ -320,10 +368,13 @@ void DrawFruit(Canvas& canvas, Frame f, int piece) {
         case 6: {  // watermelon slice
             const Vec2 wc = f(0.5f, 0.32f);
             auto slice = [&](Vec2 p, float r) { return std::max(sdf::Circle(p, wc, r), wc.y - p.y); };
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return slice(p, f(0.42f)); }, Rgb(0x2EA44F));
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return slice(p, f(0.36f)); }, Rgb(0xE9FFD9));
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return slice(p, f(0.32f)); },
-                           Paint::Radial(wc, f(0.32f), Rgb(0xFF6B81), Rgb(0xFF3B5C)));
+            canvas.FillSdf(
+                Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return slice(p, f(0.42f)); }, Rgb(0x2EA44F));
+            canvas.FillSdf(
+                Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return slice(p, f(0.36f)); }, Rgb(0xE9FFD9));
+            canvas.FillSdf(
+                Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return slice(p, f(0.32f)); },
+                Paint::Radial(wc, f(0.32f), Rgb(0xFF6B81), Rgb(0xFF3B5C)));
             for (const Vec2& s : {f(0.36f, 0.44f), f(0.5f, 0.5f), f(0.64f, 0.44f), f(0.44f, 0.58f), f(0.57f, 0.59f)}) {
                 canvas.FillEllipse(s, {f(0.018f), f(0.03f)}, Rgb(0x2B1B2E));
             }
@@ -333,11 +384,13 @@ void DrawFruit(Canvas& canvas, Frame f, int piece) {
         case 7: {  // pear
             const Color col = Rgb(0xB8E05A);
             auto pear = [&](Vec2 p) {
-                return sdf::SmoothUnion(sdf::Circle(p, f(0.5f, 0.62f), f(0.27f)), sdf::Circle(p, f(0.5f, 0.34f), f(0.15f)), f(0.14f));
+                return sdf::SmoothUnion(sdf::Circle(p, f(0.5f, 0.62f), f(0.27f)),
+                                        sdf::Circle(p, f(0.5f, 0.34f), f(0.15f)), f(0.14f));
             };
             canvas.Line(f(0.5f, 0.22f), f(0.46f, 0.08f), f(0.045f), stem);
             DrawLeaf(canvas, f(0.48f, 0.16f), f(0.2f), -0.4f);
-            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, pear, Paint::Radial(f(0.42f, 0.46f), f(0.5f), Lighten(col, 0.35f), Darken(col, 0.12f)));
+            canvas.FillSdf(Rect{0, 0, f(1), f(1)}, pear,
+                           Paint::Radial(f(0.42f, 0.46f), f(0.5f), Lighten(col, 0.35f), Darken(col, 0.12f)));
             DrawGloss(canvas, f(0.48f, 0.6f), f(0.24f), 0.45f);
             break;
         }
@@ -348,7 +401,8 @@ void DrawFruit(Canvas& canvas, Frame f, int piece) {
             canvas.Rotate(-0.35f);
             auto lemon = [&](Vec2 p) {
                 const float body = sdf::Ellipse(p, {0, 0}, {f(0.3f), f(0.23f)});
-                const float tips = std::min(sdf::Circle(p, {-f(0.32f), 0}, f(0.05f)), sdf::Circle(p, {f(0.32f), 0}, f(0.05f)));
+                const float tips =
+                    std::min(sdf::Circle(p, {-f(0.32f), 0}, f(0.05f)), sdf::Circle(p, {f(0.32f), 0}, f(0.05f)));
                 return sdf::SmoothUnion(body, tips, f(0.07f));
             };
             canvas.FillSdf(Rect{-f(0.45f), -f(0.3f), f(0.45f), f(0.3f)}, lemon,
@@ -374,15 +428,9 @@ engine::Image Food(FoodSet set, int piece, int size) {
     Canvas canvas(img);
     const Frame f{static_cast<float>(size)};
     switch (set) {
-        case FoodSet::Orbs:
-            DrawOrb(canvas, f, kOrbColors[static_cast<std::size_t>(piece)]);
-            return img;
-        case FoodSet::Candies:
-            DrawCandy(canvas, f, piece);
-            break;
-        case FoodSet::Fruits:
-            DrawFruit(canvas, f, piece);
-            break;
+        case FoodSet::Orbs: DrawOrb(canvas, f, kOrbColors[static_cast<std::size_t>(piece)]); return img;
+        case FoodSet::Candies: DrawCandy(canvas, f, piece); break;
+        case FoodSet::Fruits: DrawFruit(canvas, f, piece); break;
         default:
             engine::Log::Warning("art: unknown food set " + std::to_string(static_cast<int>(set)) + "; drawing orbs");
             DrawOrb(canvas, f, kOrbColors[static_cast<std::size_t>(piece)]);
@@ -405,9 +453,12 @@ engine::Image Coin(int size) {
     canvas.StrokeCircle(c, f(0.31f), f(0.035f), WithAlpha(palette::kGoldDark, 0.75f));
     canvas.StrokeCircle(c + Vec2{0, f(0.012f)}, f(0.31f), f(0.02f), WithAlpha(palette::kGoldLight, 0.7f));
     const auto star = StarPoints(c, f(0.2f), f(0.09f), 5);
-    canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, star) - f(0.015f); }, palette::kGoldDark);
+    canvas.FillSdf(
+        Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, star) - f(0.015f); }, palette::kGoldDark);
     const auto starHi = StarPoints(c + Vec2{0, -f(0.012f)}, f(0.18f), f(0.08f), 5);
-    canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, starHi) - f(0.01f); }, Lighten(palette::kGold, 0.5f));
+    canvas.FillSdf(
+        Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, starHi) - f(0.01f); },
+        Lighten(palette::kGold, 0.5f));
     DrawGloss(canvas, c, f(0.4f), 0.55f);
     return img;
 }
@@ -424,29 +475,44 @@ engine::Image Chest(bool open, int size) {
 
     if (open) {
         // Light spilling out of the open chest.
-        canvas.FillCircle(f(0.5f, 0.42f), f(0.45f), Paint::Radial(f(0.5f, 0.42f), f(0.45f), WithAlpha(palette::kGoldLight, 0.8f), WithAlpha(palette::kGold, 0.0f)));
+        canvas.FillCircle(f(0.5f, 0.42f), f(0.45f),
+                          Paint::Radial(f(0.5f, 0.42f), f(0.45f), WithAlpha(palette::kGoldLight, 0.8f),
+                                        WithAlpha(palette::kGold, 0.0f)));
         // The lid, tipped back: we see its inside.
         const std::vector<Vec2> lid = {f(0.16f, 0.42f), f(0.2f, 0.14f), f(0.8f, 0.14f), f(0.84f, 0.42f)};
-        canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, lid) - f(0.02f); },
-                       Paint::Linear(f(0, 0.14f), f(0, 0.42f), Darken(wood, 0.3f), inside));
+        canvas.FillSdf(
+            Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, lid) - f(0.02f); },
+            Paint::Linear(f(0, 0.14f), f(0, 0.42f), Darken(wood, 0.3f), inside));
         canvas.FillRect(Rect{f(0.18f), f(0.12f), f(0.82f), f(0.18f)}, gold);
         // Coins heaped above the rim.
-        const std::array<Vec2, 6> coins = {f(0.3f, 0.45f), f(0.42f, 0.41f), f(0.55f, 0.4f), f(0.68f, 0.45f), f(0.48f, 0.46f), f(0.62f, 0.47f)};
+        const std::array<Vec2, 6> coins = {f(0.3f, 0.45f),  f(0.42f, 0.41f), f(0.55f, 0.4f),
+                                           f(0.68f, 0.45f), f(0.48f, 0.46f), f(0.62f, 0.47f)};
         for (const Vec2& cc : coins) {
             canvas.FillEllipse(cc, {f(0.08f), f(0.06f)}, OutlineOf(palette::kGold));
-            canvas.FillEllipse(cc, {f(0.065f), f(0.047f)}, Paint::Radial(cc - Vec2{f(0.02f), f(0.02f)}, f(0.08f), palette::kGoldLight, palette::kGold));
+            canvas.FillEllipse(cc, {f(0.065f), f(0.047f)},
+                               Paint::Radial(cc - Vec2{f(0.02f), f(0.02f)}, f(0.08f), palette::kGoldLight,
+                                             palette::kGold));
         }
     } else {
-        canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::RoundedBox(p, f(0.5f, 0.37f), {f(0.37f), f(0.14f)}, f(0.13f)); },
-                       Paint::Linear(f(0, 0.22f), f(0, 0.5f), Lighten(wood, 0.15f), wood));
+        canvas.FillSdf(
+            Rect{0, 0, f(1), f(1)},
+            [&](Vec2 p) {
+                return sdf::RoundedBox(p, f(0.5f, 0.37f), {f(0.37f), f(0.14f)}, f(0.13f));
+            },
+            Paint::Linear(f(0, 0.22f), f(0, 0.5f), Lighten(wood, 0.15f), wood));
         canvas.Line(f(0.16f, 0.32f), f(0.84f, 0.32f), f(0.015f), WithAlpha(woodDark, 0.5f));
     }
     // The body.
-    canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::RoundedBox(p, f(0.5f, 0.66f), {f(0.36f), f(0.18f)}, f(0.04f)); },
-                   Paint::Linear(f(0, 0.48f), f(0, 0.84f), wood, woodDark));
+    canvas.FillSdf(
+        Rect{0, 0, f(1), f(1)},
+        [&](Vec2 p) {
+            return sdf::RoundedBox(p, f(0.5f, 0.66f), {f(0.36f), f(0.18f)}, f(0.04f));
+        },
+        Paint::Linear(f(0, 0.48f), f(0, 0.84f), wood, woodDark));
     canvas.Save();
     canvas.SetBlend(Blend::Atop);
-    for (float y : {0.6f, 0.72f}) canvas.Line(f(0.14f, y), f(0.86f, y), f(0.012f), WithAlpha(Darken(woodDark, 0.3f), 0.5f));
+    for (float y : {0.6f, 0.72f})
+        canvas.Line(f(0.14f, y), f(0.86f, y), f(0.012f), WithAlpha(Darken(woodDark, 0.3f), 0.5f));
     canvas.Restore();
     if (open) canvas.FillRect(Rect{f(0.14f), f(0.48f), f(0.86f), f(0.52f)}, Darken(woodDark, 0.2f));
     // Gold fittings.
@@ -458,7 +524,8 @@ engine::Image Chest(bool open, int size) {
     const Rect plate = Rect::FromCentre(f(0.5f, 0.56f), f(0.075f), f(0.09f));
     canvas.FillRoundedRect(plate, f(0.03f), gold);
     canvas.FillCircle(f(0.5f, 0.545f), f(0.022f), Rgb(0x3B1E0E));
-    canvas.FillPolygon(std::vector<Vec2>{f(0.49f, 0.55f), f(0.51f, 0.55f), f(0.52f, 0.6f), f(0.48f, 0.6f)}, Rgb(0x3B1E0E));
+    canvas.FillPolygon(std::vector<Vec2>{f(0.49f, 0.55f), f(0.51f, 0.55f), f(0.52f, 0.6f), f(0.48f, 0.6f)},
+                       Rgb(0x3B1E0E));
     AddOutline(img, std::max(1.0f, f(0.022f)), Rgb(0x3B1E0E));
     if (open) {
         Canvas sparkles(img);
@@ -501,14 +568,18 @@ engine::Image Gem(int size) {
     const Frame f{static_cast<float>(size)};
     const Color gem = palette::kGem;
     const std::vector<Vec2> outline = {f(0.3f, 0.22f), f(0.7f, 0.22f), f(0.88f, 0.42f), f(0.5f, 0.86f), f(0.12f, 0.42f)};
-    canvas.FillSdfOutlined(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, outline) - f(0.01f); }, gem,
-                           OutlineOf(gem), std::max(1.0f, f(0.03f)));
-    canvas.FillPolygon(std::vector<Vec2>{f(0.38f, 0.22f), f(0.62f, 0.22f), f(0.68f, 0.42f), f(0.32f, 0.42f)}, Lighten(gem, 0.45f));
+    canvas.FillSdfOutlined(
+        Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, outline) - f(0.01f); }, gem, OutlineOf(gem),
+        std::max(1.0f, f(0.03f)));
+    canvas.FillPolygon(std::vector<Vec2>{f(0.38f, 0.22f), f(0.62f, 0.22f), f(0.68f, 0.42f), f(0.32f, 0.42f)},
+                       Lighten(gem, 0.45f));
     canvas.FillPolygon(std::vector<Vec2>{f(0.12f, 0.42f), f(0.32f, 0.42f), f(0.5f, 0.86f)}, Darken(gem, 0.1f));
     canvas.FillPolygon(std::vector<Vec2>{f(0.68f, 0.42f), f(0.88f, 0.42f), f(0.5f, 0.86f)}, Darken(gem, 0.3f));
     canvas.FillPolygon(std::vector<Vec2>{f(0.32f, 0.42f), f(0.68f, 0.42f), f(0.5f, 0.86f)}, Lighten(gem, 0.1f));
-    canvas.FillPolygon(std::vector<Vec2>{f(0.3f, 0.22f), f(0.38f, 0.22f), f(0.32f, 0.42f), f(0.12f, 0.42f)}, Lighten(gem, 0.25f));
-    canvas.FillPolygon(std::vector<Vec2>{f(0.62f, 0.22f), f(0.7f, 0.22f), f(0.88f, 0.42f), f(0.68f, 0.42f)}, Darken(gem, 0.05f));
+    canvas.FillPolygon(std::vector<Vec2>{f(0.3f, 0.22f), f(0.38f, 0.22f), f(0.32f, 0.42f), f(0.12f, 0.42f)},
+                       Lighten(gem, 0.25f));
+    canvas.FillPolygon(std::vector<Vec2>{f(0.62f, 0.22f), f(0.7f, 0.22f), f(0.88f, 0.42f), f(0.68f, 0.42f)},
+                       Darken(gem, 0.05f));
     Sparkle(canvas, f(0.36f, 0.3f), f(0.07f));
     return img;
 }
@@ -538,16 +609,19 @@ engine::Image PowerUp(PowerUpKind kind, int size) {
     }
     const float ow = std::max(1.0f, f(0.035f));
     canvas.FillCircle(c, f(0.43f), OutlineOf(badge));
-    canvas.FillCircle(c, f(0.43f) - ow, Paint::Radial(f(0.4f, 0.35f), f(0.55f), Lighten(badge, 0.35f), Darken(badge, 0.1f)));
+    canvas.FillCircle(c, f(0.43f) - ow,
+                      Paint::Radial(f(0.4f, 0.35f), f(0.55f), Lighten(badge, 0.35f), Darken(badge, 0.1f)));
     canvas.StrokeCircle(c, f(0.34f), f(0.02f), WithAlpha(palette::kWhite, 0.35f));
 
     // The symbol, drawn twice: a darker copy a little lower as its shadow, then white.
     auto symbol = [&](const Paint& paint, Vec2 o) {
         switch (kind) {
             case PowerUpKind::Speed: {
-                const std::vector<Vec2> bolt = {f(0.58f, 0.18f) + o, f(0.3f, 0.54f) + o, f(0.47f, 0.54f) + o, f(0.4f, 0.82f) + o,
-                                                f(0.7f, 0.44f) + o, f(0.53f, 0.44f) + o, f(0.62f, 0.18f) + o};
-                canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, bolt) - f(0.02f); }, paint);
+                const std::vector<Vec2> bolt = {f(0.58f, 0.18f) + o, f(0.3f, 0.54f) + o, f(0.47f, 0.54f) + o,
+                                                f(0.4f, 0.82f) + o,  f(0.7f, 0.44f) + o, f(0.53f, 0.44f) + o,
+                                                f(0.62f, 0.18f) + o};
+                canvas.FillSdf(
+                    Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, bolt) - f(0.02f); }, paint);
                 break;
             }
             case PowerUpKind::Magnet: {
@@ -562,7 +636,9 @@ engine::Image PowerUp(PowerUpKind kind, int size) {
                     canvas.FillSdf(Rect{0, 0, f(1), f(1)}, magnet, paint);
                 } else {
                     canvas.FillSdf(Rect{0, 0, f(1), f(1)}, magnet, Rgb(0xFF4D5E));
-                    canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return std::max(magnet(p), p.y - (mc.y - f(0.12f))); }, paint);
+                    canvas.FillSdf(
+                        Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return std::max(magnet(p), p.y - (mc.y - f(0.12f))); },
+                        paint);
                 }
                 break;
             }
@@ -579,7 +655,8 @@ engine::Image PowerUp(PowerUpKind kind, int size) {
                 canvas.Line(f(0.38f, 0.43f) + o, f(0.24f, 0.6f) + o, w, paint);
                 std::vector<Vec2> two;
                 const Vec2 ac = f(0.6f, 0.4f) + o;
-                for (int i = 0; i <= 10; ++i) two.push_back(Polar(ac, f(0.1f), kPi * (1.05f + 1.2f * static_cast<float>(i) / 10.0f)));
+                for (int i = 0; i <= 10; ++i)
+                    two.push_back(Polar(ac, f(0.1f), kPi * (1.05f + 1.2f * static_cast<float>(i) / 10.0f)));
                 two.push_back(f(0.5f, 0.62f) + o);
                 two.push_back(f(0.72f, 0.62f) + o);
                 canvas.Polyline(two, w, paint);
@@ -600,13 +677,17 @@ engine::Image ShieldRing(int size) {
     const Frame f{static_cast<float>(size)};
     const Vec2 c = f(0.5f, 0.5f);
     const Color cyan = Rgb(0x5CF2FF);
-    canvas.FillCircle(c, f(0.42f), Paint::Radial(c, f(0.42f), {{0.0f, WithAlpha(cyan, 0.0f)}, {0.6f, WithAlpha(cyan, 0.06f)}, {1.0f, WithAlpha(cyan, 0.4f)}}));
+    canvas.FillCircle(
+        c, f(0.42f),
+        Paint::Radial(c, f(0.42f),
+                      {{0.0f, WithAlpha(cyan, 0.0f)}, {0.6f, WithAlpha(cyan, 0.06f)}, {1.0f, WithAlpha(cyan, 0.4f)}}));
     canvas.Save();
     canvas.SetBlend(Blend::Atop);
     // A faint honeycomb on the bubble.
     for (int row = -4; row <= 4; ++row) {
         for (int col = -4; col <= 4; ++col) {
-            const Vec2 hc = c + Vec2{f(0.11f) * (static_cast<float>(col) + ((row & 1) ? 0.5f : 0.0f)), f(0.095f) * static_cast<float>(row)};
+            const Vec2 hc = c + Vec2{f(0.11f) * (static_cast<float>(col) + ((row & 1) ? 0.5f : 0.0f)),
+                                     f(0.095f) * static_cast<float>(row)};
             const auto hex = RegularPolygon(hc, f(0.055f), 6, kPi / 6.0f);
             canvas.StrokePolygon(hex, f(0.008f), WithAlpha(palette::kWhite, 0.25f));
         }
@@ -627,7 +708,10 @@ engine::Image InvincibleAura(int size) {
     const Color gold = Rgb(0xFFD34D);
     const Color warm = Rgb(0xFF9F1C);
     // A warm light that thickens toward the rim.
-    canvas.FillCircle(c, f(0.42f), Paint::Radial(c, f(0.42f), {{0.0f, WithAlpha(gold, 0.0f)}, {0.65f, WithAlpha(gold, 0.08f)}, {1.0f, WithAlpha(warm, 0.45f)}}));
+    canvas.FillCircle(
+        c, f(0.42f),
+        Paint::Radial(c, f(0.42f),
+                      {{0.0f, WithAlpha(gold, 0.0f)}, {0.65f, WithAlpha(gold, 0.08f)}, {1.0f, WithAlpha(warm, 0.45f)}}));
     canvas.StrokeCircle(c, f(0.405f), f(0.045f), WithAlpha(warm, 0.9f));
     canvas.StrokeCircle(c, f(0.405f), f(0.022f), WithAlpha(Lighten(gold, 0.55f), 1.0f));
     // Sparkles round the ring, big and small in turn.
@@ -635,9 +719,10 @@ engine::Image InvincibleAura(int size) {
         const float a = static_cast<float>(i) * kPi / 4.0f + kPi / 8.0f;
         const Vec2 p = Polar(c, f(0.405f), a);
         const float r = f(i % 2 == 0 ? 0.075f : 0.045f);
-        const std::array<Vec2, 8> star{p + Vec2{0, -r},          p + Vec2{r * 0.22f, -r * 0.22f}, p + Vec2{r, 0},
-                                       p + Vec2{r * 0.22f, r * 0.22f}, p + Vec2{0, r},          p + Vec2{-r * 0.22f, r * 0.22f},
-                                       p + Vec2{-r, 0},          p + Vec2{-r * 0.22f, -r * 0.22f}};
+        const std::array<Vec2, 8> star{p + Vec2{0, -r}, p + Vec2{r * 0.22f, -r * 0.22f},
+                                       p + Vec2{r, 0},  p + Vec2{r * 0.22f, r * 0.22f},
+                                       p + Vec2{0, r},  p + Vec2{-r * 0.22f, r * 0.22f},
+                                       p + Vec2{-r, 0}, p + Vec2{-r * 0.22f, -r * 0.22f}};
         canvas.FillPolygon(star, palette::kWhite);
         canvas.FillCircle(p, r * 0.22f, Lighten(gold, 0.3f));
     }
@@ -668,20 +753,25 @@ engine::Image Obstacle(int variant, int size) {
             const float r = f(0.34f) * rng.Range(0.82f, 1.05f);
             pts.push_back(f(0.5f, 0.52f) + Vec2{std::cos(a) * r, std::sin(a) * r * 0.85f});
         }
-        canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, pts) - f(0.04f); },
-                       Paint::Linear(f(0.25f, 0.2f), f(0.75f, 0.85f), Lighten(stone, 0.3f), Darken(stone, 0.2f)));
+        canvas.FillSdf(
+            Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, pts) - f(0.04f); },
+            Paint::Linear(f(0.25f, 0.2f), f(0.75f, 0.85f), Lighten(stone, 0.3f), Darken(stone, 0.2f)));
         canvas.Save();
         canvas.SetBlend(Blend::Atop);
         // Facets: a flat top plane and a shaded lower side.
         const Vec2 top = f(0.45f, 0.42f);
         std::vector<Vec2> face;
         for (int i = 0; i < n; ++i) face.push_back(top + (pts[static_cast<std::size_t>(i)] - top) * 0.55f);
-        canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, face) - f(0.02f); }, WithAlpha(Lighten(stone, 0.35f), 0.6f));
+        canvas.FillSdf(
+            Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, face) - f(0.02f); },
+            WithAlpha(Lighten(stone, 0.35f), 0.6f));
         for (int i = 0; i < n; i += 2) {
-            canvas.Line(face[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i)], f(0.012f), WithAlpha(Darken(stone, 0.3f), 0.35f));
+            canvas.Line(face[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i)], f(0.012f),
+                        WithAlpha(Darken(stone, 0.3f), 0.35f));
         }
         std::vector<Vec2> crack = {f(0.62f, 0.5f)};
-        for (int i = 0; i < 3; ++i) crack.push_back(crack.back() + Vec2{f(rng.Range(0.03f, 0.07f)), f(rng.Range(0.02f, 0.08f))});
+        for (int i = 0; i < 3; ++i)
+            crack.push_back(crack.back() + Vec2{f(rng.Range(0.03f, 0.07f)), f(rng.Range(0.02f, 0.08f))});
         canvas.Polyline(crack, f(0.018f), WithAlpha(Darken(stone, 0.45f), 0.7f));
         if (variant == 2) {
             // Moss on the top.
@@ -697,8 +787,11 @@ engine::Image Obstacle(int variant, int size) {
         struct Shard {
             float angle, length, width, dx;
         };
-        std::vector<Shard> shards = {{-0.55f, 0.38f, 0.075f, -0.12f}, {0.5f, 0.34f, 0.07f, 0.13f}, {0.0f, 0.6f, 0.1f, 0.0f},
-                                     {-0.2f, 0.42f, 0.07f, -0.05f}, {0.25f, 0.46f, 0.075f, 0.06f}};
+        std::vector<Shard> shards = {{-0.55f, 0.38f, 0.075f, -0.12f},
+                                     {0.5f, 0.34f, 0.07f, 0.13f},
+                                     {0.0f, 0.6f, 0.1f, 0.0f},
+                                     {-0.2f, 0.42f, 0.07f, -0.05f},
+                                     {0.25f, 0.46f, 0.075f, 0.06f}};
         for (Shard& s : shards) {
             s.angle += rng.Range(-0.08f, 0.08f);
             s.length *= rng.Range(0.92f, 1.05f);
@@ -714,7 +807,8 @@ engine::Image Obstacle(int variant, int size) {
             const std::vector<Vec2> right = {{0, 0}, {0, -L}, {w, -L + w}, {w, 0}};
             canvas.FillPolygon(left, Paint::Linear({0, -L}, {0, 0}, Lighten(cr, 0.45f), cr));
             canvas.FillPolygon(right, Paint::Linear({0, -L}, {0, 0}, cr, Darken(cr, 0.3f)));
-            canvas.Line({-w * 0.5f, -L * 0.15f}, {-w * 0.5f, -L + w * 1.5f}, std::max(1.0f, w * 0.25f), WithAlpha(palette::kWhite, 0.55f));
+            canvas.Line({-w * 0.5f, -L * 0.15f}, {-w * 0.5f, -L + w * 1.5f}, std::max(1.0f, w * 0.25f),
+                        WithAlpha(palette::kWhite, 0.55f));
             canvas.Restore();
         }
         canvas.FillEllipse(base + Vec2{0, -f(0.01f)}, {f(0.24f), f(0.07f)}, Rgb(0x6B6F93));

@@ -80,9 +80,7 @@ void DrawPattern(Canvas& canvas, const Skin& skin, int skinId, float L, float T)
         case P::Bands:
             canvas.Fill(Paint::Stripes(sec, palette::kTransparent, L / 2.0f, 0.0f, 0.38f, {L * 0.06f, 0}));
             break;
-        case P::Pinstripes:
-            canvas.Fill(Paint::Stripes(sec, palette::kTransparent, L / 5.0f, 0.0f, 0.2f));
-            break;
+        case P::Pinstripes: canvas.Fill(Paint::Stripes(sec, palette::kTransparent, L / 5.0f, 0.0f, 0.2f)); break;
         case P::Dots:
             Wrapped(L, [&](float ox) {
                 for (int i = 0; i < 4; ++i) {
@@ -105,14 +103,13 @@ void DrawPattern(Canvas& canvas, const Skin& skin, int skinId, float L, float T)
             Wrapped(L, [&](float ox) {
                 for (int i = 0; i < 3; ++i) {
                     const float x = ox + (static_cast<float>(i) + 0.5f) * L / 3.0f;
-                    const Vec2 pts[4] = {{x - L / 9.0f, T * 0.5f}, {x, T * 0.16f}, {x + L / 9.0f, T * 0.5f}, {x, T * 0.84f}};
+                    const Vec2 pts[4] = {
+                        {x - L / 9.0f, T * 0.5f}, {x, T * 0.16f}, {x + L / 9.0f, T * 0.5f}, {x, T * 0.84f}};
                     canvas.FillPolygon(pts, sec);
                 }
             });
             break;
-        case P::Checker:
-            canvas.Fill(Paint::Checker(sec, palette::kTransparent, L / 8.0f, {0, T * 0.5f}));
-            break;
+        case P::Checker: canvas.Fill(Paint::Checker(sec, palette::kTransparent, L / 8.0f, {0, T * 0.5f})); break;
         case P::Zigzag: {
             Wrapped(L, [&](float ox) {
                 std::vector<Vec2> pts;
@@ -189,8 +186,9 @@ void DrawPattern(Canvas& canvas, const Skin& skin, int skinId, float L, float T)
             Wrapped(L, [&](float ox) {
                 for (int i = 0; i < 3; ++i) {
                     const Vec2 c{ox + (static_cast<float>(i) + 0.5f) * L / 3.0f, (i % 2 == 0) ? T * 0.4f : T * 0.6f};
-                    canvas.FillSdf(Rect::FromCentre(c, T * 0.2f, T * 0.2f), [&](Vec2 p) { return sdf::Heart(p, c, T * 0.3f); },
-                                   sec);
+                    canvas.FillSdf(
+                        Rect::FromCentre(c, T * 0.2f, T * 0.2f), [&](Vec2 p) { return sdf::Heart(p, c, T * 0.3f); },
+                        sec);
                 }
             });
             break;
@@ -237,9 +235,12 @@ engine::Image WormHead(int skinId, int size) {
         canvas.Save();
         canvas.SetBlend(Blend::Atop);
         const float r = lay.radius - outline;
-        canvas.FillCircle(c, r, Paint::Linear(c + Vec2{-r, -r}, c + Vec2{r, r},
-                                              {{0.0f, FromHsv(350, 0.62f, 1)}, {0.35f, FromHsv(50, 0.62f, 1)},
-                                               {0.65f, FromHsv(170, 0.62f, 1)}, {1.0f, FromHsv(270, 0.62f, 1)}}));
+        canvas.FillCircle(c, r,
+                          Paint::Linear(c + Vec2{-r, -r}, c + Vec2{r, r},
+                                        {{0.0f, FromHsv(350, 0.62f, 1)},
+                                         {0.35f, FromHsv(50, 0.62f, 1)},
+                                         {0.65f, FromHsv(170, 0.62f, 1)},
+                                         {1.0f, FromHsv(270, 0.62f, 1)}}));
         DrawRoundShading(canvas, c, r, 0.3f);
         canvas.Restore();
     }
@@ -272,7 +273,8 @@ engine::Image WormBodyStrip(int skinId, int length, int thickness) {
     const Color clearShade = WithAlpha(palette::kDeepIndigo, 0.0f);
     canvas.Save();
     canvas.SetBlend(Blend::Atop);
-    canvas.Fill(Paint::Linear({0, 0}, {0, T}, {{0.0f, WithAlpha(palette::kDeepIndigo, 0.2f)}, {0.28f, lit}, {0.5f, clear}, {1.0f, clear}}));
+    canvas.Fill(Paint::Linear(
+        {0, 0}, {0, T}, {{0.0f, WithAlpha(palette::kDeepIndigo, 0.2f)}, {0.28f, lit}, {0.5f, clear}, {1.0f, clear}}));
     canvas.Fill(Paint::Linear({0, 0}, {0, T}, {{0.0f, clearShade}, {0.55f, clearShade}, {1.0f, shade}}));
     canvas.Restore();
     // Dark edges are the body's outline once drawn as a strip.
@@ -296,7 +298,8 @@ engine::Image WormSegment(int skinId, int size) {
     // A square slice of the strip, squeezed to fit inside the outline ring.
     canvas.DrawImageScaled(strip, Rect{-s * 0.5f, c.y - r, s * 1.5f, c.y + r});
     canvas.SetBlend(Blend::Erase);
-    canvas.FillSdf(Rect{0, 0, s, s}, [&](Vec2 p) { return -sdf::Circle(p, c, r - outline); }, palette::kWhite);
+    canvas.FillSdf(
+        Rect{0, 0, s, s}, [&](Vec2 p) { return -sdf::Circle(p, c, r - outline); }, palette::kWhite);
     canvas.SetBlend(Blend::Behind);
     canvas.FillCircle(c, r, OutlineOf(skin.pattern == P::Rainbow ? Rgb(0x7A5CFF) : skin.primary));
     canvas.SetBlend(Blend::Over);

@@ -56,7 +56,7 @@ struct HeadLayout {
     float radius;      // head radius in pixels
     float eyeSpacing;  // distance between eye centres
     float eyeRadius;
-    float eyeY;        // eye centre height relative to the head centre (negative = forward)
+    float eyeY;  // eye centre height relative to the head centre (negative = forward)
 };
 HeadLayout HeadLayoutFor(int size);
 

@@ -34,7 +34,8 @@ void DrawGlyph(Canvas& canvas, IconKind kind, Frame f, const Paint& paint) {
     switch (kind) {
         case IconKind::Play: {
             const std::vector<Vec2> tri = {f(0.37f, 0.27f), f(0.37f, 0.73f), f(0.75f, 0.5f)};
-            canvas.FillSdf(all, [&](Vec2 p) { return sdf::Polygon(p, tri) - f(0.04f); }, paint);
+            canvas.FillSdf(
+                all, [&](Vec2 p) { return sdf::Polygon(p, tri) - f(0.04f); }, paint);
             break;
         }
         case IconKind::Pause:
@@ -57,7 +58,8 @@ void DrawGlyph(Canvas& canvas, IconKind kind, Frame f, const Paint& paint) {
             canvas.StrokeArc(c, f(0.22f), -kPi * 0.35f, kPi * 1.35f, stroke, paint);
             const Vec2 end = Polar(c, f(0.22f), -kPi * 0.35f);
             const std::vector<Vec2> head = {end + f(-0.05f, -0.16f), end + f(0.17f, -0.02f), end + f(-0.06f, 0.1f)};
-            canvas.FillSdf(all, [&](Vec2 p) { return sdf::Polygon(p, head) - f(0.015f); }, paint);
+            canvas.FillSdf(
+                all, [&](Vec2 p) { return sdf::Polygon(p, head) - f(0.015f); }, paint);
             break;
         }
         case IconKind::Settings: {
@@ -75,8 +77,9 @@ void DrawGlyph(Canvas& canvas, IconKind kind, Frame f, const Paint& paint) {
         }
         case IconKind::Music: {
             auto note = [&](Vec2 p) {
-                float d = std::min(sdf::Ellipse(Unrotate(p, f(0.33f, 0.7f), -0.4f), f(0.33f, 0.7f), {f(0.1f), f(0.075f)}),
-                                   sdf::Ellipse(Unrotate(p, f(0.67f, 0.64f), -0.4f), f(0.67f, 0.64f), {f(0.1f), f(0.075f)}));
+                float d =
+                    std::min(sdf::Ellipse(Unrotate(p, f(0.33f, 0.7f), -0.4f), f(0.33f, 0.7f), {f(0.1f), f(0.075f)}),
+                             sdf::Ellipse(Unrotate(p, f(0.67f, 0.64f), -0.4f), f(0.67f, 0.64f), {f(0.1f), f(0.075f)}));
                 d = std::min(d, sdf::RoundedBox(p, f(0.41f, 0.47f), {f(0.03f), f(0.23f)}, f(0.01f)));
                 d = std::min(d, sdf::RoundedBox(p, f(0.75f, 0.41f), {f(0.03f), f(0.23f)}, f(0.01f)));
                 const std::vector<Vec2> beam = {f(0.38f, 0.24f), f(0.78f, 0.17f), f(0.78f, 0.29f), f(0.38f, 0.36f)};
@@ -87,8 +90,10 @@ void DrawGlyph(Canvas& canvas, IconKind kind, Frame f, const Paint& paint) {
         }
         case IconKind::Sound:
         case IconKind::Mute: {
-            const std::vector<Vec2> speaker = {f(0.18f, 0.4f), f(0.32f, 0.4f), f(0.5f, 0.24f), f(0.5f, 0.76f), f(0.32f, 0.6f), f(0.18f, 0.6f)};
-            canvas.FillSdf(all, [&](Vec2 p) { return sdf::Polygon(p, speaker) - f(0.03f); }, paint);
+            const std::vector<Vec2> speaker = {f(0.18f, 0.4f), f(0.32f, 0.4f), f(0.5f, 0.24f),
+                                               f(0.5f, 0.76f), f(0.32f, 0.6f), f(0.18f, 0.6f)};
+            canvas.FillSdf(
+                all, [&](Vec2 p) { return sdf::Polygon(p, speaker) - f(0.03f); }, paint);
             if (kind == IconKind::Sound) {
                 canvas.StrokeArc(f(0.5f, 0.5f), f(0.14f), -kPi * 0.3f, kPi * 0.3f, f(0.07f), paint);
                 canvas.StrokeArc(f(0.5f, 0.5f), f(0.27f), -kPi * 0.3f, kPi * 0.3f, f(0.07f), paint);
@@ -103,7 +108,8 @@ void DrawGlyph(Canvas& canvas, IconKind kind, Frame f, const Paint& paint) {
             canvas.FillRoundedRect(Rect{f(0.46f), f(0.66f), f(0.54f), f(0.7f)}, f(0.02f), paint);
             for (float side : {-1.0f, 1.0f}) {
                 const float x = 0.5f + side * 0.22f;
-                const std::vector<Vec2> zig = {f(x, 0.32f), f(x + side * 0.06f, 0.41f), f(x, 0.5f), f(x + side * 0.06f, 0.59f), f(x, 0.68f)};
+                const std::vector<Vec2> zig = {f(x, 0.32f), f(x + side * 0.06f, 0.41f), f(x, 0.5f),
+                                               f(x + side * 0.06f, 0.59f), f(x, 0.68f)};
                 canvas.Polyline(zig, f(0.05f), paint);
             }
             break;
@@ -124,7 +130,8 @@ void DrawGlyph(Canvas& canvas, IconKind kind, Frame f, const Paint& paint) {
         case IconKind::Video: {
             canvas.FillRoundedRect(Rect{f(0.16f), f(0.32f), f(0.62f), f(0.68f)}, f(0.07f), paint);
             const std::vector<Vec2> lens = {f(0.6f, 0.5f), f(0.84f, 0.34f), f(0.84f, 0.66f)};
-            canvas.FillSdf(all, [&](Vec2 p) { return sdf::Polygon(p, lens) - f(0.025f); }, paint);
+            canvas.FillSdf(
+                all, [&](Vec2 p) { return sdf::Polygon(p, lens) - f(0.025f); }, paint);
             break;
         }
         case IconKind::Check: {
@@ -136,8 +143,7 @@ void DrawGlyph(Canvas& canvas, IconKind kind, Frame f, const Paint& paint) {
             canvas.Line(f(0.5f, 0.26f), f(0.5f, 0.74f), f(0.14f), paint);
             canvas.Line(f(0.26f, 0.5f), f(0.74f, 0.5f), f(0.14f), paint);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -150,10 +156,13 @@ engine::Image ObjectIcon(IconKind kind, int size) {
     switch (kind) {
         case IconKind::Star: {
             const auto pts = StarPoints(f(0.5f, 0.53f), f(0.42f), f(0.2f), 5);
-            canvas.FillSdfOutlined(all, [&](Vec2 p) { return sdf::Polygon(p, pts) - f(0.035f); },
-                                   Paint::Linear(f(0, 0.15f), f(0, 0.85f), palette::kGoldLight, palette::kGold), OutlineOf(palette::kGold), ow);
+            canvas.FillSdfOutlined(
+                all, [&](Vec2 p) { return sdf::Polygon(p, pts) - f(0.035f); },
+                Paint::Linear(f(0, 0.15f), f(0, 0.85f), palette::kGoldLight, palette::kGold), OutlineOf(palette::kGold),
+                ow);
             const auto inner = StarPoints(f(0.5f, 0.53f), f(0.24f), f(0.11f), 5);
-            canvas.FillSdf(all, [&](Vec2 p) { return sdf::Polygon(p, inner) - f(0.02f); }, WithAlpha(palette::kWhite, 0.3f));
+            canvas.FillSdf(
+                all, [&](Vec2 p) { return sdf::Polygon(p, inner) - f(0.02f); }, WithAlpha(palette::kWhite, 0.3f));
             DrawGloss(canvas, f(0.5f, 0.5f), f(0.32f), 0.5f);
             break;
         }
@@ -165,14 +174,26 @@ engine::Image ObjectIcon(IconKind kind, int size) {
                 const Vec2 at = f(0.5f + side * 0.12f, 0.25f);
                 canvas.Translate(at.x, at.y);
                 canvas.Rotate(side * 0.5f);
-                canvas.FillSdfOutlined(Rect::FromCentre({0, 0}, f(0.16f), f(0.12f)), [&](Vec2 p) { return sdf::Ellipse(p, {0, 0}, {f(0.13f), f(0.08f)}); },
-                                       ribbon, OutlineOf(ribbon), ow);
+                canvas.FillSdfOutlined(
+                    Rect::FromCentre({0, 0}, f(0.16f), f(0.12f)),
+                    [&](Vec2 p) {
+                        return sdf::Ellipse(p, {0, 0}, {f(0.13f), f(0.08f)});
+                    },
+                    ribbon, OutlineOf(ribbon), ow);
                 canvas.Restore();
             }
-            canvas.FillSdfOutlined(all, [&](Vec2 p) { return sdf::RoundedBox(p, f(0.5f, 0.64f), {f(0.3f), f(0.22f)}, f(0.04f)); },
-                                   Paint::Linear(f(0, 0.42f), f(0, 0.86f), Lighten(box, 0.15f), Darken(box, 0.1f)), OutlineOf(box), ow);
-            canvas.FillSdfOutlined(all, [&](Vec2 p) { return sdf::RoundedBox(p, f(0.5f, 0.4f), {f(0.36f), f(0.08f)}, f(0.04f)); },
-                                   Lighten(box, 0.2f), OutlineOf(box), ow);
+            canvas.FillSdfOutlined(
+                all,
+                [&](Vec2 p) {
+                    return sdf::RoundedBox(p, f(0.5f, 0.64f), {f(0.3f), f(0.22f)}, f(0.04f));
+                },
+                Paint::Linear(f(0, 0.42f), f(0, 0.86f), Lighten(box, 0.15f), Darken(box, 0.1f)), OutlineOf(box), ow);
+            canvas.FillSdfOutlined(
+                all,
+                [&](Vec2 p) {
+                    return sdf::RoundedBox(p, f(0.5f, 0.4f), {f(0.36f), f(0.08f)}, f(0.04f));
+                },
+                Lighten(box, 0.2f), OutlineOf(box), ow);
             canvas.FillRect(Rect{f(0.44f), f(0.33f), f(0.56f), f(0.86f)}, ribbon);
             canvas.FillCircle(f(0.5f, 0.3f), f(0.06f), Lighten(ribbon, 0.2f));
             DrawGloss(canvas, f(0.42f, 0.55f), f(0.2f), 0.35f);
@@ -199,8 +220,13 @@ engine::Image ObjectIcon(IconKind kind, int size) {
             canvas.StrokeArc(f(0.5f, 0.42f), f(0.17f), kPi, kTau, f(0.09f), Rgb(0xB8C0D8));
             canvas.Line(f(0.33f, 0.42f), f(0.33f, 0.5f), f(0.09f), Rgb(0xB8C0D8));
             canvas.Line(f(0.67f, 0.42f), f(0.67f, 0.5f), f(0.09f), Rgb(0xB8C0D8));
-            canvas.FillSdfOutlined(all, [&](Vec2 p) { return sdf::RoundedBox(p, f(0.5f, 0.65f), {f(0.27f), f(0.2f)}, f(0.06f)); },
-                                   Paint::Linear(f(0, 0.45f), f(0, 0.85f), palette::kGoldLight, palette::kGoldDark), OutlineOf(palette::kGold), ow);
+            canvas.FillSdfOutlined(
+                all,
+                [&](Vec2 p) {
+                    return sdf::RoundedBox(p, f(0.5f, 0.65f), {f(0.27f), f(0.2f)}, f(0.06f));
+                },
+                Paint::Linear(f(0, 0.45f), f(0, 0.85f), palette::kGoldLight, palette::kGoldDark),
+                OutlineOf(palette::kGold), ow);
             canvas.FillCircle(f(0.5f, 0.62f), f(0.05f), Rgb(0x5A3A10));
             canvas.FillRoundedRect(Rect{f(0.475f), f(0.62f), f(0.525f), f(0.74f)}, f(0.02f), Rgb(0x5A3A10));
             break;
@@ -245,12 +271,15 @@ engine::Image Panel(PanelStyle style, int width, int height, int radius) {
     canvas.FillRoundedRect(body, r, WithAlpha(edge, alpha));
     canvas.SetBlend(Blend::Over);
     const Rect inner = body.Inset(border);
-    canvas.FillRoundedRect(inner, r - border, Paint::Linear({0, inner.y0}, {0, inner.y1}, WithAlpha(fillTop, alpha), WithAlpha(fillBottom, alpha)));
+    canvas.FillRoundedRect(inner, r - border,
+                           Paint::Linear({0, inner.y0}, {0, inner.y1}, WithAlpha(fillTop, alpha),
+                                         WithAlpha(fillBottom, alpha)));
     // A fine light line inside the top edge reads as a bevel.
     canvas.Save();
     canvas.SetBlend(Blend::Atop);
     canvas.StrokeRoundedRect(inner.Inset(border * 0.6f), r - border * 1.6f, std::max(1.0f, border * 0.3f),
-                             Paint::Linear({0, inner.y0}, {0, inner.y0 + r * 2.0f}, WithAlpha(palette::kWhite, 0.55f), WithAlpha(palette::kWhite, 0.0f)));
+                             Paint::Linear({0, inner.y0}, {0, inner.y0 + r * 2.0f}, WithAlpha(palette::kWhite, 0.55f),
+                                           WithAlpha(palette::kWhite, 0.0f)));
     canvas.Restore();
     AddDropShadow(img, 0.0f, pad * 0.45f, std::max(1, static_cast<int>(pad * 0.35f)), Rgb(0x0B0C24, 0.5f));
     return img;
@@ -302,12 +331,16 @@ engine::Image Button(ButtonColor color, int width, int height) {
     const float r = outer.Height() * 0.34f;
     const Rect faceRect{outer.x0 + ow, outer.y0 + ow, outer.x1 - ow, outer.y1 - ow - lip};
     canvas.FillRoundedRect(outer, r, OutlineOf(face));
-    canvas.FillRoundedRect(Rect{faceRect.x0, faceRect.y0 + lip, faceRect.x1, faceRect.y1 + lip}, r - ow, Darken(face, 0.28f));
-    canvas.FillRoundedRect(faceRect, r - ow, Paint::Linear({0, faceRect.y0}, {0, faceRect.y1}, Lighten(face, 0.22f), face));
+    canvas.FillRoundedRect(Rect{faceRect.x0, faceRect.y0 + lip, faceRect.x1, faceRect.y1 + lip}, r - ow,
+                           Darken(face, 0.28f));
+    canvas.FillRoundedRect(faceRect, r - ow,
+                           Paint::Linear({0, faceRect.y0}, {0, faceRect.y1}, Lighten(face, 0.22f), face));
     // Gloss across the top half.
-    const Rect gloss{faceRect.x0 + r * 0.35f, faceRect.y0 + ow * 0.6f, faceRect.x1 - r * 0.35f, faceRect.y0 + faceRect.Height() * 0.46f};
+    const Rect gloss{faceRect.x0 + r * 0.35f, faceRect.y0 + ow * 0.6f, faceRect.x1 - r * 0.35f,
+                     faceRect.y0 + faceRect.Height() * 0.46f};
     canvas.FillRoundedRect(gloss, gloss.Height() * 0.5f,
-                           Paint::Linear({0, gloss.y0}, {0, gloss.y1}, WithAlpha(palette::kWhite, 0.45f), WithAlpha(palette::kWhite, 0.08f)));
+                           Paint::Linear({0, gloss.y0}, {0, gloss.y1}, WithAlpha(palette::kWhite, 0.45f),
+                                         WithAlpha(palette::kWhite, 0.08f)));
     AddDropShadow(img, 0.0f, pad * 0.5f, std::max(1, static_cast<int>(pad * 0.4f)), Rgb(0x0B0C24, 0.45f));
     return img;
 }
@@ -335,7 +368,9 @@ engine::Image RoundButton(ButtonColor color, int size) {
     canvas.FillCircle(c, r - ow, Paint::Linear(c - Vec2{0, r}, c + Vec2{0, r}, Lighten(face, 0.25f), face));
     canvas.Save();
     canvas.Translate(c.x, c.y - r * 0.42f);
-    canvas.FillEllipse({0, 0}, {r * 0.62f, r * 0.36f}, Paint::Linear({0, -r * 0.36f}, {0, r * 0.36f}, WithAlpha(palette::kWhite, 0.45f), WithAlpha(palette::kWhite, 0.05f)));
+    canvas.FillEllipse({0, 0}, {r * 0.62f, r * 0.36f},
+                       Paint::Linear({0, -r * 0.36f}, {0, r * 0.36f}, WithAlpha(palette::kWhite, 0.45f),
+                                     WithAlpha(palette::kWhite, 0.05f)));
     canvas.Restore();
     AddDropShadow(img, 0.0f, f(0.03f), std::max(1, size / 40), Rgb(0x0B0C24, 0.45f));
     return img;
@@ -351,7 +386,8 @@ engine::Image ProgressFrame(int width, int height) {
     const Rect outer{0.5f, 0.5f, w - 0.5f, h - 0.5f};
     canvas.FillRoundedRect(outer, outer.Height() * 0.5f, palette::kInk);
     const Rect inner = outer.Inset(ow);
-    canvas.FillRoundedRect(inner, inner.Height() * 0.5f, Paint::Linear({0, inner.y0}, {0, inner.y1}, Rgb(0x151736), Rgb(0x2A2D62)));
+    canvas.FillRoundedRect(inner, inner.Height() * 0.5f,
+                           Paint::Linear({0, inner.y0}, {0, inner.y1}, Rgb(0x151736), Rgb(0x2A2D62)));
     // A light rim so the empty track reads on the dark arena too.
     canvas.StrokeRoundedRect(outer.Inset(0.75f), outer.Height() * 0.5f - 0.75f, 1.5f, WithAlpha(palette::kWhite, 0.45f));
     return img;
@@ -364,11 +400,13 @@ engine::Image ProgressFill(int width, int height, const Color& color) {
     Canvas canvas(img);
     const float h = static_cast<float>(height), w = static_cast<float>(width);
     const Rect r{0.5f, 0.5f, w - 0.5f, h - 0.5f};
-    canvas.FillRoundedRect(r, r.Height() * 0.5f, Paint::Linear({0, 0}, {0, h}, Lighten(color, 0.25f), Darken(color, 0.1f)));
+    canvas.FillRoundedRect(r, r.Height() * 0.5f,
+                           Paint::Linear({0, 0}, {0, h}, Lighten(color, 0.25f), Darken(color, 0.1f)));
     canvas.Save();
     canvas.SetBlend(Blend::Atop);
     canvas.Fill(Paint::Stripes(WithAlpha(palette::kWhite, 0.18f), palette::kTransparent, h * 0.9f, kPi / 4.0f, 0.45f));
-    canvas.FillRoundedRect(Rect{h * 0.3f, h * 0.14f, w - h * 0.3f, h * 0.42f}, h * 0.14f, WithAlpha(palette::kWhite, 0.4f));
+    canvas.FillRoundedRect(Rect{h * 0.3f, h * 0.14f, w - h * 0.3f, h * 0.42f}, h * 0.14f,
+                           WithAlpha(palette::kWhite, 0.4f));
     canvas.FillRect(Rect{0, h * 0.8f, w, h}, WithAlpha(Darken(color, 0.3f), 0.5f));
     canvas.Restore();
     return img;
@@ -376,8 +414,8 @@ engine::Image ProgressFill(int width, int height, const Color& color) {
 
 std::string_view IconName(IconKind kind) {
     static constexpr std::array<std::string_view, kIconCount> kNames = {
-        "play", "pause", "home", "retry", "settings", "music", "sound", "mute", "vibration", "close", "back",
-        "video", "check", "plus", "star", "gift", "trophy", "lock", "coin", "gem", "key"};
+        "play",  "pause", "home", "retry", "settings", "music",  "sound", "mute", "vibration", "close", "back",
+        "video", "check", "plus", "star",  "gift",     "trophy", "lock",  "coin", "gem",       "key"};
     const int i = static_cast<int>(kind);
     return (i >= 0 && i < kIconCount) ? kNames[static_cast<std::size_t>(i)] : std::string_view("play");
 }
@@ -397,7 +435,8 @@ engine::Image IconButton(ButtonColor color, IconKind icon, int size) {
     const int inner = static_cast<int>(static_cast<float>(img.width) * 0.62f);
     const engine::Image glyph = Icon(icon, inner);
     Canvas canvas(img);
-    canvas.DrawImage(glyph, (img.width - inner) / 2, static_cast<int>(static_cast<float>(img.height) * 0.46f) - inner / 2);
+    canvas.DrawImage(glyph, (img.width - inner) / 2,
+                     static_cast<int>(static_cast<float>(img.height) * 0.46f) - inner / 2);
     return img;
 }
 
@@ -407,7 +446,8 @@ engine::Image JoystickBase(int size) {
     Canvas canvas(img);
     const Frame f{static_cast<float>(size)};
     const Vec2 c = f(0.5f, 0.5f);
-    canvas.FillCircle(c, f(0.47f), Paint::Radial(c, f(0.47f), WithAlpha(palette::kWhite, 0.04f), WithAlpha(palette::kWhite, 0.18f)));
+    canvas.FillCircle(c, f(0.47f),
+                      Paint::Radial(c, f(0.47f), WithAlpha(palette::kWhite, 0.04f), WithAlpha(palette::kWhite, 0.18f)));
     canvas.StrokeCircle(c, f(0.46f), f(0.025f), WithAlpha(palette::kWhite, 0.5f));
     canvas.StrokeCircle(c, f(0.3f), f(0.01f), WithAlpha(palette::kWhite, 0.2f));
     for (int i = 0; i < 4; ++i) {
@@ -416,7 +456,9 @@ engine::Image JoystickBase(int size) {
         const Vec2 l = Polar(c, f(0.36f), a - 0.14f);
         const Vec2 r = Polar(c, f(0.36f), a + 0.14f);
         const std::vector<Vec2> tri = {l, tip, r};
-        canvas.FillSdf(Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, tri) - f(0.008f); }, WithAlpha(palette::kWhite, 0.5f));
+        canvas.FillSdf(
+            Rect{0, 0, f(1), f(1)}, [&](Vec2 p) { return sdf::Polygon(p, tri) - f(0.008f); },
+            WithAlpha(palette::kWhite, 0.5f));
     }
     return img;
 }
@@ -429,7 +471,8 @@ engine::Image JoystickHandle(int size) {
     const Vec2 c = f(0.5f, 0.47f);
     const float r = f(0.4f);
     canvas.FillCircle(c, r, Rgb(0xB8C0E0));
-    canvas.FillCircle(c, r - f(0.04f), Paint::Radial(c - Vec2{r * 0.3f, r * 0.35f}, r * 1.4f, palette::kWhite, Rgb(0xC9D0EE)));
+    canvas.FillCircle(c, r - f(0.04f),
+                      Paint::Radial(c - Vec2{r * 0.3f, r * 0.35f}, r * 1.4f, palette::kWhite, Rgb(0xC9D0EE)));
     canvas.StrokeCircle(c, r * 0.55f, f(0.02f), WithAlpha(Rgb(0x8E96C0), 0.5f));
     DrawGloss(canvas, c, r, 0.6f);
     AddDropShadow(img, 0.0f, f(0.04f), std::max(1, size / 30), Rgb(0x0B0C24, 0.5f));

@@ -45,8 +45,27 @@ engine::Image ProgressFrame(int width, int height);
 engine::Image ProgressFill(int width, int height, const Color& color = palette::kButtonGreen);
 
 enum class IconKind {
-    Play, Pause, Home, Retry, Settings, Music, Sound, Mute, Vibration, Close, Back, Video, Check, Plus,  // white glyphs
-    Star, Gift, Trophy, Lock, Coin, Gem, Key,                                                           // coloured objects
+    Play,
+    Pause,
+    Home,
+    Retry,
+    Settings,
+    Music,
+    Sound,
+    Mute,
+    Vibration,
+    Close,
+    Back,
+    Video,
+    Check,
+    Plus,  // white glyphs
+    Star,
+    Gift,
+    Trophy,
+    Lock,
+    Coin,
+    Gem,
+    Key,  // coloured objects
 };
 inline constexpr int kIconCount = 21;
 std::string_view IconName(IconKind kind);

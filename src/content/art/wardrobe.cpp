@@ -24,8 +24,8 @@ constexpr std::array<Color, 20> kFaceColors = {
     Rgb(0xC9CFE0), Rgb(0xC08A5A), Rgb(0x7D5BD6), Rgb(0xFFA8D6), Rgb(0x9EE8D8), Rgb(0xFF7A59),
 };
 
-constexpr std::array<Color, 6> kIrisColors = {Rgb(0x3E7BFA), Rgb(0x2FBF71), Rgb(0x8E4DE0), Rgb(0xE0487A), Rgb(0x1FA2A8),
-                                              Rgb(0xC77A1E)};
+constexpr std::array<Color, 6> kIrisColors = {Rgb(0x3E7BFA), Rgb(0x2FBF71), Rgb(0x8E4DE0),
+                                              Rgb(0xE0487A), Rgb(0x1FA2A8), Rgb(0xC77A1E)};
 
 enum class Accessory { None, Bow, Sprout, CatEars, Horns, Antenna, Freckles, Sweat, Crown, StarClip };
 
@@ -39,9 +39,10 @@ void DrawMiniCrown(Canvas& canvas, Vec2 base, float w) {
                                    {base.x + w * 0.5f, base.y - h},
                                    {base.x + w * 0.5f, base.y}};
     const Rect box = Rect::FromCentre({base.x, base.y - h * 0.6f}, w * 0.6f, h * 0.7f);
-    canvas.FillSdfOutlined(box, [&](Vec2 p) { return sdf::Polygon(p, pts) - w * 0.03f; },
-                           Paint::Linear({0, base.y - h}, {0, base.y}, palette::kGoldLight, palette::kGold),
-                           palette::kGoldDark, std::max(1.0f, w * 0.07f));
+    canvas.FillSdfOutlined(
+        box, [&](Vec2 p) { return sdf::Polygon(p, pts) - w * 0.03f; },
+        Paint::Linear({0, base.y - h}, {0, base.y}, palette::kGoldLight, palette::kGold), palette::kGoldDark,
+        std::max(1.0f, w * 0.07f));
     canvas.FillCircle({base.x, base.y - h * 0.3f}, w * 0.09f, palette::kCherry);
     for (float dx : {-0.5f, 0.0f, 0.5f}) {
         const float y = dx == 0.0f ? base.y - h * 1.15f : base.y - h;
@@ -54,11 +55,13 @@ void DrawBow(Canvas& canvas, Vec2 c, float s, const Color& color) {
     const float ow = std::max(1.0f, s * 0.1f);
     for (float side : {-1.0f, 1.0f}) {
         const std::vector<Vec2> wing = {{c.x, c.y}, {c.x + side * s, c.y - s * 0.6f}, {c.x + side * s, c.y + s * 0.6f}};
-        canvas.FillSdfOutlined(Rect::FromCentre(c, s * 1.1f, s * 0.8f), [&](Vec2 p) { return sdf::Polygon(p, wing) - s * 0.12f; },
-                               color, ink, ow);
+        canvas.FillSdfOutlined(
+            Rect::FromCentre(c, s * 1.1f, s * 0.8f), [&](Vec2 p) { return sdf::Polygon(p, wing) - s * 0.12f; }, color,
+            ink, ow);
     }
-    canvas.FillSdfOutlined(Rect::FromCentre(c, s * 0.4f, s * 0.4f), [&](Vec2 p) { return sdf::Circle(p, c, s * 0.28f); },
-                           Lighten(color, 0.2f), ink, ow);
+    canvas.FillSdfOutlined(
+        Rect::FromCentre(c, s * 0.4f, s * 0.4f), [&](Vec2 p) { return sdf::Circle(p, c, s * 0.28f); },
+        Lighten(color, 0.2f), ink, ow);
 }
 
 }  // namespace
@@ -73,8 +76,8 @@ engine::Image Face(int faceId, int size) {
     engine::Image img(size, size);
     if (faceId == 0) return img;
     if (faceId < 0 || faceId >= kFaceCount) {
-        engine::Log::Warning("art: face id " + std::to_string(faceId) + " is outside 0.." + std::to_string(kFaceCount - 1) +
-                             "; drawing no face");
+        engine::Log::Warning("art: face id " + std::to_string(faceId) + " is outside 0.." +
+                             std::to_string(kFaceCount - 1) + "; drawing no face");
         return img;
     }
     const int row = faceId / kFaceColumns;
@@ -108,9 +111,9 @@ engine::Image Face(int faceId, int size) {
             const Vec2 b = c + Vec2{side * R * 0.95f, -R * 0.35f};
             const std::vector<Vec2> tri = {a, tip, b};
             const Color fill = ears ? base : Rgb(0xFFF1D6);
-            canvas.FillSdfOutlined(Rect::FromCentre(c + Vec2{side * R * 0.6f, -R * 0.9f}, R * 0.6f, R * 0.6f),
-                                   [&](Vec2 p) { return sdf::Polygon(p, tri) - R * 0.06f; }, fill,
-                                   ears ? ink : Rgb(0x8A6A4A), ow);
+            canvas.FillSdfOutlined(
+                Rect::FromCentre(c + Vec2{side * R * 0.6f, -R * 0.9f}, R * 0.6f, R * 0.6f),
+                [&](Vec2 p) { return sdf::Polygon(p, tri) - R * 0.06f; }, fill, ears ? ink : Rgb(0x8A6A4A), ow);
             if (ears) {
                 const Vec2 m = (a + tip + b) / 3.0f;
                 const std::vector<Vec2> inner = {m + (a - m) * 0.55f, m + (tip - m) * 0.55f, m + (b - m) * 0.55f};
@@ -122,8 +125,9 @@ engine::Image Face(int faceId, int size) {
         for (float side : {-1.0f, 1.0f}) {
             const Vec2 tip = c + Vec2{side * R * 0.55f, -R * 1.32f};
             canvas.Line(c + Vec2{side * R * 0.2f, -R * 0.8f}, tip, ow * 1.4f, ink);
-            canvas.FillSdfOutlined(Rect::FromCentre(tip, R * 0.2f, R * 0.2f), [&](Vec2 p) { return sdf::Circle(p, tip, R * 0.14f); },
-                                   palette::kLemon, ink, ow);
+            canvas.FillSdfOutlined(
+                Rect::FromCentre(tip, R * 0.2f, R * 0.2f), [&](Vec2 p) { return sdf::Circle(p, tip, R * 0.14f); },
+                palette::kLemon, ink, ow);
         }
     }
     if (accessory == Accessory::Sprout) {
@@ -134,16 +138,20 @@ engine::Image Face(int faceId, int size) {
             canvas.Save();
             canvas.Translate(top.x + side * R * 0.2f, top.y - R * 0.02f);
             canvas.Rotate(side * 0.5f);
-            canvas.FillSdfOutlined(Rect::FromCentre({0, 0}, R * 0.25f, R * 0.15f),
-                                   [&](Vec2 p) { return sdf::Ellipse(p, {0, 0}, {R * 0.22f, R * 0.11f}); }, palette::kLime,
-                                   Rgb(0x2E7D4A), ow);
+            canvas.FillSdfOutlined(
+                Rect::FromCentre({0, 0}, R * 0.25f, R * 0.15f),
+                [&](Vec2 p) {
+                    return sdf::Ellipse(p, {0, 0}, {R * 0.22f, R * 0.11f});
+                },
+                palette::kLime, Rgb(0x2E7D4A), ow);
             canvas.Restore();
         }
     }
 
     // The head itself: outline, shaded fill, gloss.
     canvas.FillCircle(c, R + ow, ink);
-    canvas.FillCircle(c, R, Paint::Radial(c + Vec2{-R * 0.3f, -R * 0.4f}, R * 1.4f, Lighten(base, 0.35f), Darken(base, 0.1f)));
+    canvas.FillCircle(c, R,
+                      Paint::Radial(c + Vec2{-R * 0.3f, -R * 0.4f}, R * 1.4f, Lighten(base, 0.35f), Darken(base, 0.1f)));
     DrawGloss(canvas, c, R, 0.45f);
 
     // Features.
@@ -158,41 +166,39 @@ engine::Image Face(int faceId, int size) {
 
     // Accessories in front.
     switch (accessory) {
-        case Accessory::Bow:
-            DrawBow(canvas, c + Vec2{R * 0.62f, -R * 0.78f}, R * 0.3f, palette::kCherry);
-            break;
+        case Accessory::Bow: DrawBow(canvas, c + Vec2{R * 0.62f, -R * 0.78f}, R * 0.3f, palette::kCherry); break;
         case Accessory::Freckles:
             for (float side : {-1.0f, 1.0f}) {
                 for (int i = 0; i < 3; ++i) {
-                    const Vec2 at = c + Vec2{side * R * (0.48f + 0.13f * static_cast<float>(i)), R * (0.2f + ((i % 2) ? -0.08f : 0.04f))};
+                    const Vec2 at = c + Vec2{side * R * (0.48f + 0.13f * static_cast<float>(i)),
+                                             R * (0.2f + ((i % 2) ? -0.08f : 0.04f))};
                     canvas.FillCircle(at, R * 0.045f, WithAlpha(Darken(base, 0.45f), 0.8f));
                 }
             }
             break;
         case Accessory::Sweat: {
             const Vec2 d = c + Vec2{R * 0.78f, -R * 0.45f};
-            canvas.FillSdfOutlined(Rect::FromCentre(d, R * 0.2f, R * 0.28f),
-                                   [&](Vec2 p) {
-                                       const float body = sdf::Circle(p, d + Vec2{0, R * 0.06f}, R * 0.12f);
-                                       const std::vector<Vec2> tip = {d + Vec2{-R * 0.11f, R * 0.02f}, d + Vec2{0, -R * 0.2f},
-                                                                      d + Vec2{R * 0.11f, R * 0.02f}};
-                                       return std::min(body, sdf::Polygon(p, tip));
-                                   },
-                                   Rgb(0x9BE3FF), Rgb(0x2C7FB8), ow * 0.8f);
+            canvas.FillSdfOutlined(
+                Rect::FromCentre(d, R * 0.2f, R * 0.28f),
+                [&](Vec2 p) {
+                    const float body = sdf::Circle(p, d + Vec2{0, R * 0.06f}, R * 0.12f);
+                    const std::vector<Vec2> tip = {d + Vec2{-R * 0.11f, R * 0.02f}, d + Vec2{0, -R * 0.2f},
+                                                   d + Vec2{R * 0.11f, R * 0.02f}};
+                    return std::min(body, sdf::Polygon(p, tip));
+                },
+                Rgb(0x9BE3FF), Rgb(0x2C7FB8), ow * 0.8f);
             break;
         }
-        case Accessory::Crown:
-            DrawMiniCrown(canvas, c + Vec2{0.0f, -R * 0.82f}, R * 0.8f);
-            break;
+        case Accessory::Crown: DrawMiniCrown(canvas, c + Vec2{0.0f, -R * 0.82f}, R * 0.8f); break;
         case Accessory::StarClip: {
             const Vec2 at = c + Vec2{-R * 0.62f, -R * 0.72f};
             const auto pts = StarPoints(at, R * 0.28f, R * 0.13f, 5, -kPi / 2.0f - 0.3f);
-            canvas.FillSdfOutlined(Rect::FromCentre(at, R * 0.3f, R * 0.3f), [&](Vec2 p) { return sdf::Polygon(p, pts) - R * 0.02f; },
-                                   palette::kLemon, palette::kGoldDark, ow);
+            canvas.FillSdfOutlined(
+                Rect::FromCentre(at, R * 0.3f, R * 0.3f), [&](Vec2 p) { return sdf::Polygon(p, pts) - R * 0.02f; },
+                palette::kLemon, palette::kGoldDark, ow);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return img;
 }
@@ -248,13 +254,15 @@ engine::Image Mask(MaskKind kind, int size) {
                 const Rect box = Rect::FromCentre(e, er * 1.6f, er * 1.4f);
                 const Paint lens = Paint::Linear({0, e.y - er * 1.2f}, {0, e.y + er * 1.2f}, lensTop, lensBottom);
                 if (hearts) {
-                    canvas.FillSdfOutlined(box, [&](Vec2 p) { return sdf::Heart(p, e, er * 2.5f); }, lens, kFrame, ow);
+                    canvas.FillSdfOutlined(
+                        box, [&](Vec2 p) { return sdf::Heart(p, e, er * 2.5f); }, lens, kFrame, ow);
                 } else {
-                    canvas.FillSdfOutlined(box,
-                                           [&](Vec2 p) {
-                                               return sdf::RoundedBox(p, e + Vec2{0, er * 0.1f}, {er * 1.35f, er * 1.0f}, er * 0.7f);
-                                           },
-                                           lens, kFrame, ow);
+                    canvas.FillSdfOutlined(
+                        box,
+                        [&](Vec2 p) {
+                            return sdf::RoundedBox(p, e + Vec2{0, er * 0.1f}, {er * 1.35f, er * 1.0f}, er * 0.7f);
+                        },
+                        lens, kFrame, ow);
                 }
                 canvas.Save();
                 canvas.SetBlend(Blend::Atop);
@@ -274,7 +282,8 @@ engine::Image Mask(MaskKind kind, int size) {
                 const float head = sdf::Circle(p, c, r + ow * 0.2f);
                 return std::max(b, head);
             };
-            canvas.FillSdf(band.Inset(-2), bandSdf, Paint::Linear({0, band.y0}, {0, band.y1}, Rgb(0x3A3558), Rgb(0x1C1930)));
+            canvas.FillSdf(band.Inset(-2), bandSdf,
+                           Paint::Linear({0, band.y0}, {0, band.y1}, Rgb(0x3A3558), Rgb(0x1C1930)));
             canvas.SetBlend(Blend::Erase);
             for (Vec2 e : {eyeL, eyeR}) canvas.FillCircle(e, er * 1.12f, palette::kWhite);
             canvas.SetBlend(Blend::Over);
@@ -287,18 +296,20 @@ engine::Image Mask(MaskKind kind, int size) {
             }
             break;
         }
-        case MaskKind::Crown:
-            DrawMiniCrown(canvas, c + Vec2{0.0f, -r * 0.6f}, r * 0.78f);
-            break;
+        case MaskKind::Crown: DrawMiniCrown(canvas, c + Vec2{0.0f, -r * 0.6f}, r * 0.78f); break;
         case MaskKind::PiratePatch: {
             canvas.Line({c.x - r * 0.95f, c.y - r * 0.05f}, {c.x + r * 0.55f, c.y - r * 0.85f}, er * 0.32f, kFrame);
-            canvas.FillSdfOutlined(Rect::FromCentre(eyeR, er * 1.4f, er * 1.3f),
-                                   [&](Vec2 p) { return sdf::Ellipse(p, eyeR, {er * 1.25f, er * 1.1f}); },
-                                   Paint::Radial(eyeR + Vec2{-er * 0.3f, -er * 0.4f}, er * 1.4f, Rgb(0x3F3A5E), Rgb(0x15132A)),
-                                   Rgb(0x0F0D1E), ow * 0.7f);
+            canvas.FillSdfOutlined(
+                Rect::FromCentre(eyeR, er * 1.4f, er * 1.3f),
+                [&](Vec2 p) {
+                    return sdf::Ellipse(p, eyeR, {er * 1.25f, er * 1.1f});
+                },
+                Paint::Radial(eyeR + Vec2{-er * 0.3f, -er * 0.4f}, er * 1.4f, Rgb(0x3F3A5E), Rgb(0x15132A)),
+                Rgb(0x0F0D1E), ow * 0.7f);
             // A tiny white skull mark.
             canvas.FillCircle(eyeR + Vec2{0, -er * 0.15f}, er * 0.32f, WithAlpha(palette::kWhite, 0.9f));
-            canvas.FillRect(Rect::FromCentre(eyeR + Vec2{0, er * 0.2f}, er * 0.2f, er * 0.12f), WithAlpha(palette::kWhite, 0.9f));
+            canvas.FillRect(Rect::FromCentre(eyeR + Vec2{0, er * 0.2f}, er * 0.2f, er * 0.12f),
+                            WithAlpha(palette::kWhite, 0.9f));
             break;
         }
         case MaskKind::Mustache: {
@@ -320,14 +331,17 @@ engine::Image Mask(MaskKind kind, int size) {
             const Vec2 tip = c + Vec2{r * 0.1f, -r * 1.02f};
             const std::vector<Vec2> cone = {c + Vec2{-r * 0.42f, -r * 0.6f}, tip, c + Vec2{r * 0.45f, -r * 0.55f}};
             const Rect box = Rect::FromCentre(c + Vec2{0, -r * 0.85f}, r * 0.55f, r * 0.35f);
-            canvas.FillSdfOutlined(box, [&](Vec2 p) { return sdf::Polygon(p, cone) - r * 0.02f; }, palette::kSky,
-                                   OutlineOf(palette::kSky), ow);
+            canvas.FillSdfOutlined(
+                box, [&](Vec2 p) { return sdf::Polygon(p, cone) - r * 0.02f; }, palette::kSky, OutlineOf(palette::kSky),
+                ow);
             canvas.Save();
             canvas.SetBlend(Blend::Atop);
-            canvas.FillRect(box.Inset(-r * 0.1f), Paint::Stripes(palette::kLemon, palette::kTransparent, r * 0.2f, 0.3f, 0.45f));
+            canvas.FillRect(box.Inset(-r * 0.1f),
+                            Paint::Stripes(palette::kLemon, palette::kTransparent, r * 0.2f, 0.3f, 0.45f));
             canvas.Restore();
-            canvas.FillSdfOutlined(Rect::FromCentre(tip, r * 0.15f, r * 0.15f), [&](Vec2 p) { return sdf::Circle(p, tip, r * 0.1f); },
-                                   palette::kBubblegum, OutlineOf(palette::kBubblegum), ow);
+            canvas.FillSdfOutlined(
+                Rect::FromCentre(tip, r * 0.15f, r * 0.15f), [&](Vec2 p) { return sdf::Circle(p, tip, r * 0.1f); },
+                palette::kBubblegum, OutlineOf(palette::kBubblegum), ow);
             break;
         }
     }
@@ -361,7 +375,8 @@ engine::Image Pet(PetKind kind, int size) {
         case PetKind::Bird: {
             const Color body = Rgb(0x5BC8FF);
             ink = OutlineOf(body);
-            for (float dx : {-0.07f, 0.07f}) canvas.Line(P(0.5f + dx, 0.8f), P(0.5f + dx * 1.4f, 0.88f), S * 0.035f, palette::kTangerine);
+            for (float dx : {-0.07f, 0.07f})
+                canvas.Line(P(0.5f + dx, 0.8f), P(0.5f + dx * 1.4f, 0.88f), S * 0.035f, palette::kTangerine);
             // Tuft.
             for (int i = 0; i < 3; ++i) {
                 canvas.Save();
@@ -372,7 +387,8 @@ engine::Image Pet(PetKind kind, int size) {
                 canvas.Restore();
             }
             const Vec2 c = P(0.5f, 0.55f);
-            canvas.FillCircle(c, S * 0.3f, Paint::Radial(P(0.42f, 0.45f), S * 0.38f, Lighten(body, 0.3f), Darken(body, 0.1f)));
+            canvas.FillCircle(c, S * 0.3f,
+                              Paint::Radial(P(0.42f, 0.45f), S * 0.38f, Lighten(body, 0.3f), Darken(body, 0.1f)));
             canvas.Save();
             canvas.SetBlend(Blend::Atop);
             canvas.FillEllipse(P(0.5f, 0.7f), {S * 0.2f, S * 0.16f}, Rgb(0xFFF3D6));
@@ -382,16 +398,20 @@ engine::Image Pet(PetKind kind, int size) {
                 const Vec2 w = P(0.5f + side * 0.27f, 0.6f);
                 canvas.Translate(w.x, w.y);
                 canvas.Rotate(side * 0.6f);
-                canvas.FillSdfOutlined(Rect::FromCentre({0, 0}, S * 0.1f, S * 0.14f),
-                                       [&](Vec2 p) { return sdf::Ellipse(p, {0, 0}, {S * 0.07f, S * 0.12f}); },
-                                       Darken(body, 0.12f), ink, ow);
+                canvas.FillSdfOutlined(
+                    Rect::FromCentre({0, 0}, S * 0.1f, S * 0.14f),
+                    [&](Vec2 p) {
+                        return sdf::Ellipse(p, {0, 0}, {S * 0.07f, S * 0.12f});
+                    },
+                    Darken(body, 0.12f), ink, ow);
                 canvas.Restore();
             }
             DrawEyes(canvas, P(0.5f, 0.5f), S * 0.2f, S * 0.05f, look);
             const std::vector<Vec2> beak = {P(0.45f, 0.56f), P(0.55f, 0.56f), P(0.5f, 0.64f)};
-            canvas.FillSdfOutlined(Rect::FromCentre(P(0.5f, 0.6f), S * 0.07f, S * 0.06f),
-                                   [&](Vec2 p) { return sdf::Polygon(p, beak) - S * 0.01f; }, palette::kTangerine,
-                                   Darken(palette::kTangerine, 0.4f), ow * 0.7f);
+            canvas.FillSdfOutlined(
+                Rect::FromCentre(P(0.5f, 0.6f), S * 0.07f, S * 0.06f),
+                [&](Vec2 p) { return sdf::Polygon(p, beak) - S * 0.01f; }, palette::kTangerine,
+                Darken(palette::kTangerine, 0.4f), ow * 0.7f);
             DrawBlush(canvas, P(0.33f, 0.58f), S * 0.045f);
             DrawBlush(canvas, P(0.67f, 0.58f), S * 0.045f);
             break;
@@ -402,17 +422,22 @@ engine::Image Pet(PetKind kind, int size) {
             // Tail behind.
             canvas.StrokeArc(P(0.8f, 0.62f), S * 0.12f, -kPi * 0.9f, kPi * 0.35f, S * 0.07f, Darken(fur, 0.08f));
             for (float side : {-1.0f, 1.0f}) {
-                const std::vector<Vec2> ear = {P(0.5f + side * 0.08f, 0.3f), P(0.5f + side * 0.27f, 0.14f), P(0.5f + side * 0.3f, 0.42f)};
+                const std::vector<Vec2> ear = {P(0.5f + side * 0.08f, 0.3f), P(0.5f + side * 0.27f, 0.14f),
+                                               P(0.5f + side * 0.3f, 0.42f)};
                 canvas.FillPolygon(ear, fur);
-                const std::vector<Vec2> inner = {P(0.5f + side * 0.14f, 0.31f), P(0.5f + side * 0.25f, 0.21f), P(0.5f + side * 0.26f, 0.37f)};
+                const std::vector<Vec2> inner = {P(0.5f + side * 0.14f, 0.31f), P(0.5f + side * 0.25f, 0.21f),
+                                                 P(0.5f + side * 0.26f, 0.37f)};
                 canvas.FillPolygon(inner, palette::kBlush);
             }
             canvas.FillEllipse(P(0.5f, 0.76f), {S * 0.24f, S * 0.13f}, Darken(fur, 0.05f));
             const Vec2 c = P(0.5f, 0.5f);
-            canvas.FillEllipse(c, {S * 0.3f, S * 0.26f}, Paint::Radial(P(0.42f, 0.4f), S * 0.38f, Lighten(fur, 0.3f), fur));
-            for (float dx : {-0.06f, 0.0f, 0.06f}) canvas.Line(P(0.5f + dx, 0.26f), P(0.5f + dx * 0.8f, 0.33f), S * 0.025f, Darken(fur, 0.25f));
+            canvas.FillEllipse(c, {S * 0.3f, S * 0.26f},
+                               Paint::Radial(P(0.42f, 0.4f), S * 0.38f, Lighten(fur, 0.3f), fur));
+            for (float dx : {-0.06f, 0.0f, 0.06f})
+                canvas.Line(P(0.5f + dx, 0.26f), P(0.5f + dx * 0.8f, 0.33f), S * 0.025f, Darken(fur, 0.25f));
             canvas.FillEllipse(P(0.5f, 0.6f), {S * 0.13f, S * 0.08f}, Rgb(0xFFF3E3));
-            for (float dx : {-0.1f, 0.1f}) canvas.FillEllipse(P(0.5f + dx, 0.86f), {S * 0.06f, S * 0.04f}, Rgb(0xFFF3E3));
+            for (float dx : {-0.1f, 0.1f})
+                canvas.FillEllipse(P(0.5f + dx, 0.86f), {S * 0.06f, S * 0.04f}, Rgb(0xFFF3E3));
             look.style = EyeStyle::Sparkle;
             look.iris = Rgb(0x2FBF71);
             DrawEyes(canvas, P(0.5f, 0.47f), S * 0.24f, S * 0.065f, look);
@@ -434,7 +459,8 @@ engine::Image Pet(PetKind kind, int size) {
                 float shape = std::min(head, skirt);
                 // A scalloped hem.
                 float hem = 1e6f;
-                for (int i = 0; i < 4; ++i) hem = std::min(hem, sdf::Circle(p, P(0.29f + 0.14f * static_cast<float>(i), 0.76f), S * 0.07f));
+                for (int i = 0; i < 4; ++i)
+                    hem = std::min(hem, sdf::Circle(p, P(0.29f + 0.14f * static_cast<float>(i), 0.76f), S * 0.07f));
                 shape = std::min(std::max(shape, p.y - S * 0.76f), hem);
                 return shape;
             };
@@ -454,13 +480,16 @@ engine::Image Pet(PetKind kind, int size) {
             const Color scale = Rgb(0xFF8C42);
             ink = OutlineOf(scale);
             const std::vector<Vec2> tail = {P(0.66f, 0.5f), P(0.9f, 0.3f), P(0.86f, 0.5f), P(0.9f, 0.7f)};
-            canvas.FillSdf(Rect{S * 0.6f, S * 0.25f, S * 0.95f, S * 0.75f}, [&](Vec2 p) { return sdf::Polygon(p, tail) - S * 0.02f; },
-                           Darken(scale, 0.05f));
+            canvas.FillSdf(
+                Rect{S * 0.6f, S * 0.25f, S * 0.95f, S * 0.75f},
+                [&](Vec2 p) { return sdf::Polygon(p, tail) - S * 0.02f; }, Darken(scale, 0.05f));
             const std::vector<Vec2> fin = {P(0.36f, 0.33f), P(0.5f, 0.2f), P(0.6f, 0.36f)};
-            canvas.FillSdf(Rect{S * 0.3f, S * 0.15f, S * 0.65f, S * 0.4f}, [&](Vec2 p) { return sdf::Polygon(p, fin) - S * 0.015f; },
-                           Darken(scale, 0.1f));
+            canvas.FillSdf(
+                Rect{S * 0.3f, S * 0.15f, S * 0.65f, S * 0.4f},
+                [&](Vec2 p) { return sdf::Polygon(p, fin) - S * 0.015f; }, Darken(scale, 0.1f));
             const Vec2 c = P(0.46f, 0.52f);
-            canvas.FillEllipse(c, {S * 0.29f, S * 0.21f}, Paint::Radial(P(0.38f, 0.44f), S * 0.35f, Lighten(scale, 0.3f), scale));
+            canvas.FillEllipse(c, {S * 0.29f, S * 0.21f},
+                               Paint::Radial(P(0.38f, 0.44f), S * 0.35f, Lighten(scale, 0.3f), scale));
             canvas.Save();
             canvas.SetBlend(Blend::Atop);
             for (float x : {0.42f, 0.6f}) {
@@ -475,7 +504,8 @@ engine::Image Pet(PetKind kind, int size) {
             DrawBlush(canvas, P(0.3f, 0.6f), S * 0.04f);
             for (int i = 0; i < 2; ++i) {
                 const Vec2 b = P(0.16f - 0.04f * static_cast<float>(i), 0.3f - 0.12f * static_cast<float>(i));
-                canvas.StrokeCircle(b, S * (0.035f - 0.01f * static_cast<float>(i)), S * 0.012f, WithAlpha(Rgb(0xBDEBFF), 0.9f));
+                canvas.StrokeCircle(b, S * (0.035f - 0.01f * static_cast<float>(i)), S * 0.012f,
+                                    WithAlpha(Rgb(0xBDEBFF), 0.9f));
             }
             break;
         }
@@ -487,9 +517,12 @@ engine::Image Pet(PetKind kind, int size) {
                 const Vec2 w = P(0.5f + side * 0.2f, 0.26f);
                 canvas.Translate(w.x, w.y);
                 canvas.Rotate(side * 0.5f);
-                canvas.FillSdfOutlined(Rect::FromCentre({0, 0}, S * 0.14f, S * 0.16f),
-                                       [&](Vec2 p) { return sdf::Ellipse(p, {0, 0}, {S * 0.1f, S * 0.14f}); },
-                                       WithAlpha(Rgb(0xDFF6FF), 0.95f), Rgb(0x7FB7D9), ow);
+                canvas.FillSdfOutlined(
+                    Rect::FromCentre({0, 0}, S * 0.14f, S * 0.16f),
+                    [&](Vec2 p) {
+                        return sdf::Ellipse(p, {0, 0}, {S * 0.1f, S * 0.14f});
+                    },
+                    WithAlpha(Rgb(0xDFF6FF), 0.95f), Rgb(0x7FB7D9), ow);
                 canvas.Restore();
             }
             const std::vector<Vec2> sting = {P(0.46f, 0.8f), P(0.54f, 0.8f), P(0.5f, 0.9f)};

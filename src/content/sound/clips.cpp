@@ -14,9 +14,9 @@ namespace content::sound {
 namespace {
 
 constexpr std::array<std::string_view, 21> kNames = {
-    "click", "popup", "reward", "revive", "spin",    "win",         "lose",         "quest",        "hit",         "warning",
-    "eat_0", "eat_1", "eat_2",  "eat_3",  "powerup", "step_0",      "step_1",       "music_lobby",  "music_game_0", "music_game_1",
-    "music_game_2"};
+    "click",   "popup",  "reward",  "revive",      "spin",         "win",          "lose",
+    "quest",   "hit",    "warning", "eat_0",       "eat_1",        "eat_2",        "eat_3",
+    "powerup", "step_0", "step_1",  "music_lobby", "music_game_0", "music_game_1", "music_game_2"};
 
 engine::AudioClip Mono(std::string_view name, std::vector<float> samples) {
     engine::AudioClip clip;

@@ -67,7 +67,8 @@ void RenderNote(std::vector<float>& out, int startFrame, float hz, float gateSec
             if (vibPhase >= 1.0f) vibPhase -= 1.0f;
         }
         float s = 0.0f;
-        for (int v = 0; v < voices; ++v) s += osc[static_cast<std::size_t>(v)].Next(inst.wave, f * detune[static_cast<std::size_t>(v)], inst.duty);
+        for (int v = 0; v < voices; ++v)
+            s += osc[static_cast<std::size_t>(v)].Next(inst.wave, f * detune[static_cast<std::size_t>(v)], inst.duty);
         s *= voiceNorm;
         if (inst.mix2 > 0.0f) s += inst.mix2 * second.Next(inst.wave2, f * secondRatio);
         if (filtered) {
@@ -171,8 +172,9 @@ float SongSeconds(const Song& song) {
 
 engine::AudioClip RenderSong(const Song& song) {
     const float beatSeconds = 60.0f / std::max(song.bpm, 1.0f);
-    const int loopFrames = std::max(1, static_cast<int>(std::llround(static_cast<double>(song.bars * song.beatsPerBar) * 60.0 /
-                                                                      static_cast<double>(std::max(song.bpm, 1.0f)) * kSampleRate)));
+    const int loopFrames =
+        std::max(1, static_cast<int>(std::llround(static_cast<double>(song.bars * song.beatsPerBar) * 60.0 /
+                                                  static_cast<double>(std::max(song.bpm, 1.0f)) * kSampleRate)));
     const std::size_t tail = static_cast<std::size_t>(SecondsToFrames(4.0f));
     const std::size_t total = static_cast<std::size_t>(loopFrames) + tail;
     std::vector<float> dryL(total, 0.0f), dryR(total, 0.0f), revL(total, 0.0f), revR(total, 0.0f), echoL(total, 0.0f),
@@ -212,9 +214,10 @@ engine::AudioClip RenderSong(const Song& song) {
             // A note's seed comes from what it is and where it sits in its bar, not from its order in
             // the list, so a passage repeated a bar or a loop later sounds exactly the same.
             const auto place = static_cast<std::uint64_t>(std::llround(std::fmod(note.beat, barBeats) * 64.0f));
-            const std::uint64_t noteSeed = MixSeed(MixSeed(song.seed, t), place * 131u + static_cast<std::uint64_t>(note.midi));
-            RenderNote(scratch, 0, MidiToHz(static_cast<float>(note.midi)), note.length * beatSeconds, note.velocity, track.instrument,
-                       noteSeed);
+            const std::uint64_t noteSeed =
+                MixSeed(MixSeed(song.seed, t), place * 131u + static_cast<std::uint64_t>(note.midi));
+            RenderNote(scratch, 0, MidiToHz(static_cast<float>(note.midi)), note.length * beatSeconds, note.velocity,
+                       track.instrument, noteSeed);
             add(scratch, start, track.gain, track.pan, track.reverbSend, track.echoSend);
         }
     }
@@ -228,7 +231,8 @@ engine::AudioClip RenderSong(const Song& song) {
 
     // Fold everything that rang past the loop's end back onto its start.
     for (auto* buf : {&dryL, &dryR, &revL, &revR, &echoL, &echoR}) {
-        for (std::size_t i = static_cast<std::size_t>(loopFrames); i < total; ++i) (*buf)[i % static_cast<std::size_t>(loopFrames)] += (*buf)[i];
+        for (std::size_t i = static_cast<std::size_t>(loopFrames); i < total; ++i)
+            (*buf)[i % static_cast<std::size_t>(loopFrames)] += (*buf)[i];
         buf->resize(static_cast<std::size_t>(loopFrames));
     }
 
@@ -284,7 +288,8 @@ void AddChord(Track& track, float beat, float length, const Chord& chord, float 
     for (int n : ChordNotes(chord)) track.notes.push_back(Note{beat, length, n + 12 * octaveShift, velocity});
 }
 
-void AddDrumPattern(Song& song, Drum drum, std::string_view steps, float stepBeats, int fromBar, int bars, float velocity) {
+void AddDrumPattern(Song& song, Drum drum, std::string_view steps, float stepBeats, int fromBar, int bars,
+                    float velocity) {
     if (steps.empty() || stepBeats <= 0.0f) return;
     const float barBeats = static_cast<float>(song.beatsPerBar);
     const float patternBeats = static_cast<float>(steps.size()) * stepBeats;
@@ -322,8 +327,8 @@ int Scale::Step(int midi, int degrees) const {
 Scale MajorScale(int root) { return Scale{root, {0, 2, 4, 5, 7, 9, 11}}; }
 Scale MinorScale(int root) { return Scale{root, {0, 2, 3, 5, 7, 8, 10}}; }
 
-std::vector<Note> WriteMelody(std::uint64_t seed, const std::vector<Chord>& barChords, const Scale& scale, int low, int high,
-                              int beatsPerBar, float density) {
+std::vector<Note> WriteMelody(std::uint64_t seed, const std::vector<Chord>& barChords, const Scale& scale, int low,
+                              int high, int beatsPerBar, float density) {
     std::vector<Note> notes;
     if (barChords.empty() || high <= low) return notes;
     Noise rng(seed);
@@ -333,8 +338,8 @@ std::vector<Note> WriteMelody(std::uint64_t seed, const std::vector<Chord>& barC
     // answering second bar. `density` leans the choice towards the busier cells.
     static constexpr std::array<std::string_view, 8> kOpening = {"x.x.x.x.", "x..x..x.", "x.xxx.x.", "xx.x.xx.",
                                                                  "x..xx.x.", "x.x..xx.", "xxx.x.xx", "x.xx.xx."};
-    static constexpr std::array<std::string_view, 6> kAnswer = {"x.x.x...", "x...x...", "x..x..x.", "xx.x....",
-                                                                "x.xxx...", "x.x.xx.."};
+    static constexpr std::array<std::string_view, 6> kAnswer = {"x.x.x...", "x...x...", "x..x..x.",
+                                                                "xx.x....", "x.xxx...", "x.x.xx.."};
     auto pick = [&](std::size_t count) {
         // Low density favours the first (plainer) cells of each list.
         const float r = std::pow(rng.Range(0.0f, 1.0f), 1.6f - std::clamp(density, 0.0f, 1.0f));
@@ -358,7 +363,8 @@ std::vector<Note> WriteMelody(std::uint64_t seed, const std::vector<Chord>& barC
         const std::vector<int> tones = ChordNotes(chord);
         int best = target, bestDist = std::numeric_limits<int>::max();
         for (int m = low; m <= high; ++m) {
-            const bool inChord = std::any_of(tones.begin(), tones.end(), [&](int t) { return PitchClass(t) == PitchClass(m); });
+            const bool inChord =
+                std::any_of(tones.begin(), tones.end(), [&](int t) { return PitchClass(t) == PitchClass(m); });
             if (inChord && std::abs(m - target) < bestDist) {
                 best = m;
                 bestDist = std::abs(m - target);
@@ -418,8 +424,8 @@ std::vector<Note> WriteMelody(std::uint64_t seed, const std::vector<Chord>& barC
             }
             pitch = std::clamp(pitch, low, high);
             const float length = static_cast<float>(std::min(next - s, 4)) * 0.5f * 0.9f;
-            phrase.push_back(Note{static_cast<float>(firstBar * beatsPerBar) + static_cast<float>(s) * 0.5f, length, pitch,
-                                  (s % 4 == 0) ? 1.0f : 0.8f});
+            phrase.push_back(Note{static_cast<float>(firstBar * beatsPerBar) + static_cast<float>(s) * 0.5f, length,
+                                  pitch, (s % 4 == 0) ? 1.0f : 0.8f});
             prev = pitch;
         }
         notes.insert(notes.end(), phrase.begin(), phrase.end());

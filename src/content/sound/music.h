@@ -17,11 +17,11 @@ namespace content::sound {
 struct Instrument {
     Wave wave = Wave::Square;
     float duty = 0.5f;
-    int voices = 1;             // unison voices, spread over `detuneCents`
+    int voices = 1;  // unison voices, spread over `detuneCents`
     float detuneCents = 0.0f;
-    Wave wave2 = Wave::Sine;    // an optional second oscillator...
-    float mix2 = 0.0f;          // ...at this level...
-    float interval2 = 12.0f;    // ...this many semitones above
+    Wave wave2 = Wave::Sine;  // an optional second oscillator...
+    float mix2 = 0.0f;        // ...at this level...
+    float interval2 = 12.0f;  // ...this many semitones above
     Adsr env;
     float cutoffHz = 0.0f;      // low-pass cutoff (0 = no filter)
     float cutoffEnvHz = 0.0f;   // extra cutoff at the note's start, decaying (plucks, wah)
@@ -97,7 +97,8 @@ struct Chord {
 std::vector<int> ChordNotes(const Chord& chord);
 void AddChord(Track& track, float beat, float length, const Chord& chord, float velocity = 1.0f, int octaveShift = 0);
 // Steps: 'x' hit, 'o' soft hit, '.' rest; each character lasts `stepBeats`. Repeats over `bars`.
-void AddDrumPattern(Song& song, Drum drum, std::string_view steps, float stepBeats, int fromBar, int bars, float velocity = 1.0f);
+void AddDrumPattern(Song& song, Drum drum, std::string_view steps, float stepBeats, int fromBar, int bars,
+                    float velocity = 1.0f);
 
 struct Scale {
     int root;                // MIDI note
@@ -111,7 +112,7 @@ Scale MinorScale(int root);
 
 // A seeded melody over one chord per bar: a two-bar rhythm motif repeated with variations, chord
 // tones on strong beats, stepwise motion between, ending on the key's root.
-std::vector<Note> WriteMelody(std::uint64_t seed, const std::vector<Chord>& barChords, const Scale& scale, int low, int high,
-                              int beatsPerBar, float density);
+std::vector<Note> WriteMelody(std::uint64_t seed, const std::vector<Chord>& barChords, const Scale& scale, int low,
+                              int high, int beatsPerBar, float density);
 
 }  // namespace content::sound

@@ -34,7 +34,8 @@ void AddTone(std::vector<float>& out, float startSeconds, const Tone& tone) {
         const float t = static_cast<float>(i) / static_cast<float>(kSampleRate);
         const float k = std::min(1.0f, t / std::max(tone.sweepSeconds, 1e-4f));
         float hz = tone.hzStart * std::pow(ratio, k);
-        if (tone.vibratoCents > 0.0f) hz *= std::pow(2.0f, tone.vibratoCents * std::sin(kTau * tone.vibratoHz * t) / 1200.0f);
+        if (tone.vibratoCents > 0.0f)
+            hz *= std::pow(2.0f, tone.vibratoCents * std::sin(kTau * tone.vibratoHz * t) / 1200.0f);
         float s = osc.Next(tone.wave, hz, tone.duty);
         if (tone.cutoffHz > 0.0f) s = lp.Process(s);
         out[static_cast<std::size_t>(start + i)] += s * tone.env.Level(t, tone.gate) * tone.gain;
@@ -51,7 +52,8 @@ void AddBell(std::vector<float>& out, float startSeconds, float hz, float decay,
     for (int i = 0; i < frames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(kSampleRate);
         const float attack = std::min(1.0f, t / 0.002f);
-        const float s = a.Next(Wave::Sine, hz) * Decay(t, decay) + 0.35f * b.Next(Wave::Sine, hz * 2.76f) * Decay(t, decay * 0.4f) +
+        const float s = a.Next(Wave::Sine, hz) * Decay(t, decay) +
+                        0.35f * b.Next(Wave::Sine, hz * 2.76f) * Decay(t, decay * 0.4f) +
                         0.15f * c.Next(Wave::Sine, hz * 5.4f) * Decay(t, decay * 0.15f);
         out[static_cast<std::size_t>(start + i)] += s * attack * gain;
     }
@@ -106,7 +108,9 @@ std::vector<float> ClickSound(std::uint64_t seed) {
     std::vector<float> out;
     Noise n(seed);
     const float detune = n.Range(-0.3f, 0.3f);
-    AddTone(out, 0.0f, Tone{Wave::Sine, 0.5f, Semis(1500, detune), Semis(900, detune), 0.03f, 0.004f, {0.001f, 0.03f, 0.0f, 0.02f}, 1.0f});
+    AddTone(
+        out, 0.0f,
+        Tone{Wave::Sine, 0.5f, Semis(1500, detune), Semis(900, detune), 0.03f, 0.004f, {0.001f, 0.03f, 0.0f, 0.02f}, 1.0f});
     AddTone(out, 0.0f, Tone{Wave::Triangle, 0.5f, 3000, 2100, 0.02f, 0.002f, {0.001f, 0.015f, 0.0f, 0.01f}, 0.3f});
     AddNoise(out, 0.0f, 0.02f, 4500, 4500, 0.8f, 0.6f, seed + 1, [](float t) { return Decay(t, 0.003f); });
     return Finish(std::move(out), 0.55f);
@@ -116,7 +120,8 @@ std::vector<float> PopupSound(std::uint64_t seed) {
     std::vector<float> out;
     AddTone(out, 0.0f, Tone{Wave::Sine, 0.5f, 360, 820, 0.09f, 0.08f, {0.006f, 0.1f, 0.2f, 0.08f}, 1.0f});
     AddTone(out, 0.0f, Tone{Wave::Triangle, 0.5f, 720, 1640, 0.09f, 0.05f, {0.006f, 0.08f, 0.0f, 0.05f}, 0.22f});
-    AddNoise(out, 0.0f, 0.18f, 900, 3200, 1.2f, 0.35f, seed + 7, [](float t) { return std::min(1.0f, t / 0.04f) * Decay(t, 0.05f); });
+    AddNoise(out, 0.0f, 0.18f, 900, 3200, 1.2f, 0.35f, seed + 7,
+             [](float t) { return std::min(1.0f, t / 0.04f) * Decay(t, 0.05f); });
     return Finish(std::move(out), 0.6f);
 }
 
@@ -152,9 +157,11 @@ std::vector<float> EatPop(int variant, std::uint64_t seed) {
     const float f0 = Semis(620.0f, semis);
     std::vector<float> out;
     AddTone(out, 0.0f, Tone{Wave::Sine, 0.5f, f0 * 1.7f, f0 * 0.8f, 0.05f, 0.01f, {0.002f, 0.06f, 0.0f, 0.04f}, 1.0f});
-    AddTone(out, 0.0f, Tone{Wave::Triangle, 0.5f, f0 * 3.4f, f0 * 1.6f, 0.04f, 0.005f, {0.001f, 0.03f, 0.0f, 0.02f}, 0.18f});
+    AddTone(out, 0.0f,
+            Tone{Wave::Triangle, 0.5f, f0 * 3.4f, f0 * 1.6f, 0.04f, 0.005f, {0.001f, 0.03f, 0.0f, 0.02f}, 0.18f});
     // A second, smaller bubble right after the first.
-    AddTone(out, 0.028f, Tone{Wave::Sine, 0.5f, f0 * 2.4f, f0 * 1.5f, 0.03f, 0.005f, {0.001f, 0.03f, 0.0f, 0.02f}, 0.3f});
+    AddTone(out, 0.028f,
+            Tone{Wave::Sine, 0.5f, f0 * 2.4f, f0 * 1.5f, 0.03f, 0.005f, {0.001f, 0.03f, 0.0f, 0.02f}, 0.3f});
     return Finish(std::move(out), 0.6f);
 }
 
@@ -167,7 +174,8 @@ std::vector<float> PowerUpSound(std::uint64_t seed) {
                 Tone{Wave::Square, 0.25f, hz, hz, 0.1f, 0.03f, {0.002f, 0.08f, 0.2f, 0.06f}, 0.35f, 0, 0, 5000});
     }
     AddTone(out, 0.0f, Tone{Wave::Sine, 0.5f, 500, 2400, 0.3f, 0.25f, {0.02f, 0.2f, 0.5f, 0.1f}, 0.35f, 14.0f, 40.0f});
-    AddNoise(out, 0.15f, 0.35f, 7000, 9000, 1.0f, 0.25f, seed + 11, [](float t) { return std::min(1.0f, t / 0.05f) * Decay(t, 0.1f); });
+    AddNoise(out, 0.15f, 0.35f, 7000, 9000, 1.0f, 0.25f, seed + 11,
+             [](float t) { return std::min(1.0f, t / 0.05f) * Decay(t, 0.1f); });
     ApplyEcho(out, 0.09f, 0.3f, 0.35f, 0.4f);
     return Finish(std::move(out), 0.7f);
 }
@@ -176,12 +184,12 @@ std::vector<float> RewardSound(std::uint64_t seed) {
     std::vector<float> out;
     const std::array<int, 5> notes = {79, 84, 88, 91, 96};  // G5 C6 E6 G6 C7
     for (std::size_t i = 0; i < notes.size(); ++i) {
-        AddBell(out, 0.07f * static_cast<float>(i), MidiToHz(static_cast<float>(notes[i])), 0.18f, i == notes.size() - 1 ? 0.9f : 0.6f);
+        AddBell(out, 0.07f * static_cast<float>(i), MidiToHz(static_cast<float>(notes[i])), 0.18f,
+                i == notes.size() - 1 ? 0.9f : 0.6f);
     }
     AddBell(out, 0.35f, MidiToHz(84), 0.3f, 0.35f);
-    AddNoise(out, 0.05f, 0.6f, 9000, 9000, 0.7f, 0.2f, seed + 13, [](float t) {
-        return std::min(1.0f, t / 0.05f) * Decay(t, 0.15f) * (0.6f + 0.4f * std::sin(t * 90.0f));
-    });
+    AddNoise(out, 0.05f, 0.6f, 9000, 9000, 0.7f, 0.2f, seed + 13,
+             [](float t) { return std::min(1.0f, t / 0.05f) * Decay(t, 0.15f) * (0.6f + 0.4f * std::sin(t * 90.0f)); });
     ApplyReverb(out, 0.75f, 0.6f, 0.6f);
     return Finish(std::move(out), 0.75f);
 }
@@ -204,10 +212,12 @@ std::vector<float> ReviveSound(std::uint64_t seed) {
             out[static_cast<std::size_t>(i)] = lp.Process(s) * env * 0.35f;
         }
     }
-    AddNoise(out, 0.0f, 0.7f, 500, 6000, 1.0f, 0.4f, seed + 17, [](float t) { return std::min(1.0f, t / 0.3f) * (t < 0.65f ? 1.0f : 0.0f); });
+    AddNoise(out, 0.0f, 0.7f, 500, 6000, 1.0f, 0.4f, seed + 17,
+             [](float t) { return std::min(1.0f, t / 0.3f) * (t < 0.65f ? 1.0f : 0.0f); });
     // ...landing on a bright major chord.
     for (int n : {72, 76, 79, 84}) AddBell(out, 0.62f, MidiToHz(static_cast<float>(n)), 0.35f, 0.45f);
-    AddTone(out, 0.62f, Tone{Wave::Triangle, 0.5f, MidiToHz(48), MidiToHz(48), 0.1f, 0.3f, {0.005f, 0.3f, 0.3f, 0.3f}, 0.5f});
+    AddTone(out, 0.62f,
+            Tone{Wave::Triangle, 0.5f, MidiToHz(48), MidiToHz(48), 0.1f, 0.3f, {0.005f, 0.3f, 0.3f, 0.3f}, 0.5f});
     ApplyReverb(out, 0.8f, 0.7f, 0.8f);
     return Finish(std::move(out), 0.8f);
 }
@@ -223,8 +233,8 @@ struct Step {
 
 void AddTune(std::vector<float>& out, const std::vector<Step>& steps, const Instrument& inst, std::uint64_t seed) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        RenderNote(out, SecondsToFrames(steps[i].at), MidiToHz(static_cast<float>(steps[i].midi)), steps[i].length, 1.0f, inst,
-                   seed + i);
+        RenderNote(out, SecondsToFrames(steps[i].at), MidiToHz(static_cast<float>(steps[i].midi)), steps[i].length,
+                   1.0f, inst, seed + i);
     }
 }
 
@@ -242,8 +252,10 @@ std::vector<float> WinJingle(std::uint64_t seed) {
     lead.vibratoDelay = 0.25f;
     lead.gain = 0.45f;
     const float e = 0.13f;  // an eighth at about 230 bpm: bright and quick
-    AddTune(out, {{67, 0, e}, {72, e, e}, {76, 2 * e, e}, {79, 3 * e, e * 1.6f}, {76, 5 * e, e}, {79, 6 * e, e}, {84, 7 * e, e * 6}},
-            lead, seed);
+    AddTune(
+        out,
+        {{67, 0, e}, {72, e, e}, {76, 2 * e, e}, {79, 3 * e, e * 1.6f}, {76, 5 * e, e}, {79, 6 * e, e}, {84, 7 * e, e * 6}},
+        lead, seed);
     Instrument bass;
     bass.wave = Wave::Triangle;
     bass.env = {0.005f, 0.2f, 0.6f, 0.1f};
@@ -275,7 +287,8 @@ std::vector<float> LoseJingle(std::uint64_t seed) {
     bass.wave = Wave::Triangle;
     bass.env = {0.01f, 0.2f, 0.6f, 0.2f};
     bass.gain = 0.5f;
-    AddTune(out, {{43, 0, q * 0.85f}, {42, q, q * 0.85f}, {41, 2 * q, q * 0.85f}, {40, 3 * q, q * 3.0f}}, bass, seed + 40);
+    AddTune(out, {{43, 0, q * 0.85f}, {42, q, q * 0.85f}, {41, 2 * q, q * 0.85f}, {40, 3 * q, q * 3.0f}}, bass,
+            seed + 40);
     ApplyReverb(out, 0.7f, 0.5f, 0.6f);
     return Finish(std::move(out), 0.7f);
 }
@@ -293,8 +306,8 @@ std::vector<float> QuestCompleteSound(std::uint64_t seed) {
     pluck.gain = 0.35f;
     const std::array<int, 4> chord = {69, 73, 76, 80};  // A major 7, strummed
     for (std::size_t i = 0; i < chord.size(); ++i) {
-        RenderNote(out, SecondsToFrames(0.12f + 0.03f * static_cast<float>(i)), MidiToHz(static_cast<float>(chord[i])), 0.4f, 1.0f, pluck,
-                   seed + i);
+        RenderNote(out, SecondsToFrames(0.12f + 0.03f * static_cast<float>(i)), MidiToHz(static_cast<float>(chord[i])),
+                   0.4f, 1.0f, pluck, seed + i);
     }
     ApplyReverb(out, 0.7f, 0.55f, 0.6f);
     return Finish(std::move(out), 0.75f);

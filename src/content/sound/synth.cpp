@@ -205,7 +205,8 @@ void SoftClip(std::vector<float>& samples, float drive) {
 
 void FadeEdges(std::vector<float>& samples, int fadeInFrames, int fadeOutFrames) {
     const int n = static_cast<int>(samples.size());
-    for (int i = 0; i < std::min(fadeInFrames, n); ++i) samples[static_cast<std::size_t>(i)] *= static_cast<float>(i) / fadeInFrames;
+    for (int i = 0; i < std::min(fadeInFrames, n); ++i)
+        samples[static_cast<std::size_t>(i)] *= static_cast<float>(i) / fadeInFrames;
     for (int i = 0; i < std::min(fadeOutFrames, n); ++i) {
         samples[static_cast<std::size_t>(n - 1 - i)] *= static_cast<float>(i) / fadeOutFrames;
     }

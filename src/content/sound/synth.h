@@ -57,12 +57,8 @@ public:
         const float t = phase_;
         float v = 0.0f;
         switch (wave) {
-            case Wave::Sine:
-                v = SinTurns(t);
-                break;
-            case Wave::Saw:
-                v = 2.0f * t - 1.0f - (dt > 0.0f ? detail::PolyBlep(t, dt) : 0.0f);
-                break;
+            case Wave::Sine: v = SinTurns(t); break;
+            case Wave::Saw: v = 2.0f * t - 1.0f - (dt > 0.0f ? detail::PolyBlep(t, dt) : 0.0f); break;
             case Wave::Square: {
                 duty = duty < 0.02f ? 0.02f : (duty > 0.98f ? 0.98f : duty);
                 v = t < duty ? 1.0f : -1.0f;
@@ -74,9 +70,7 @@ public:
                 v -= 2.0f * duty - 1.0f;  // remove the DC a thin pulse carries
                 break;
             }
-            case Wave::Triangle:
-                v = 4.0f * (t > 0.5f ? t - 0.5f : 0.5f - t) - 1.0f;
-                break;
+            case Wave::Triangle: v = 4.0f * (t > 0.5f ? t - 0.5f : 0.5f - t) - 1.0f; break;
         }
         phase_ += dt;
         if (phase_ >= 1.0f) phase_ -= 1.0f;

@@ -96,7 +96,8 @@ Song LobbySong(std::uint64_t seed) {
     keys.pan = -0.3f;
     keys.reverbSend = 0.4f;
     keys.echoSend = 0.25f;
-    for (std::size_t b = 0; b < bars.size(); ++b) AddArpeggio(keys, static_cast<float>(b * 4), 4.0f, bars[b], 0.5f, 1.6f, 0, 0.7f, true);
+    for (std::size_t b = 0; b < bars.size(); ++b)
+        AddArpeggio(keys, static_cast<float>(b * 4), 4.0f, bars[b], 0.5f, 1.6f, 0, 0.7f, true);
 
     Track bass{"bass"};
     bass.instrument.wave = Wave::Triangle;
@@ -141,7 +142,8 @@ Song GameSong(int index, std::uint64_t seed) {
             song.echoFeedback = 0.3f;
             const std::vector<Chord> cycle = {{60, Q::Major}, {55, Q::Major}, {57, Q::Minor}, {53, Q::Major}};
             std::vector<Chord> bars = Repeat(cycle, 12);
-            for (const Chord& c : std::vector<Chord>{{53, Q::Major}, {55, Q::Major}, {57, Q::Minor}, {55, Q::Sus4}}) bars.push_back(c);
+            for (const Chord& c : std::vector<Chord>{{53, Q::Major}, {55, Q::Major}, {57, Q::Minor}, {55, Q::Sus4}})
+                bars.push_back(c);
 
             Track lead{"lead"};
             lead.instrument.wave = Wave::Square;
@@ -163,7 +165,8 @@ Song GameSong(int index, std::uint64_t seed) {
             arp.gain = 0.15f;
             arp.pan = 0.35f;
             arp.reverbSend = 0.15f;
-            for (std::size_t b = 4; b < bars.size(); ++b) AddArpeggio(arp, static_cast<float>(b * 4), 4.0f, bars[b], 0.25f, 0.8f, 1, 0.8f, false);
+            for (std::size_t b = 4; b < bars.size(); ++b)
+                AddArpeggio(arp, static_cast<float>(b * 4), 4.0f, bars[b], 0.25f, 0.8f, 1, 0.8f, false);
 
             Track bass{"bass"};
             bass.instrument.wave = Wave::Square;
@@ -181,7 +184,8 @@ Song GameSong(int index, std::uint64_t seed) {
             chords.gain = 0.12f;
             chords.pan = -0.35f;
             for (std::size_t b = 0; b < bars.size(); ++b) {
-                for (float beat : {0.5f, 1.5f, 2.5f, 3.5f}) AddChord(chords, static_cast<float>(b * 4) + beat, 0.3f, bars[b], 0.8f);
+                for (float beat : {0.5f, 1.5f, 2.5f, 3.5f})
+                    AddChord(chords, static_cast<float>(b * 4) + beat, 0.3f, bars[b], 0.8f);
             }
             song.tracks = {lead, arp, bass, chords};
             AddDrumPattern(song, Drum::Kick, "x...x...x...x...", 0.25f, 0, 16);
@@ -253,7 +257,8 @@ Song GameSong(int index, std::uint64_t seed) {
             pluck.gain = 0.1f;
             pluck.pan = 0.4f;
             pluck.echoSend = 0.3f;
-            for (std::size_t b = 0; b < bars.size(); ++b) AddArpeggio(pluck, static_cast<float>(b * 4), 4.0f, bars[b], 0.5f, 0.9f, 1, 0.9f, true);
+            for (std::size_t b = 0; b < bars.size(); ++b)
+                AddArpeggio(pluck, static_cast<float>(b * 4), 4.0f, bars[b], 0.5f, 0.9f, 1, 0.9f, true);
 
             song.tracks = {bass, lead, pad, pluck};
             AddDrumPattern(song, Drum::Kick, "x.....x...x.....", 0.25f, 0, 16);
@@ -274,7 +279,8 @@ Song GameSong(int index, std::uint64_t seed) {
             song.echoFeedback = 0.3f;
             song.drumReverbSend = 0.12f;
             // I - vi - ii - V in B-flat: Bbmaj7 Gm7 Cm7 F7.
-            const std::vector<Chord> bars = Repeat({{46, Q::Major7}, {55, Q::Minor7}, {48, Q::Minor7}, {53, Q::Dominant7}}, 12);
+            const std::vector<Chord> bars =
+                Repeat({{46, Q::Major7}, {55, Q::Minor7}, {48, Q::Minor7}, {53, Q::Dominant7}}, 12);
 
             Track bass{"bass"};
             bass.instrument.wave = Wave::Sine;
@@ -296,7 +302,8 @@ Song GameSong(int index, std::uint64_t seed) {
             organ.pan = -0.3f;
             organ.reverbSend = 0.3f;
             for (std::size_t b = 0; b < bars.size(); ++b) {
-                for (float beat : {0.5f, 1.5f, 2.5f, 3.25f, 3.5f}) AddChord(organ, static_cast<float>(b * 4) + beat, 0.2f, bars[b], 0.85f, 1);
+                for (float beat : {0.5f, 1.5f, 2.5f, 3.25f, 3.5f})
+                    AddChord(organ, static_cast<float>(b * 4) + beat, 0.2f, bars[b], 0.85f, 1);
             }
 
             Track bells{"bells"};

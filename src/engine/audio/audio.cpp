@@ -50,7 +50,8 @@ private:
     };
     template <class Self>
     static auto* FindIn(Self& self, VoiceId voice) {
-        auto it = std::find_if(self.voices_.begin(), self.voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+        auto it =
+            std::find_if(self.voices_.begin(), self.voices_.end(), [voice](const Voice& v) { return v.id == voice; });
         return it == self.voices_.end() ? nullptr : &*it;
     }
     Voice* Find(VoiceId voice) { return FindIn(*this, voice); }

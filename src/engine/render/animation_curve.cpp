@@ -23,12 +23,14 @@ int AnimationCurve::AddKey(float time, float value) {
     tangentsDirty_ = true;
     if (!std::isfinite(time)) time = 0;
     if (!std::isfinite(value)) value = 0;
+    // The tangents get their room with the key, so a copy of the curve (a trail in a pooled
+    // worm) works them out on its first drawn frame without allocating.
+    tangents_.resize(keys_.size() + 1);
     if (keys_.empty() || time >= keys_.back().time) {
         keys_.push_back({time, value});
         return static_cast<int>(keys_.size()) - 1;
     }
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     it = keys_.insert(it, Keyframe{time, value});
     return static_cast<int>(it - keys_.begin());
 }
@@ -81,8 +83,7 @@ float AnimationCurve::Evaluate(float time) const {
     if (n == 0) return 1;
     if (!(time > keys_.front().time)) return keys_.front().value;  // also catches NaN
     if (time >= keys_.back().time) return keys_.back().value;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     std::size_t i1 = static_cast<std::size_t>(it - keys_.begin());
     std::size_t i0 = i1 - 1;
     const Keyframe& k0 = keys_[i0];
@@ -106,8 +107,8 @@ Gradient Gradient::TwoColor(Color start, Color end) {
 
 int Gradient::AddKey(float time, Color color) {
     if (!std::isfinite(time)) time = 0;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const GradientKey& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const GradientKey& k) { return t < k.time; });
     it = keys_.insert(it, GradientKey{time, color});
     return static_cast<int>(it - keys_.begin());
 }
@@ -116,8 +117,8 @@ Color Gradient::Evaluate(float time) const {
     if (keys_.empty()) return Color::White();
     if (!(time > keys_.front().time)) return keys_.front().color;
     if (time >= keys_.back().time) return keys_.back().color;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const GradientKey& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const GradientKey& k) { return t < k.time; });
     const GradientKey& k1 = *it;
     const GradientKey& k0 = *(it - 1);
     float dt = k1.time - k0.time;

@@ -37,8 +37,14 @@ public:
 
     CurveInterpolation interpolation = CurveInterpolation::Linear;
 
-    void Clear() { keys_.clear(); tangentsDirty_ = true; }
-    void Reserve(std::size_t n) { keys_.reserve(n); tangents_.reserve(n); }
+    void Clear() {
+        keys_.clear();
+        tangentsDirty_ = true;
+    }
+    void Reserve(std::size_t n) {
+        keys_.reserve(n);
+        tangents_.reserve(n);
+    }
     // Inserts a key at its place by time (after any key with the same time); returns its index.
     int AddKey(float time, float value);
     void SetValue(int index, float value);
@@ -48,6 +54,7 @@ public:
     // not checked). Smooth tangents are recomputed on the next Evaluate.
     std::span<Keyframe> WriteKeys(std::size_t count) {
         keys_.resize(count);
+        tangents_.resize(count);
         tangentsDirty_ = true;
         return keys_;
     }

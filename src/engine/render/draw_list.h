@@ -57,8 +57,8 @@ public:
     // A quad from four corners (top-left, top-right, bottom-right, bottom-left) and its uv box.
     void AddQuad(TextureId texture, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, std::uint32_t color,
                  BlendMode blend = BlendMode::Alpha, const ClipRect& clip = {});
-    void AddRect(TextureId texture, float x, float y, float w, float h, std::uint32_t color,
-                 Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1}, BlendMode blend = BlendMode::Alpha, const ClipRect& clip = {});
+    void AddRect(TextureId texture, float x, float y, float w, float h, std::uint32_t color, Vec2 uvMin = {0, 0},
+                 Vec2 uvMax = {1, 1}, BlendMode blend = BlendMode::Alpha, const ClipRect& clip = {});
 
     std::vector<DrawVertex> vertices;
     std::vector<std::uint32_t> indices;

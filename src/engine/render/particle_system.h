@@ -56,19 +56,19 @@ public:
     ParticleSpace simulationSpace = ParticleSpace::World;
     int maxParticles = 200;
     // Emission
-    float rateOverTime = 10;          // particles per second while emitting
+    float rateOverTime = 10;  // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     // Shape: a circle (arc) around the transform; particles fly outwards.
     float shapeRadius = 0;
-    float shapeArc = 360;             // degrees, counter-clockwise from +x
+    float shapeArc = 360;  // degrees, counter-clockwise from +x
     bool emitFromEdge = false;
     // Over lifetime (multipliers, sampled at age / lifetime)
     AnimationCurve sizeOverLifetime;
     Gradient colorOverLifetime;
     // Look
-    Sprite sprite;                    // none: a soft round dot
+    Sprite sprite;  // none: a soft round dot
     bool additive = false;
-    bool lit = true;                  // darkened by the global light
+    bool lit = true;  // darkened by the global light
 
     // Raised once when a stopped (or finished non-looping) system has no particle left.
     Event<> onStopped;

@@ -40,7 +40,8 @@ void FlushGlows(DrawList& list, const ClipRect& clip) {
     for (const GlowQuad& g : glows)
         if (g.texture == dot) list.AddQuad(g.texture, g.corners, g.uvMin, g.uvMax, g.color, BlendMode::Additive, clip);
     for (const GlowQuad& g : glows)
-        if (!(g.texture == dot)) list.AddQuad(g.texture, g.corners, g.uvMin, g.uvMax, g.color, BlendMode::Additive, clip);
+        if (!(g.texture == dot))
+            list.AddQuad(g.texture, g.corners, g.uvMin, g.uvMax, g.color, BlendMode::Additive, clip);
     glows.clear();
 }
 
@@ -77,8 +78,8 @@ void RenderWorld(World& world, DrawList& list) {
     if (camera->clearBackground) {
         float vx, vy, vw, vh;
         Screen::ViewRect(vx, vy, vw, vh);
-        list.AddRect(TextureId{}, vx, vy, vw, vh, PackColor(camera->backgroundColor), {0, 0}, {1, 1},
-                     BlendMode::Alpha, ctx.clip);
+        list.AddRect(TextureId{}, vx, vy, vw, vh, PackColor(camera->backgroundColor), {0, 0}, {1, 1}, BlendMode::Alpha,
+                     ctx.clip);
     }
 
     Renderer::CompactRegistry();

@@ -33,10 +33,10 @@ struct GlowQuad {
 // Everything a renderer needs for one frame.
 struct RenderContext {
     DrawList* list = nullptr;
-    Affine2 worldToWindow;       // world units -> window pixels (y flipped)
-    float pixelsPerUnit = 1;     // window pixels per world unit
-    Rect visible;                // world rectangle the camera sees
-    ClipRect clip;               // the letterboxed view in window pixels
+    Affine2 worldToWindow;             // world units -> window pixels (y flipped)
+    float pixelsPerUnit = 1;           // window pixels per world unit
+    Rect visible;                      // world rectangle the camera sees
+    ClipRect clip;                     // the letterboxed view in window pixels
     Color lightTint = Color::White();  // global light: multiplies the colour of lit renderers
 
     Vec2 ToWindow(Vec2 world) const { return worldToWindow.Apply(world); }

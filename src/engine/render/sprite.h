@@ -25,12 +25,12 @@ struct SpriteBorder {
 };
 
 struct Sprite {
-    TextureId texture;        // none: drawn as a plain white rectangle
-    Vec2 uvMin{0, 0};         // texture coordinates of the top-left corner (v grows downwards)
-    Vec2 uvMax{1, 1};         // and of the bottom-right corner
-    Vec2 size{0, 0};          // pixels
+    TextureId texture;  // none: drawn as a plain white rectangle
+    Vec2 uvMin{0, 0};   // texture coordinates of the top-left corner (v grows downwards)
+    Vec2 uvMax{1, 1};   // and of the bottom-right corner
+    Vec2 size{0, 0};    // pixels
     float pixelsPerUnit = 100;
-    Vec2 pivot{0.5f, 0.5f};   // fraction of the size from the bottom-left corner (world: y up)
+    Vec2 pivot{0.5f, 0.5f};  // fraction of the size from the bottom-left corner (world: y up)
     SpriteBorder border;
 
     bool valid() const { return size.x > 0 && size.y > 0; }
@@ -44,8 +44,8 @@ struct Sprite {
     static Sprite FromImage(Image image, std::string name = {}, float pixelsPerUnit = 100, SpriteBorder border = {});
     // Registers a picture of `width` x `height` pixels that `make` draws the first time its pixels
     // are needed (see Textures::AddDeferred) and makes a sprite of all of it.
-    static Sprite Deferred(std::string name, int width, int height, Textures::MakeImage make,
-                           float pixelsPerUnit = 100, SpriteBorder border = {});
+    static Sprite Deferred(std::string name, int width, int height, Textures::MakeImage make, float pixelsPerUnit = 100,
+                           SpriteBorder border = {});
     // A sprite of a whole registered texture (its size read from the store, without drawing a
     // deferred picture; empty when unknown).
     static Sprite FromTexture(TextureId texture, float pixelsPerUnit = 100, SpriteBorder border = {});

@@ -121,7 +121,9 @@ void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 origin, Vec2 ax, Vec2 ay
     if (std::fabs(det) < 1e-12f) return;
     Affine2 toLocal;
     Affine2{ax.x, ax.y, ay.x, ay.y, origin.x, origin.y}.Inverse(toLocal);
-    const Vec2 vis[4] = {ctx.visible.min(), {ctx.visible.xMax(), ctx.visible.yMin()}, ctx.visible.max(),
+    const Vec2 vis[4] = {ctx.visible.min(),
+                         {ctx.visible.xMax(), ctx.visible.yMin()},
+                         ctx.visible.max(),
                          {ctx.visible.xMin(), ctx.visible.yMax()}};
     Vec2 mn = toLocal.Apply(vis[0]), mx = mn;
     for (int i = 1; i < 4; ++i) {

@@ -27,7 +27,7 @@ public:
     float emission = 0;
     Color emissionColor = Color::White();
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
-    Vec2 size{1, 1};         // world units, for Sliced and Tiled
+    Vec2 size{1, 1};           // world units, for Sliced and Tiled
     Vec2 textureOffset{0, 0};  // Tiled: shifts the tiles by this fraction of a tile
 
     // Local rectangle in world units before the transform (x, y is the bottom-left corner).

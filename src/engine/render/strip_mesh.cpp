@@ -6,10 +6,10 @@
 namespace engine {
 namespace {
 
-constexpr float kCoincident = 1e-4f;       // world units: closer points are one point
+constexpr float kCoincident = 1e-4f;         // world units: closer points are one point
 constexpr float kMaxTurn = 8.0f * kDeg2Rad;  // sharper turns of the centre line get rounded
 constexpr int kMaxSubdivisions = 8;
-constexpr float kMaxTiles = 4096;          // a guard against absurd tiling factors
+constexpr float kMaxTiles = 4096;                   // a guard against absurd tiling factors
 constexpr float kRoundJoinTurn = 40.0f * kDeg2Rad;  // sharper corners are joined with a disc
 // Dropping a point may move an edge of the line by at most this many window pixels...
 constexpr float kDropTolerancePixels = 0.75f;
@@ -145,7 +145,8 @@ void StripBuilder::Subdivide() {
         const Point& a = clean_[i];
         const Point& b = clean_[i + 1];
         push(a.p, a.hw, a.color);
-        int pieces = std::clamp(static_cast<int>(std::ceil(std::max(turnPrev, turnNext) / kMaxTurn)), 1, kMaxSubdivisions);
+        int pieces =
+            std::clamp(static_cast<int>(std::ceil(std::max(turnPrev, turnNext) / kMaxTurn)), 1, kMaxSubdivisions);
         if (pieces > 1) {
             auto ii = static_cast<std::ptrdiff_t>(i);
             const CatmullRom curve(at(ii - 1), a.p, b.p, at(ii + 2));
@@ -203,8 +204,9 @@ void StripBuilder::TrimToView() {
     if (from == 0 && to == m - 1) return;
     capStart_ = from == 0;
     capEnd_ = to == m - 1;
-    if (from > 0) std::copy(path_.begin() + static_cast<std::ptrdiff_t>(from),
-                            path_.begin() + static_cast<std::ptrdiff_t>(to + 1), path_.begin());
+    if (from > 0)
+        std::copy(path_.begin() + static_cast<std::ptrdiff_t>(from),
+                  path_.begin() + static_cast<std::ptrdiff_t>(to + 1), path_.begin());
     path_.resize(to - from + 1);
 }
 

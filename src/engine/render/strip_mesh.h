@@ -38,8 +38,8 @@ struct StripStyle {
     TextureId texture;
     Vec2 uvMin{0, 0}, uvMax{1, 1};  // sub-rectangle of the texture (u along, v across)
     LineTextureMode textureMode = LineTextureMode::Stretch;
-    float tiling = 1;      // Tile: tiles per world unit
-    float uOffset = 0;     // shifts the texture along the line (in tiles)
+    float tiling = 1;   // Tile: tiles per world unit
+    float uOffset = 0;  // shifts the texture along the line (in tiles)
     bool roundCaps = true;
     float miterLimit = 2;  // longest miter, in half widths
     bool smooth = true;    // round sharp turns of the centre line
@@ -52,14 +52,14 @@ struct StripStyle {
 
 // One drawing pass over the same centre line (outline, body, highlight).
 struct StripPass {
-    float widthScale = 1;     // times the point's width
-    float widthAdd = 0;       // plus this many world units on each side
-    float lateralShift = 0;   // moves the pass sideways, in half widths (+: to the left of travel)
+    float widthScale = 1;    // times the point's width
+    float widthAdd = 0;      // plus this many world units on each side
+    float lateralShift = 0;  // moves the pass sideways, in half widths (+: to the left of travel)
     bool textured = true;
     bool overrideColor = false;
     Color color = Color::White();  // with overrideColor: replaces the point colours (alpha multiplies)
     bool caps = true;
-    bool lit = true;          // darkened by the global light
+    bool lit = true;  // darkened by the global light
     BlendMode blend = BlendMode::Alpha;
 };
 
@@ -84,11 +84,11 @@ private:
         Vec2 p;
         float hw;
         Color color;
-        Vec2 miter;     // offset direction times the miter factor
-        Vec2 dirIn;     // unit direction arriving here (first point: leaving)
-        Vec2 dirOut;    // unit direction leaving (last point: arriving)
-        float s;        // distance from the start along the line
-        bool roundJoin; // corner beyond the miter limit: fan on the outer side
+        Vec2 miter;      // offset direction times the miter factor
+        Vec2 dirIn;      // unit direction arriving here (first point: leaving)
+        Vec2 dirOut;     // unit direction leaving (last point: arriving)
+        float s;         // distance from the start along the line
+        bool roundJoin;  // corner beyond the miter limit: fan on the outer side
     };
     // A path point in window pixels for the current frame's camera.
     struct WindowPoint {
@@ -99,10 +99,10 @@ private:
     struct Out {
         DrawVertex* v;
         std::uint32_t* i;
-        std::uint32_t base;   // index of v[0] in the draw list
-        std::uint32_t vn = 0; // vertices written
-        std::uint32_t in = 0; // indices written
-        int lastPair = -1;    // first vertex of the last pair, for connecting the next one
+        std::uint32_t base;    // index of v[0] in the draw list
+        std::uint32_t vn = 0;  // vertices written
+        std::uint32_t in = 0;  // indices written
+        int lastPair = -1;     // first vertex of the last pair, for connecting the next one
     };
 
     void Subdivide();
@@ -126,7 +126,7 @@ private:
     std::vector<Vec2> normals_;        // Decimate: unit normals of the undecimated path
     std::vector<std::uint32_t> keep_;  // Decimate: the points kept
     std::vector<WindowPoint> window_;
-    Affine2 windowMap_;                // the map window_ was made with
+    Affine2 windowMap_;  // the map window_ was made with
     bool windowReady_ = false;
     StripStyle style_;
     float ppu_ = 1;

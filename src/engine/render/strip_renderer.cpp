@@ -55,7 +55,8 @@ bool StripRenderer::GetBounds(Rect& out) const {
 }
 
 void DrawStripPasses(RenderContext& ctx, StripBuilder& builder, TextureId texture, float outlineWidth,
-                     const Color& outlineColor, float highlightWidth, float highlightOffset, const Color& highlightColor) {
+                     const Color& outlineColor, float highlightWidth, float highlightOffset,
+                     const Color& highlightColor) {
     if (outlineWidth > 0 && outlineColor.a > 0) {
         StripPass outline;
         outline.widthAdd = outlineWidth;

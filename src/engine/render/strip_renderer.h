@@ -24,26 +24,26 @@ namespace engine {
 
 class StripRenderer : public Renderer {
 public:
-    AnimationCurve widthCurve;       // empty: 1
+    AnimationCurve widthCurve;  // empty: 1
     float widthMultiplier = 1;
     Color color = Color::White();
-    Gradient colorGradient;          // along the line; multiplies `color`; empty: white
+    Gradient colorGradient;  // along the line; multiplies `color`; empty: white
 
-    TextureId texture;               // none: a plain strip in `color`
+    TextureId texture;  // none: a plain strip in `color`
     Vec2 uvMin{0, 0}, uvMax{1, 1};
     LineTextureMode textureMode = LineTextureMode::Stretch;
-    float textureTiling = 1;         // Tile: tiles per world unit
-    Vec2 textureOffset{0, 0};        // x shifts the texture along the line, in tiles
+    float textureTiling = 1;   // Tile: tiles per world unit
+    Vec2 textureOffset{0, 0};  // x shifts the texture along the line, in tiles
 
     bool roundCaps = true;
     bool smoothCorners = true;
     float miterLimit = 2;
-    bool useWorldSpace = true;       // false: points are in the transform's space
+    bool useWorldSpace = true;  // false: points are in the transform's space
 
-    float outlineWidth = 0;          // world units added on each side; 0: no outline
+    float outlineWidth = 0;  // world units added on each side; 0: no outline
     Color outlineColor{0, 0, 0, 0.45f};
-    float highlightWidth = 0;        // fraction of the width; 0: no highlight
-    float highlightOffset = 0.35f;   // sideways, in half widths
+    float highlightWidth = 0;       // fraction of the width; 0: no highlight
+    float highlightOffset = 0.35f;  // sideways, in half widths
     Color highlightColor{1, 1, 1, 0.22f};
 
     void SetTexture(const Sprite& sprite);
@@ -69,6 +69,7 @@ private:
 
 // Draws a prepared centre line with the passes a strip or trail asks for.
 void DrawStripPasses(RenderContext& ctx, StripBuilder& builder, TextureId texture, float outlineWidth,
-                     const Color& outlineColor, float highlightWidth, float highlightOffset, const Color& highlightColor);
+                     const Color& outlineColor, float highlightWidth, float highlightOffset,
+                     const Color& highlightColor);
 
 }  // namespace engine

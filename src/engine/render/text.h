@@ -17,7 +17,7 @@ struct TextStyle {
     float fontSize = 32;  // pixels
     bool bold = false;
     TextAlign align = TextAlign::Left;
-    float maxWidth = 0;   // pixels; wraps at word boundaries when > 0
+    float maxWidth = 0;  // pixels; wraps at word boundaries when > 0
     float lineSpacing = 1.0f;
     bool operator==(const TextStyle&) const = default;
 };

@@ -19,11 +19,11 @@ class TrailRenderer : public Renderer {
 public:
     static constexpr int kMaxPoints = 256;
 
-    float time = 0.3f;               // seconds a point lives
-    AnimationCurve widthCurve;       // by age, 0 (at the object) .. 1 (oldest); empty: 1
+    float time = 0.3f;          // seconds a point lives
+    AnimationCurve widthCurve;  // by age, 0 (at the object) .. 1 (oldest); empty: 1
     float widthMultiplier = 1;
     Color color = Color::White();
-    Gradient colorGradient;          // by age; multiplies `color`
+    Gradient colorGradient;  // by age; multiplies `color`
     TextureId texture;
     Vec2 uvMin{0, 0}, uvMax{1, 1};
     LineTextureMode textureMode = LineTextureMode::Stretch;
@@ -54,7 +54,7 @@ private:
     void DropOld(double now);
 
     std::array<TrailPoint, kMaxPoints> points_{};
-    int head_ = 0;   // index of the oldest point
+    int head_ = 0;  // index of the oldest point
     int count_ = 0;
 };
 

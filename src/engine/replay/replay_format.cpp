@@ -16,7 +16,9 @@ constexpr std::uint8_t kDtSame = 0, kDtNanos = 1, kDtRaw = 2, kDtMask = 3;
 constexpr std::uint8_t kBoost = 1u << 2, kXChanged = 1u << 3, kYChanged = 1u << 4;
 constexpr std::uint8_t kKnownFlags = kDtMask | kBoost | kXChanged | kYChanged;
 
-std::uint64_t ZigZag(std::int64_t v) { return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63); }
+std::uint64_t ZigZag(std::int64_t v) {
+    return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+}
 std::int64_t UnZigZag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1); }
 
 // The frame's time step as the app measures it in a window: a whole number of nanoseconds.
@@ -282,14 +284,16 @@ std::optional<Replay> Parse(std::string_view bytes, std::string_view buildId, st
         return std::nullopt;
     }
     if (static_cast<std::uint8_t>(bytes[sizeof kMagic]) != kVersion) {
-        why = "a replay of another format version (" + std::to_string(static_cast<int>(static_cast<std::uint8_t>(bytes[sizeof kMagic]))) + ")";
+        why = "a replay of another format version (" +
+              std::to_string(static_cast<int>(static_cast<std::uint8_t>(bytes[sizeof kMagic]))) + ")";
         return std::nullopt;
     }
     const std::string_view body = bytes.substr(0, bytes.size() - 8);
     Fnv64 check;
     check.Add(body.data(), body.size());
     std::uint64_t stored = 0;
-    for (int i = 0; i < 8; ++i) stored |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[body.size() + i])) << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        stored |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[body.size() + i])) << (8 * i);
     if (stored != check.value) {
         why = "damaged or cut short (its check does not match)";
         return std::nullopt;

@@ -47,31 +47,31 @@ struct StoredValue {
 
 struct Header {
     std::string buildId;
-    std::uint64_t seed = 0;      // the run's seed (--seed)
-    std::int32_t level = 0;      // the level record's level
-    std::uint8_t mode = 0;       // GameplayMode
-    bool piloted = false;        // the player's worm was steered by the bots' brain (autoplay)
+    std::uint64_t seed = 0;              // the run's seed (--seed)
+    std::int32_t level = 0;              // the level record's level
+    std::uint8_t mode = 0;               // GameplayMode
+    bool piloted = false;                // the player's worm was steered by the bots' brain (autoplay)
     std::array<std::uint32_t, 4> rng{};  // the random generator at the match's first frame
     std::uint64_t frameCount = 0;        // the frame clock then
     double realTime = 0;
     double gameTime = 0;
     double fixedTime = 0;
     float timeScale = 1;
-    std::int32_t playTimes = 0;  // level scenes loaded in the run so far (the food set follows it)
-    std::vector<StoredValue> stored;                                 // store at the start
-    std::vector<std::pair<std::string, std::string>> remoteValues;   // remote values read
+    std::int32_t playTimes = 0;       // level scenes loaded in the run so far (the food set follows it)
+    std::vector<StoredValue> stored;  // store at the start
+    std::vector<std::pair<std::string, std::string>> remoteValues;  // remote values read
     // Filled at the end of the match.
     std::uint32_t frames = 0;
     std::int32_t score = 0;
-    std::uint8_t result = 0;     // LevelResult
+    std::uint8_t result = 0;  // LevelResult
     std::uint64_t finalHash = 0;
     bool operator==(const Header&) const = default;
 };
 
 // What one frame of the match was given.
 struct FrameInput {
-    double dt = 0;             // the frame's real time step
-    float x = 0, y = 0;        // stick vector, or (piloted) the head's heading in x
+    double dt = 0;       // the frame's real time step
+    float x = 0, y = 0;  // stick vector, or (piloted) the head's heading in x
     bool boost = false;
     bool operator==(const FrameInput&) const = default;
 };
@@ -94,7 +94,9 @@ struct Replay {
 };
 
 // The state hashes a replay of `frames` frames keeps (the state after the last one is the header's).
-inline constexpr std::size_t HashCount(std::uint32_t frames) { return frames > 0 ? (frames - 1) / kHashEveryFrames : 0; }
+inline constexpr std::size_t HashCount(std::uint32_t frames) {
+    return frames > 0 ? (frames - 1) / kHashEveryFrames : 0;
+}
 
 // Appends frames to a buffer reserved once; never allocates after construction.
 class FrameEncoder {

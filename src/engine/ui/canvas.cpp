@@ -56,4 +56,3 @@ GroupState GroupStateOf(const RectTransform* rt) {
 }
 
 }  // namespace engine::ui
-

@@ -158,6 +158,17 @@ void EventSystem::Process(World& world) {
     ++s.processCount;
     s.worldEvents.clear();
     const double now = world.clock().realTime;
+    // A pointer held on UI that nothing handles (a cover, a backdrop) and that now rests on no
+    // UI at all (the cover lifted) passes to the world, as if it had just gone down there: a
+    // finger put down during the start cover steers as soon as the cover goes.
+    for (Tracked& t : s.pointers) {
+        if (!t.active || t.toWorld || Live(t.press, t.pressHandler) || Live(t.drag, t.dragHandler)) continue;
+        if (Raycast(world, t.lastPosition)) continue;
+        t.toWorld = true;
+        t.eligibleForClick = false;
+        s.worldEvents.push_back(PointerEvent{t.id, PointerPhase::Down, t.lastPosition});
+        s.worldDown.push_back(t.id);
+    }
     const std::vector<PointerEvent>& events = Input::PointerEvents();
     for (std::size_t i = 0; i < events.size(); ++i) {  // by index: a handler may feed more input
         const PointerEvent e = events[i];
@@ -200,7 +211,8 @@ void EventSystem::Process(World& world) {
                     t->dragging = true;
                     // The drag takes the pointer over: the pressed control lets go and will not click.
                     if (t->press.Get() != t->drag.Get()) {
-                        if (PointerHandler* p = Live(t->press, t->pressHandler)) p->OnPointerUp(DataOf(*t, e, delta, now));
+                        if (PointerHandler* p = Live(t->press, t->pressHandler))
+                            p->OnPointerUp(DataOf(*t, e, delta, now));
                         t->press.Reset();
                         t->pressHandler = nullptr;
                         t->eligibleForClick = false;

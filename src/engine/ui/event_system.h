@@ -15,7 +15,9 @@
 // become a drag for the nearest drag handler (a scroll view) once they pass dragThreshold, and
 // going up over the same handler it was pressed on is a click. A pointer that goes down on no
 // UI belongs to the world for its whole life: its events are listed in WorldPointerEvents()
-// for this frame. Button clicks therefore run inside Process, before World::Frame.
+// for this frame. Button clicks therefore run inside Process, before World::Frame. A pointer held
+// on UI that handles nothing (a cover) passes to the world once no UI is under it any more (the
+// cover went away): a Down at its last position is listed then, and its later events follow.
 
 #include <cstdint>
 #include <vector>
@@ -34,10 +36,10 @@ class Graphic;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vec2 position;       // reference-canvas pixels, y down
+    Vec2 position;  // reference-canvas pixels, y down
     Vec2 pressPosition;
-    Vec2 delta;          // since the previous event of this pointer
-    double time = 0;     // real seconds (the world's clock)
+    Vec2 delta;       // since the previous event of this pointer
+    double time = 0;  // real seconds (the world's clock)
     bool dragging = false;
 };
 

@@ -29,9 +29,9 @@ class FloatingJoystick : public Component {
 public:
     Handle<RectTransform> background;
     Handle<RectTransform> handle;
-    float handleRange = 1;      // times the background's radius
+    float handleRange = 1;  // times the background's radius
     float deadZone = 0.3f;
-    float radius = 120;         // reference pixels, used when there is no background
+    float radius = 120;  // reference pixels, used when there is no background
     bool keyboardAndPad = true;
 
     Vec2 Direction() const { return direction_; }

@@ -15,7 +15,8 @@ void UIMesh::Fan(TextureId texture, const Vec2* points, const Vec2* uvs, int cou
     if (count < 3) return;
     std::uint32_t packed = Pack(color);
     std::uint32_t v = list->Reserve(texture, BlendMode::Alpha, clip, count, (count - 2) * 3);
-    for (int i = 0; i < count; ++i) list->vertices[v + static_cast<std::uint32_t>(i)] = {ToWindow(points[i]), packed, uvs[i]};
+    for (int i = 0; i < count; ++i)
+        list->vertices[v + static_cast<std::uint32_t>(i)] = {ToWindow(points[i]), packed, uvs[i]};
     for (int i = 1; i + 1 < count; ++i) {
         const std::uint32_t tri[3] = {v, v + static_cast<std::uint32_t>(i), v + static_cast<std::uint32_t>(i) + 1};
         list->indices.insert(list->indices.end(), tri, tri + 3);

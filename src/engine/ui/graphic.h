@@ -17,11 +17,11 @@ namespace engine::ui {
 class UIMesh {
 public:
     DrawList* list = nullptr;
-    Affine2 toWindow;          // local -> window pixels
+    Affine2 toWindow;  // local -> window pixels
     ClipRect clip;
-    float alpha = 1;           // canvas groups
-    float pixelScale = 1;      // window pixels per reference pixel (crisp text)
-    Rect rect;                 // the element's local rectangle
+    float alpha = 1;       // canvas groups
+    float pixelScale = 1;  // window pixels per reference pixel (crisp text)
+    Rect rect;             // the element's local rectangle
 
     Vec2 ToWindow(Vec2 local) const { return toWindow.Apply(local); }
     std::uint32_t Pack(const Color& c) const { return PackColor({c.r, c.g, c.b, c.a * alpha}); }

@@ -150,7 +150,8 @@ void Image::PopulateRadial(UIMesh& mesh, const Rect& r, const Color& c, float am
     Vec2 uvs[8];
     Vec2 du = sprite.uvMax - sprite.uvMin;
     for (int i = 0; i < n; ++i)
-        uvs[i] = {sprite.uvMin.x + du.x * (points[i].x - r.x) / r.width, sprite.uvMin.y + du.y * (points[i].y - r.y) / r.height};
+        uvs[i] = {sprite.uvMin.x + du.x * (points[i].x - r.x) / r.width,
+                  sprite.uvMin.y + du.y * (points[i].y - r.y) / r.height};
     mesh.Fan(sprite.texture, points, uvs, n, c);
 }
 

@@ -28,9 +28,9 @@ public:
     FillOrigin fillOrigin = FillOrigin::Left;
     bool fillClockwise = true;
     float fillAmount = 1;
-    bool fillCenter = true;            // Sliced: draw the middle cell
-    bool preserveAspect = false;       // Simple and Filled: fit the sprite's shape inside the rect
-    float pixelsPerUnitMultiplier = 1; // Sliced: border size factor
+    bool fillCenter = true;             // Sliced: draw the middle cell
+    bool preserveAspect = false;        // Simple and Filled: fit the sprite's shape inside the rect
+    float pixelsPerUnitMultiplier = 1;  // Sliced: border size factor
 
     // Sizes the element to the sprite's pixel size.
     void SetNativeSize();

@@ -66,7 +66,11 @@ void InputField::Append(const std::string& typed) {
     std::size_t i = 0;
     while (i < typed.size()) {
         unsigned char lead = static_cast<unsigned char>(typed[i]);
-        std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        std::size_t len = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 1;
         if (i + len > typed.size()) break;  // a cut-off character
         bool control = lead < 0x20 || lead == 0x7F;
         if (!control) {

@@ -26,7 +26,7 @@ public:
     std::string text;
     Handle<Text> textComponent;
     Handle<Graphic> placeholder;  // shown while the text is empty
-    int characterLimit = 0;  // 0: no limit
+    int characterLimit = 0;       // 0: no limit
     Color caretColor = Color::White();
 
     Event<const std::string&> onValueChanged;

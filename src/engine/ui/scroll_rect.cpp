@@ -140,7 +140,8 @@ void ScrollRect::OnEndDrag(const PointerEventData& e) {
     if (quickSwipe)
         target = dragStartPage_ + (moved > 0 ? 1 : -1);
     else if (flick)
-        target = velocity_ > 0 ? static_cast<int>(std::floor(position_)) + 1 : static_cast<int>(std::ceil(position_)) - 1;
+        target = velocity_ > 0 ? static_cast<int>(std::floor(position_)) + 1
+                               : static_cast<int>(std::ceil(position_)) - 1;
     else
         target = static_cast<int>(std::lround(position_));
     SnapTo(target, true);

@@ -28,12 +28,12 @@ public:
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;  // this element when not set
     ScrollAxis axis = ScrollAxis::Horizontal;
-    int pageCount = 0;               // 0: from the content's size
-    float snapDuration = 0.3f;       // seconds
-    float swipeTime = 0.3f;          // a release this soon after the drag began is a swipe...
-    float swipeDistance = 40;        // ...when it moved at least this far (reference pixels)
-    float swipeVelocity = 1500;      // or a release at this speed (pixels per second)
-    float elasticity = 0.35f;        // share of the finger's motion kept past the ends
+    int pageCount = 0;           // 0: from the content's size
+    float snapDuration = 0.3f;   // seconds
+    float swipeTime = 0.3f;      // a release this soon after the drag began is a swipe...
+    float swipeDistance = 40;    // ...when it moved at least this far (reference pixels)
+    float swipeVelocity = 1500;  // or a release at this speed (pixels per second)
+    float elasticity = 0.35f;    // share of the finger's motion kept past the ends
 
     Event<int> onPageChanged;
 
@@ -66,15 +66,15 @@ private:
     ObjectId boundContent_{};
     Vec2 home_{0, 0};
     int page_ = 0;
-    float position_ = 0;       // shown position, in pages
-    float rawPosition_ = 0;    // where the finger would put it without the end resistance
+    float position_ = 0;     // shown position, in pages
+    float rawPosition_ = 0;  // where the finger would put it without the end resistance
     bool dragging_ = false;
     int dragStartPage_ = 0;
     float dragStartPosition_ = 0;
     double dragStartTime_ = 0;
     double sampleTime_ = 0;
     float samplePosition_ = 0;
-    float velocity_ = 0;       // pages per second
+    float velocity_ = 0;  // pages per second
     bool animating_ = false;
     float animFrom_ = 0, animTo_ = 0, animTime_ = 0;
 };

@@ -29,8 +29,14 @@ void Text::BuildRuns(std::vector<TextRun>& out) const {
     if (richText) {
         ParseRichText(text, base, out);
     } else {
-        out.clear();
-        if (!text.empty()) out.push_back({text, base});
+        // Over the run already there: an unchanged length reuses its storage.
+        if (text.empty()) {
+            out.clear();
+        } else {
+            out.resize(1);
+            out[0].text.assign(text);
+            out[0].color = base;
+        }
     }
 }
 
@@ -129,8 +135,8 @@ void Text::Populate(UIMesh& mesh) {
             // Unscaled: put every texel on a window pixel so the glyphs stay sharp.
             Vec2 p = mesh.ToWindow({x, y});
             p = {std::round(p.x), std::round(p.y)};
-            const Vec2 corners[4] = {p, {p.x + raster_.width, p.y}, {p.x + raster_.width, p.y + raster_.height},
-                                     {p.x, p.y + raster_.height}};
+            const Vec2 corners[4] = {
+                p, {p.x + raster_.width, p.y}, {p.x + raster_.width, p.y + raster_.height}, {p.x, p.y + raster_.height}};
             mesh.list->AddQuad(raster_.texture, corners, {0, 0}, {1, 1}, mesh.Pack(tintColor), BlendMode::Alpha,
                                mesh.clip);
         } else {

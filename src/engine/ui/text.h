@@ -20,7 +20,17 @@
 
 namespace engine::ui {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Graphic {
 public:
@@ -29,7 +39,7 @@ public:
     bool bold = false;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
-    bool wrap = true;     // break lines at the rectangle's width
+    bool wrap = true;  // break lines at the rectangle's width
     bool bestFit = false;
     float minFontSize = 10;
     float lineSpacing = 1;

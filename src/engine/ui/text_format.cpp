@@ -12,16 +12,17 @@ struct NamedColor {
     std::uint8_t r, g, b;
 };
 constexpr std::array<NamedColor, 22> kNamed{{
-    {"aqua", 0, 255, 255},     {"black", 0, 0, 0},        {"blue", 0, 0, 255},         {"brown", 165, 42, 42},
-    {"cyan", 0, 255, 255},     {"darkblue", 0, 0, 160},   {"fuchsia", 255, 0, 255},    {"green", 0, 128, 0},
-    {"grey", 128, 128, 128},   {"lightblue", 173, 216, 230}, {"lime", 0, 255, 0},      {"magenta", 255, 0, 255},
-    {"maroon", 128, 0, 0},     {"navy", 0, 0, 128},       {"olive", 128, 128, 0},      {"orange", 255, 165, 0},
-    {"purple", 128, 0, 128},   {"red", 255, 0, 0},        {"silver", 192, 192, 192},   {"teal", 0, 128, 128},
-    {"white", 255, 255, 255},  {"yellow", 255, 255, 0},
+    {"aqua", 0, 255, 255},    {"black", 0, 0, 0},           {"blue", 0, 0, 255},       {"brown", 165, 42, 42},
+    {"cyan", 0, 255, 255},    {"darkblue", 0, 0, 160},      {"fuchsia", 255, 0, 255},  {"green", 0, 128, 0},
+    {"grey", 128, 128, 128},  {"lightblue", 173, 216, 230}, {"lime", 0, 255, 0},       {"magenta", 255, 0, 255},
+    {"maroon", 128, 0, 0},    {"navy", 0, 0, 128},          {"olive", 128, 128, 0},    {"orange", 255, 165, 0},
+    {"purple", 128, 0, 128},  {"red", 255, 0, 0},           {"silver", 192, 192, 192}, {"teal", 0, 128, 128},
+    {"white", 255, 255, 255}, {"yellow", 255, 255, 0},
 }};
 
 bool ParseColorValue(std::string_view v, Color& out) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (v.empty()) return false;
     if (v.front() == '#') {
         if (v.size() != 7 && v.size() != 9) return false;
@@ -51,7 +52,8 @@ void Walk(std::string_view text, Emit emit, Open open, Close close) {
             if (text.compare(i, kOpen.size(), kOpen) == 0) {
                 std::size_t end = text.find('>', i + kOpen.size());
                 Color c;
-                if (end != std::string_view::npos && ParseColorValue(text.substr(i + kOpen.size(), end - i - kOpen.size()), c)) {
+                if (end != std::string_view::npos &&
+                    ParseColorValue(text.substr(i + kOpen.size(), end - i - kOpen.size()), c)) {
                     open(c);
                     ++depth;
                     i = end + 1;
@@ -72,24 +74,29 @@ void Walk(std::string_view text, Emit emit, Open open, Close close) {
 }  // namespace
 
 void ParseRichText(std::string_view text, const Color& baseColor, std::vector<TextRun>& out) {
-    out.clear();
+    // The runs are written over the ones `out` already holds, so a label whose text changes
+    // every frame (a score, a countdown) reuses their storage instead of building new strings.
+    std::size_t used = 0;
     Color stack[32];
-    int depth = 0;   // colours beyond the stack's room reuse its top
+    int depth = 0;  // colours beyond the stack's room reuse its top
     int extra = 0;
     Color current = baseColor;
-    std::string pending;
-    auto flush = [&] {
-        if (pending.empty()) return;
-        if (!out.empty() && out.back().color == current)
-            out.back().text += pending;
-        else
-            out.push_back({pending, current});
-        pending.clear();
+    auto emit = [&](char ch) {
+        // Neighbouring stretches of one colour make one run.
+        if (used == 0 || !(out[used - 1].color == current)) {
+            if (used < out.size()) {
+                out[used].text.clear();
+                out[used].color = current;
+            } else {
+                out.push_back({std::string(), current});
+            }
+            ++used;
+        }
+        out[used - 1].text.push_back(ch);
     };
     Walk(
-        text, [&](char ch) { pending.push_back(ch); },
+        text, emit,
         [&](const Color& c) {
-            flush();
             if (depth < 32)
                 stack[depth++] = current;
             else
@@ -97,19 +104,19 @@ void ParseRichText(std::string_view text, const Color& baseColor, std::vector<Te
             current = c;
         },
         [&] {
-            flush();
             if (extra > 0)
                 --extra;
             else if (depth > 0)
                 current = stack[--depth];
         });
-    flush();
+    out.resize(used);
 }
 
 std::string StripRichText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    Walk(text, [&](char ch) { out.push_back(ch); }, [](const Color&) {}, [] {});
+    Walk(
+        text, [&](char ch) { out.push_back(ch); }, [](const Color&) {}, [] {});
     return out;
 }
 

@@ -17,12 +17,12 @@ class World;
 namespace engine::ui::detail {
 
 struct WalkState {
-    Affine2 toScreen;     // element local -> reference-canvas pixels
-    Rect local;           // element rectangle in its local space
+    Affine2 toScreen;  // element local -> reference-canvas pixels
+    Rect local;        // element rectangle in its local space
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
-    Rect clip;            // reference-canvas pixels; the whole canvas when nothing clips
+    Rect clip;  // reference-canvas pixels; the whole canvas when nothing clips
 };
 
 // Root canvases of `world`, bottom first (sortingOrder, then the order they were enabled).
@@ -37,7 +37,8 @@ template <class Visit>
 void WalkElement(RectTransform* rt, const WalkState& state, Visit& visit) {
     if (!visit(rt, state)) return;
     WalkState base = state;
-    if (const Mask* m = rt->mask(); m && m->isActiveAndEnabled()) base.clip = Rect::Intersect(state.clip, ScreenBounds(state));
+    if (const Mask* m = rt->mask(); m && m->isActiveAndEnabled())
+        base.clip = Rect::Intersect(state.clip, ScreenBounds(state));
     if (base.clip.Empty()) return;  // everything below is clipped away
     for (Transform* child : rt->transform().children()) {
         if (!child->gameObject()->activeInHierarchy()) continue;

@@ -67,13 +67,18 @@ RewardAdStatus AdManager::ShowAdsReward(RewardCallback OnRewarded, const std::st
         if (HasFlag(mediation->TypeAdsUse, TypeAdsMax::Inter_Reward)) {
             if (mediation->IsRewardedInterstitialAdReady()) {
                 fallback_ = FallbackStage::None;
-                ShowInterstitial(_placement, kRewardedInterstitial, nullptr, nullptr, nullptr, std::move(fallbackReward));
+                playerAsked_ = true;  // the player asked for this reward: the frequency cap lets it through
+                ShowInterstitial(_placement, kRewardedInterstitial, nullptr, nullptr, nullptr,
+                                 std::move(fallbackReward));
+                playerAsked_ = false;
                 return RewardAdStatus::ShowInterstitialReward;
             }
         } else if (mediation->IsLoadInterstitial()) {
             fallback_ = FallbackStage::Requested;
             fallbackPlacement_ = _placement;
+            playerAsked_ = true;
             ShowInterstitial(_placement, kInterstitial, nullptr, nullptr, nullptr, std::move(fallbackReward));
+            playerAsked_ = false;
             return RewardAdStatus::ShowInterstitialReward;
         }
     }
@@ -88,8 +93,10 @@ bool AdManager::IsReady() {
     MaxMediationController* mediation = Mediation();
     if (!mediation) return false;
     if (mediation->IsLoadRewardedAd()) return true;
-    if (HasFlag(mediation->TypeAdsUse, TypeAdsMax::Inter_Reward)) mediation->LoadRewardedInterstitialAd();
-    else mediation->LoadInterstitial();
+    if (HasFlag(mediation->TypeAdsUse, TypeAdsMax::Inter_Reward))
+        mediation->LoadRewardedInterstitialAd();
+    else
+        mediation->LoadInterstitial();
     return false;
 }
 
@@ -131,15 +138,18 @@ bool AdManager::ShowInterstitial(const std::string& _placement, int adsId) {
     if (!IsInterstitialLoaded(adsId)) return false;
     MaxMediationController* mediation = MaxMediation.Get();
     if (mediation) {
-        if (adsId == kRewardedVideo) mediation->ShowRewardedAd(_placement);
-        else if (adsId == kInterstitial) mediation->ShowInterstitial(_placement);
-        else if (adsId == kRewardedInterstitial) mediation->ShowRewardedInterstitialAd(_placement);
+        if (adsId == kRewardedVideo)
+            mediation->ShowRewardedAd(_placement);
+        else if (adsId == kInterstitial)
+            mediation->ShowInterstitial(_placement, playerAsked_);
+        else if (adsId == kRewardedInterstitial)
+            mediation->ShowRewardedInterstitialAd(_placement, playerAsked_);
     }
     return true;
 }
 
-bool AdManager::ShowInterstitial(const std::string& _placement, int adsId, Callback onOpened,
-                                 Callback onClosedCallback, Callback onLeaving, RewardCallback onReward) {
+bool AdManager::ShowInterstitial(const std::string& _placement, int adsId, Callback onOpened, Callback onClosedCallback,
+                                 Callback onLeaving, RewardCallback onReward) {
     IAdsManager* registered = SdkManager::Instance().AdsManager;
     (registered ? registered : this)
         ->RegisterInterstitialListener(std::move(onOpened), std::move(onClosedCallback), std::move(onLeaving),

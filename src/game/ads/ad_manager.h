@@ -94,6 +94,8 @@ private:
     }
 
     FallbackStage fallback_ = FallbackStage::None;
+    // Set while a reward's fallback is sent for display: the player asked for it, so it is not capped.
+    bool playerAsked_ = false;
     std::string fallbackPlacement_;
 };
 

@@ -1,11 +1,14 @@
 #include "game/ads/game_ads.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/log.h"
+#include "engine/settings_store.h"
 #include "engine/ui/floating_joystick.h"
 #include "engine/world.h"
 #include "game/ads/ad_manager.h"
+#include "game/ads/analytics_revenue_ads.h"
 #include "game/ads/max_mediation_controller.h"
 #include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
@@ -17,6 +20,9 @@ namespace game {
 namespace {
 
 // Whether the mediation adapter has an interstitial ready (false while there is no ad layer).
+// Made before the game starts, so an interstitial offered in the middle of a match makes no text.
+const std::string kShowInterAds = "config_show_inter_ads";
+
 bool InterstitialReady() {
     AdManager* ads = AdManager::Instance();
     MaxMediationController* mediation = ads ? ads->MaxMediation.Get() : nullptr;
@@ -34,6 +40,11 @@ void PeriodicInterstitial::OnEnter() {
     }
     IsLoadedInter = InterstitialReady();
     timeCount = 0;
+    // An ad shown in the match adds its revenue under a key of its format; a first one made now
+    // keeps that first write out of the match's frames (a missing key reads as 0 all the same).
+    for (AdFormat format : {AdFormat::interstitial, AdFormat::video_rewarded, AdFormat::banner})
+        if (!engine::Prefs::HasKey(AnalyticsRevenueAds::RevenueKey(format)))
+            AnalyticsRevenueAds::SetRevenueCache(format, 0);
 }
 
 bool PeriodicInterstitial::AdvanceAdTimer(float delta) {
@@ -71,8 +82,6 @@ void ConnectGameAds(GameManager& gameManager) {
 }
 
 void ShowInterAds(const std::string& placement) {
-    // Offered in the middle of a match: the key is made once, not on every offer.
-    static const std::string kShowInterAds = "config_show_inter_ads";
     if (!TorvexRemoteConfig::GetBoolConfig(kShowInterAds, true)) return;
     if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial(placement, AdManager::kInterstitial);
 }

@@ -4,6 +4,8 @@
 // screen (the group's object) off. Each time the game comes back from the background, for the
 // whole run, it shows an app-open ad, unless the game is just returning from a rewarded video or
 // an interstitial; so the group sits on an object below this component's, never on its own.
+// A first launch (the stored "app_launched" not yet set) asks for no app-open ad: the ad's text
+// welcomes the player back, and a newcomer has not been here before.
 
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -18,8 +20,16 @@ public:
     engine::Handle<engine::ui::Image> imgLoading;
     float timeLoading = 5;
 
+    static constexpr const char* kLaunchedKey = "app_launched";
+
     void Start() override;
     void OnApplicationPause(bool paused) override;
+    // Whether this run is the installation's first (and marks it launched).
+    static bool TakeFirstLaunch();
+    bool IsFirstLaunch() const { return firstLaunch_; }
+
+private:
+    bool firstLaunch_ = false;
 };
 
 }  // namespace game

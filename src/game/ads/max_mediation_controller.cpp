@@ -51,9 +51,12 @@ float MaxMediationController::RetryDelaySeconds(int attempt) {
 
 void MaxMediationController::Invoke(std::string_view method, float seconds) {
     void (MaxMediationController::*load)() = nullptr;
-    if (method == "LoadInterstitial") load = &MaxMediationController::LoadInterstitial;
-    else if (method == "LoadRewardedAd") load = &MaxMediationController::LoadRewardedAd;
-    else if (method == "LoadRewardedInterstitialAd") load = &MaxMediationController::LoadRewardedInterstitialAd;
+    if (method == "LoadInterstitial")
+        load = &MaxMediationController::LoadInterstitial;
+    else if (method == "LoadRewardedAd")
+        load = &MaxMediationController::LoadRewardedAd;
+    else if (method == "LoadRewardedInterstitialAd")
+        load = &MaxMediationController::LoadRewardedInterstitialAd;
     if (!load) {
         engine::Log::Warning("MaxMediationController has no operation " + std::string(method));
         return;
@@ -170,10 +173,10 @@ bool MaxMediationController::IsLoadInterstitial() const {
     return sdk::Mediation::Get().IsAdReady(sdk::AdKind::Interstitial, Unit(InterstitialAdUnitId));
 }
 
-void MaxMediationController::ShowInterstitial(const std::string& placement) {
+void MaxMediationController::ShowInterstitial(const std::string& placement, bool playerAsked) {
     if (!IsLoadInterstitial()) return;
     AppOpenAdManager::Instance().IsShowAds = false;
-    sdk::Mediation::Get().ShowAd(sdk::AdKind::Interstitial, Unit(InterstitialAdUnitId), placement);
+    sdk::Mediation::Get().ShowAd(sdk::AdKind::Interstitial, Unit(InterstitialAdUnitId), placement, playerAsked);
 }
 
 // --- rewarded video -------------------------------------------------------------------------
@@ -194,8 +197,8 @@ void MaxMediationController::SetupRewarded() {
         this);
     e.OnAdDisplayFailed.Subscribe(
         [this](const std::string&, const sdk::ErrorInfo&, const sdk::AdInfo&) { LoadRewardedAd(); }, this);
-    e.OnAdDisplayed.Subscribe([](const std::string&, const sdk::AdInfo&) { engine::Log::Debug("Rewarded ad displayed"); },
-                              this);
+    e.OnAdDisplayed.Subscribe(
+        [](const std::string&, const sdk::AdInfo&) { engine::Log::Debug("Rewarded ad displayed"); }, this);
     e.OnAdClicked.Subscribe(
         [](const std::string&, const sdk::AdInfo&) {
             engine::Log::Debug("Rewarded ad clicked");
@@ -217,7 +220,9 @@ void MaxMediationController::SetupRewarded() {
         },
         this);
     e.OnAdRevenuePaid.Subscribe(
-        [this](const std::string&, const sdk::AdInfo& ad) { ReportRevenue(ad, "video_reward", AdFormat::video_rewarded); },
+        [this](const std::string&, const sdk::AdInfo& ad) {
+            ReportRevenue(ad, "video_reward", AdFormat::video_rewarded);
+        },
         this);
     LoadRewardedAd();
 }
@@ -271,10 +276,11 @@ bool MaxMediationController::IsRewardedInterstitialAdReady() const {
     return sdk::Mediation::Get().IsAdReady(sdk::AdKind::RewardedInterstitial, Unit(RewardedInterstitialAdUnitId));
 }
 
-void MaxMediationController::ShowRewardedInterstitialAd(const std::string& placeId) {
+void MaxMediationController::ShowRewardedInterstitialAd(const std::string& placeId, bool playerAsked) {
     if (!IsRewardedInterstitialAdReady()) return;
     AppOpenAdManager::Instance().IsShowAds = false;
-    sdk::Mediation::Get().ShowAd(sdk::AdKind::RewardedInterstitial, Unit(RewardedInterstitialAdUnitId), placeId);
+    sdk::Mediation::Get().ShowAd(sdk::AdKind::RewardedInterstitial, Unit(RewardedInterstitialAdUnitId), placeId,
+                                 playerAsked);
 }
 
 // --- banner ---------------------------------------------------------------------------------
@@ -303,14 +309,18 @@ bool MaxMediationController::ShowBanner() { return true; }
 void MaxMediationController::HideBanner() { sdk::Mediation::Get().HideBanner(Unit(BannerAdUnitId)); }
 
 void MaxMediationController::ToggleBannerVisibility() {
-    if (isBannerShowing) sdk::Mediation::Get().HideBanner(Unit(BannerAdUnitId));
-    else sdk::Mediation::Get().ShowBanner(Unit(BannerAdUnitId));
+    if (isBannerShowing)
+        sdk::Mediation::Get().HideBanner(Unit(BannerAdUnitId));
+    else
+        sdk::Mediation::Get().ShowBanner(Unit(BannerAdUnitId));
     isBannerShowing = !isBannerShowing;
 }
 
 void MaxMediationController::ToggleMRecVisibility() {
-    if (isMRecShowing) sdk::Mediation::Get().HideMRec(Unit(MRecAdUnitId));
-    else sdk::Mediation::Get().ShowMRec(Unit(MRecAdUnitId));
+    if (isMRecShowing)
+        sdk::Mediation::Get().HideMRec(Unit(MRecAdUnitId));
+    else
+        sdk::Mediation::Get().ShowMRec(Unit(MRecAdUnitId));
     isMRecShowing = !isMRecShowing;
 }
 

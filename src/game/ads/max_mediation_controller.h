@@ -32,7 +32,9 @@ enum class TypeAdsMax : int { Inter = 1, Banner = 2, Reward = 4, Inter_Reward = 
 constexpr TypeAdsMax operator|(TypeAdsMax a, TypeAdsMax b) {
     return static_cast<TypeAdsMax>(static_cast<int>(a) | static_cast<int>(b));
 }
-constexpr bool HasFlag(TypeAdsMax set, TypeAdsMax flag) { return (static_cast<int>(set) & static_cast<int>(flag)) != 0; }
+constexpr bool HasFlag(TypeAdsMax set, TypeAdsMax flag) {
+    return (static_cast<int>(set) & static_cast<int>(flag)) != 0;
+}
 
 class MaxMediationController : public engine::Component {
 public:
@@ -56,13 +58,15 @@ public:
     void Init();
     void LoadInterstitial();
     bool IsLoadInterstitial() const;
-    void ShowInterstitial(const std::string& placement);
+    // `playerAsked`: shown in place of a reward the player asked for, so the SDK's frequency cap
+    // does not refuse it.
+    void ShowInterstitial(const std::string& placement, bool playerAsked = false);
     void LoadRewardedAd();
     bool IsLoadRewardedAd() const;
     void ShowRewardedAd(const std::string& placeId);
     void LoadRewardedInterstitialAd();
     bool IsRewardedInterstitialAdReady() const;
-    void ShowRewardedInterstitialAd(const std::string& placeId);
+    void ShowRewardedInterstitialAd(const std::string& placeId, bool playerAsked = false);
     bool ShowBanner();
     void HideBanner();
     void ToggleBannerVisibility();

@@ -32,7 +32,8 @@ void SdkManager::UnregisterService(ServiceType serviceType, IService* service) {
             if (AdsManager && AdsManager == dynamic_cast<IAdsManager*>(service)) AdsManager = nullptr;
             break;
         case ServiceType::BUBBLE_ADVERTISEMENT:
-            if (BubbleAdManager && BubbleAdManager == dynamic_cast<IBubbleAdManager*>(service)) BubbleAdManager = nullptr;
+            if (BubbleAdManager && BubbleAdManager == dynamic_cast<IBubbleAdManager*>(service))
+                BubbleAdManager = nullptr;
             break;
         case ServiceType::MORE_GAME:
             if (MoreGamesManager && MoreGamesManager == dynamic_cast<IMoreGamesManager*>(service))

@@ -22,7 +22,9 @@ bool ArenaSpawnerBase::ClaimShared(bool filed, std::string_view kind) {
 }
 
 void ArenaSpawnerBase::TrickleOnCadence(int everyFrames, int live, int bound) {
-    if (!autoSpawn || engine::Time::FrameCount() % static_cast<std::uint64_t>(everyFrames) != 0) return;
+    // Frames of game time only: a paused game spawns nothing.
+    if (!autoSpawn || engine::Time::DeltaTime() <= 0) return;
+    if (engine::Time::FrameCount() % static_cast<std::uint64_t>(everyFrames) != 0) return;
     if (live < bound) Spawn();
 }
 
@@ -30,7 +32,8 @@ void ArenaSpawnerBase::SpawnAhead(int angleMin, int angleMax, float clearRadius,
     engine::Transform* head = PlayerHead();
     if (!head) return;
     engine::Vec3 point;
-    if (arena::PlaceAhead(transform(), *head, angleMin, angleMax, clearRadius, tries, point) == arena::PlaceResult::Placed)
+    if (arena::PlaceAhead(transform(), *head, angleMin, angleMax, clearRadius, tries, point) ==
+        arena::PlaceResult::Placed)
         Spawn(point, scorePrice, 0);
 }
 

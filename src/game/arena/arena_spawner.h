@@ -41,8 +41,9 @@ protected:
     // that did not is a duplicate, which is logged under `kind` and removed.
     bool ClaimShared(bool filed, std::string_view kind);
 
-    // The trickle of coins, power-ups and chests: on every `everyFrames`-th frame, while autoSpawn
-    // is on, one more item (Spawn()) when fewer than `bound` are live.
+    // The trickle of coins, power-ups and chests: on every `everyFrames`-th frame that has game
+    // time (a paused game spawns nothing), while autoSpawn is on, one more item (Spawn()) when
+    // fewer than `bound` are live.
     void TrickleOnCadence(int everyFrames, int live, int bound);
 
     // One item worth `scorePrice` ahead of the player's head, `angleMin`..`angleMax` degrees off

@@ -103,8 +103,7 @@ engine::SpriteRenderer* AddPicture(World& w, Transform* parent, const char* name
 
 // The sparkle over corpse food and dropped coins: hidden until a spawner shows it.
 engine::SpriteRenderer* AddBling(World& w, Transform* parent, float size) {
-    engine::SpriteRenderer* sr =
-        AddPicture(w, parent, "Bling", "glow:128", size, engine::SortingLayer::kFood, -5);
+    engine::SpriteRenderer* sr = AddPicture(w, parent, "Bling", "glow:128", size, engine::SortingLayer::kFood, -5);
     sr->gameObject()->tag = std::string(Helper::TagBling);
     sr->color = Color{1.0f, 0.95f, 0.7f, 0.55f};
     sr->emission = 0.4f;
@@ -129,7 +128,8 @@ GameObject* BuildFood(World& w, Transform* parent, int set, int piece) {
     auto* item = root->AddComponent<ItemManager>();
     item->scorePrice = 10;
     const std::string key = content::art::FoodKey(set, piece, 48);
-    engine::SpriteRenderer* sr = AddPicture(w, &root->transform(), "Sprite", key, kFoodSize, engine::SortingLayer::kFood, 0);
+    engine::SpriteRenderer* sr =
+        AddPicture(w, &root->transform(), "Sprite", key, kFoodSize, engine::SortingLayer::kFood, 0);
     sr->emission = 0.45f;
     sr->emissionColor = GlowColourOf(key);
     item->sprite = sr;
@@ -142,7 +142,8 @@ GameObject* BuildCoin(World& w, Transform* parent) {
     GameObject* root = ItemRoot(w, parent, "Coin", Helper::TagCoin, kCoinRadius);
     auto* item = root->AddComponent<ItemManager>();
     item->scorePrice = 5;
-    engine::SpriteRenderer* sr = AddPicture(w, &root->transform(), "Sprite", "coin:64", kCoinSize, engine::SortingLayer::kFood, 10);
+    engine::SpriteRenderer* sr =
+        AddPicture(w, &root->transform(), "Sprite", "coin:64", kCoinSize, engine::SortingLayer::kFood, 10);
     sr->emission = 0.3f;
     sr->emissionColor = Color{1.0f, 0.82f, 0.3f, 1};
     sr->gameObject()->AddComponent<Rotate>();  // the picture flips like a spun coin; the item stays put
@@ -167,7 +168,8 @@ GameObject* BuildPowerUp(World& w, Transform* parent, const PowerUpLook& look) {
     auto* item = root->AddComponent<ItemManager>();
     item->scorePrice = kPowerUpScore;
     const std::string key = "powerup:" + std::string(content::art::PowerUpName(look.kind)) + ":96";
-    engine::SpriteRenderer* sr = AddPicture(w, &root->transform(), "Sprite", key, kPowerUpSize, engine::SortingLayer::kFood, 15);
+    engine::SpriteRenderer* sr =
+        AddPicture(w, &root->transform(), "Sprite", key, kPowerUpSize, engine::SortingLayer::kFood, 15);
     sr->emission = 0.3f;
     sr->emissionColor = look.light;
     // The picture turns about its upright and its glow breathes, so a power-up reads as a prize
@@ -193,8 +195,8 @@ GameObject* BuildChest(World& w, Transform* parent) {
     item->scorePrice = 0;
     auto* chest = root->AddComponent<ChestManager>();
     chest->chest_state = {ArtSprite("chest:closed:192", kChestSize), ArtSprite("chest:open:192", kChestSize)};
-    engine::SpriteRenderer* sr = AddPicture(w, &root->transform(), "Sprite", "chest:closed:192", kChestSize,
-                                            engine::SortingLayer::kFood, 30);
+    engine::SpriteRenderer* sr =
+        AddPicture(w, &root->transform(), "Sprite", "chest:closed:192", kChestSize, engine::SortingLayer::kFood, 30);
     sr->emission = 0.1f;
     sr->emissionColor = Color{1.0f, 0.85f, 0.45f, 1};
     item->sprite = sr;
@@ -208,8 +210,8 @@ GameObject* BuildChest(World& w, Transform* parent) {
 
     // The flying coin pictures, drawn over everything in the arena while they fly.
     for (int i = 0; i < ChestManager::kMaxCoins; ++i) {
-        engine::SpriteRenderer* fly = AddPicture(w, &root->transform(), "FlyCoin", "coin:64", kCoinSize,
-                                                 engine::SortingLayer::kEffects, 5);
+        engine::SpriteRenderer* fly =
+            AddPicture(w, &root->transform(), "FlyCoin", "coin:64", kCoinSize, engine::SortingLayer::kEffects, 5);
         fly->emission = 0.4f;
         fly->emissionColor = Color{1.0f, 0.82f, 0.3f, 1};
         fly->gameObject()->SetActive(false);
@@ -246,7 +248,8 @@ GameObject* BuildObstacle(World& w, Transform* parent, int variant) {
     col->SetTrigger(true);
     const bool crystal = variant >= 3;
     const std::string key = "obstacle:" + std::to_string(variant) + ":128";
-    engine::SpriteRenderer* sr = AddPicture(w, &root->transform(), "Sprite", key, kObstacleSize, engine::SortingLayer::kDefault, 0);
+    engine::SpriteRenderer* sr =
+        AddPicture(w, &root->transform(), "Sprite", key, kObstacleSize, engine::SortingLayer::kDefault, 0);
     // Obstacles are out only at night: crystals glow, rocks get a cold rim light, so either
     // reads against the dark arena.
     sr->emission = crystal ? 0.35f : 0.12f;

@@ -16,7 +16,8 @@ namespace game {
 FoodSpawner::FoodSpawner() {
     foodPfbs.reserve(arena_paths::kFoodSets * arena_paths::kFoodPerSet);
     for (int set = 0; set < arena_paths::kFoodSets; ++set)
-        for (int piece = 0; piece < arena_paths::kFoodPerSet; ++piece) foodPfbs.push_back(arena_paths::Food(set, piece));
+        for (int piece = 0; piece < arena_paths::kFoodPerSet; ++piece)
+            foodPfbs.push_back(arena_paths::Food(set, piece));
 }
 
 int FoodSpawner::ChooseFoodSet(int storedChoice, int playTimes) {
@@ -28,7 +29,8 @@ int FoodSpawner::ChooseFoodSet(int storedChoice, int playTimes) {
 }
 
 void FoodSpawner::Update() {
-    if (!autoSpawn || engine::Time::FrameCount() % kTopUpFrames != 0) return;
+    // Frames of game time: a paused game tops nothing up.
+    if (!autoSpawn || engine::Time::DeltaTime() <= 0 || engine::Time::FrameCount() % kTopUpFrames != 0) return;
     // A piece destroyed outright (not returned through Despawn) no longer counts.
     const auto before = foodSpawned.size();
     foodSpawned.erase(std::remove_if(foodSpawned.begin(), foodSpawned.end(),

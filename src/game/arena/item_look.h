@@ -10,8 +10,8 @@ namespace game {
 
 class Twinkle : public engine::Component {
 public:
-    float turnSpeed = 90;    // degrees per second
-    float pulseSpeed = 6;    // radians per second
+    float turnSpeed = 90;  // degrees per second
+    float pulseSpeed = 6;  // radians per second
     float minAlpha = 0.45f;
     float maxAlpha = 1.0f;
 

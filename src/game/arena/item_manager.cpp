@@ -20,7 +20,8 @@ ItemSpawner* ItemManager::itemSpawner() const {
 }
 
 void ItemManager::Update() {
-    if (engine::Time::FrameCount() % kFarCheckFrames != 0) return;
+    // Frames of game time: a paused game moves no item.
+    if (engine::Time::DeltaTime() <= 0 || engine::Time::FrameCount() % kFarCheckFrames != 0) return;
     ItemSpawner* spawner = itemSpawner();
     if (!spawner) return;
     engine::Transform* head = spawner->PlayerHead();

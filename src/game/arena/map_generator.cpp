@@ -24,9 +24,9 @@ void MapGenerator::Init() {
         if (!point) continue;
         const auto& path =
             Obstacles[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(Obstacles.size())))];
-        const engine::Quat rotation = RandomRotation
-                                          ? engine::Quat::FromZAngle(static_cast<float>(engine::Random::Range(-180, 180)))
-                                          : engine::Quat::Identity();
+        const engine::Quat rotation =
+            RandomRotation ? engine::Quat::FromZAngle(static_cast<float>(engine::Random::Range(-180, 180)))
+                           : engine::Quat::Identity();
         world().pool().Spawn(path, point->transform().position(), rotation, &point->transform(), true);
     }
 }

@@ -27,6 +27,7 @@ void ConnectGameSounds(GameManager& gameManager) {
             case PlayerFeedback::Item: sound->PlaySoundCollectible(TypeSoundIngame::ITEM); break;
             case PlayerFeedback::Hit: sound->PlaySoundHit(); break;
             case PlayerFeedback::QuestComplete: sound->PlayQuestCompleteSound(); break;
+            case PlayerFeedback::PowerupOver: sound->PlaySoundOverTime(); break;
         }
     });
     gameManager.OnStateExited.Subscribe([](GameState state) {

@@ -6,7 +6,7 @@
 //   END_GAME   the footsteps stop at once; the match music stops when the state ends
 //   REVIVE     the match music again and the revive sound
 //
-// and the player's feedback: the pick-up sounds of food and power-ups, the hit, the quest done.
+// and the player's feedback: the pick-up sounds of food and power-ups, the hit, the quest done, a power-up running out.
 //
 // Every call goes through SoundManager::Instance(), so the sound manager is built on first use
 // as it is everywhere else.

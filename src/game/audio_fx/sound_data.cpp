@@ -46,8 +46,10 @@ engine::AudioClip MakeFootstepLoop(const ClipMaker& make) {
     return loop;
 }
 
-SoundData MakeSoundData(const ClipMaker& make) {
-    auto clip = [&make](std::string_view name) { return std::make_shared<const engine::AudioClip>(MakeNamed(make, name)); };
+SoundData MakeSoundEffects(const ClipMaker& make) {
+    auto clip = [&make](std::string_view name) {
+        return std::make_shared<const engine::AudioClip>(MakeNamed(make, name));
+    };
     SoundData data;
     data.AudioClickBtn = clip("click");
     data.AudioRevive = clip("revive");
@@ -55,14 +57,29 @@ SoundData MakeSoundData(const ClipMaker& make) {
     data.AudioSpinWheel = clip("spin");
     data.AudioWin = clip("win");
     data.AudioLose = clip("lose");
-    data.AudioLobby = clip("music_lobby");
-    data.AudioBgs = {clip("music_game_0"), clip("music_game_1"), clip("music_game_2")};
+    data.AudioBgs.resize(kMatchTracks);  // made by MakeMusic
     data.AudioOverTime = clip("warning");
     data.ListAudioCollects = {clip("eat_0"), clip("powerup")};
     data.questSound = clip("quest");
     data.hitSound = clip("hit");
     data.popupSound = clip("popup");
     data.AudioFootStep = std::make_shared<const engine::AudioClip>(MakeFootstepLoop(make));
+    return data;
+}
+
+void MakeMusic(SoundData& data, const ClipMaker& make) {
+    auto clip = [&make](std::string_view name) {
+        return std::make_shared<const engine::AudioClip>(MakeNamed(make, name));
+    };
+    data.AudioLobby = clip("music_lobby");
+    data.AudioBgs.resize(kMatchTracks);
+    for (int i = 0; i < kMatchTracks; ++i)
+        data.AudioBgs[static_cast<std::size_t>(i)] = clip("music_game_" + std::to_string(i));
+}
+
+SoundData MakeSoundData(const ClipMaker& make) {
+    SoundData data = MakeSoundEffects(make);
+    MakeMusic(data, make);
     return data;
 }
 

@@ -1,16 +1,22 @@
 #include "game/audio_fx/sound_manager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
+#include "content/sound/clips.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/pause_controller.h"
 #include "game/data/player_data_manager.h"
 #include "game/services/analytics.h"
 
@@ -58,6 +64,73 @@ engine::GameObject* BuildSoundManager(engine::World& world, engine::Transform* p
     return root;
 }
 
+// The game's clips, made on a thread of their own: the effects first, then the music, which
+// takes most of the time. The synthesis is the content's alone (it never draws from the game's
+// random generator), so when it finishes changes nothing in play. Destroyed before it is done (a
+// world that never built its sound manager), it stops after the clip it is making.
+class ClipSynthesis {
+public:
+    explicit ClipSynthesis(ClipMaker make) : make_(std::move(make)), worker_([this] { Run(); }) {}
+    ~ClipSynthesis() {
+        cancelled_ = true;
+        worker_.join();
+    }
+    ClipSynthesis(const ClipSynthesis&) = delete;
+    ClipSynthesis& operator=(const ClipSynthesis&) = delete;
+
+    // Every clip but the music, once made (see MakeSoundEffects).
+    SoundData WaitForEffects() {
+        std::unique_lock lock(mutex_);
+        madeEffects_.wait(lock, [this] { return effectsDone_; });
+        return effects_;
+    }
+    // Puts the music into `data` once it is made (with `wait`, waiting for it); whether it did.
+    bool TakeMusic(SoundData& data, bool wait) {
+        std::unique_lock lock(mutex_);
+        if (wait) madeMusic_.wait(lock, [this] { return musicDone_; });
+        if (!musicDone_) return false;
+        data.AudioLobby = lobby_;
+        data.AudioBgs = tracks_;
+        return true;
+    }
+
+private:
+    void Run() {
+        auto make = [this](std::string_view name) {
+            if (!cancelled_) return make_ ? make_(name) : content::sound::MakeClip(name);
+            engine::AudioClip silence;  // thrown away with the rest
+            silence.name = std::string(name);
+            silence.samples.assign(1, 0.0f);
+            return silence;
+        };
+        SoundData data = MakeSoundEffects(make);
+        {
+            std::lock_guard lock(mutex_);
+            effects_ = data;
+            effectsDone_ = true;
+        }
+        madeEffects_.notify_all();
+        MakeMusic(data, make);
+        {
+            std::lock_guard lock(mutex_);
+            lobby_ = std::move(data.AudioLobby);
+            tracks_ = std::move(data.AudioBgs);
+            musicDone_ = true;
+        }
+        madeMusic_.notify_all();
+    }
+
+    ClipMaker make_;
+    std::atomic<bool> cancelled_{false};
+    std::mutex mutex_;
+    std::condition_variable madeEffects_, madeMusic_;
+    bool effectsDone_ = false, musicDone_ = false;
+    SoundData effects_;
+    SoundClip lobby_;
+    std::vector<SoundClip> tracks_;
+    std::thread worker_;  // last: it starts once the rest is in place
+};
+
 }  // namespace
 
 void SoundManager::Start() {
@@ -66,6 +139,29 @@ void SoundManager::Start() {
     SettingFxSound(StoredSoundSetting());
     SettingMusic(StoredMusicSetting());
     isPlayFootStep = false;
+}
+
+void SoundManager::Update() {
+    if (musicPoll_) TakeMusic(false);
+    const PauseController* pause = PauseController::Instance();
+    const bool paused = pause && pause->IsPaused();
+    if (paused != IsDucked()) SetDucked(paused);
+}
+
+void SoundManager::SetDucked(bool ducked) {
+    const float duck = ducked ? kDuckedVolume : 1.0f;
+    if (duck == duck_) return;
+    duck_ = duck;
+    if (ducked) StopFootStep();
+    // A fade-out carries on (it ends with the music stopped); otherwise the music goes straight
+    // to its new level, and a fade-in still running is retargeted to it.
+    if (IsFadingOut()) return;
+    const bool wasFadingIn = fade_.IsActive();
+    if (wasFadingIn) {
+        FadeMusic(bgVol * duck_, false);
+    } else if (engine::AudioSource* music = bgMusic.Get()) {
+        music->SetVolume(bgVol * duck_);
+    }
 }
 
 void SoundManager::OnDestroy() {
@@ -85,7 +181,7 @@ void SoundManager::SettingMusic(bool isOn) {
     // a fade-out keeps going, since it ends with the music stopped either way.
     if (fade_.IsActive() && fadingIn_) fade_.Kill(false);
     if (engine::AudioSource* music = bgMusic.Get()) {
-        music->SetVolume(bgVol);
+        music->SetVolume(bgVol * duck_);
         music->SetMute(!isOn);
     }
 }
@@ -99,12 +195,17 @@ void SoundManager::PlayFxSound(GameSound sound) {
                 engine::Log::Warning("SoundManager: no match music configured");
                 return;
             }
-            PlayBGM(soundData.AudioBgs[static_cast<std::size_t>(
-                engine::Random::Range(0, static_cast<int>(soundData.AudioBgs.size())))]);
+            PlayBGM(engine::Random::Range(0, static_cast<int>(soundData.AudioBgs.size())));
             return;
         case GameSound::Footstep: PlayFootStep(); return;
         case GameSound::Spin: PlaySoundSpin(); return;
-        case GameSound::Lobby: PlayBGM(soundData.AudioLobby); return;
+        case GameSound::Lobby:
+            if (!soundData.AudioLobby && musicPoll_) {
+                waitingTrack_ = kLobbyTrack;
+                return;
+            }
+            PlayBGM(soundData.AudioLobby);
+            return;
     }
     engine::Log::Warning("SoundManager: unknown sound " + std::to_string(static_cast<int>(sound)));
 }
@@ -114,7 +215,10 @@ void SoundManager::StopSound(GameSound sound) {
         case GameSound::BGM:
         case GameSound::BGM_BONUS:
         case GameSound::BGM_BONUS_2:
-        case GameSound::Lobby: FadeMusic(0.0f, true); return;
+        case GameSound::Lobby:
+            waitingTrack_ = kNoTrack;
+            FadeMusic(0.0f, true);
+            return;
         case GameSound::Footstep: StopFootStep(); return;
         case GameSound::Spin:
             if (engine::AudioSource* fx = fxSound.Get()) fx->Stop();
@@ -130,7 +234,30 @@ void SoundManager::PlayBGM(int index) {
                              std::to_string(soundData.AudioBgs.size()) + ")");
         return;
     }
-    PlayBGM(soundData.AudioBgs[static_cast<std::size_t>(index)]);
+    const SoundClip& clip = soundData.AudioBgs[static_cast<std::size_t>(index)];
+    if (!clip && musicPoll_) {
+        waitingTrack_ = index;  // starts when the music is made
+        return;
+    }
+    PlayBGM(clip);
+}
+
+void SoundManager::AwaitMusic(std::function<bool(SoundData&, bool wait)> poll) {
+    if (!poll || poll(soundData, false)) return;
+    musicPoll_ = std::move(poll);
+}
+
+void SoundManager::WaitForMusic() {
+    if (musicPoll_) TakeMusic(true);
+}
+
+void SoundManager::TakeMusic(bool wait) {
+    if (!musicPoll_(soundData, wait)) return;
+    musicPoll_ = nullptr;
+    const int track = waitingTrack_;
+    waitingTrack_ = kNoTrack;
+    if (track == kLobbyTrack) PlayBGM(soundData.AudioLobby);
+    if (track >= 0) PlayBGM(track);
 }
 
 void SoundManager::PlayBGM(const SoundClip& clip) {
@@ -140,10 +267,11 @@ void SoundManager::PlayBGM(const SoundClip& clip) {
         engine::Log::Warning("SoundManager: a music track is missing; the current music carries on");
         return;
     }
+    waitingTrack_ = kNoTrack;  // this one wins over music still being made
     music->loop = true;
     music->clip = clip;
     music->SetVolume(0.0f);
-    FadeMusic(bgVol, false);
+    FadeMusic(bgVol * duck_, false);
     music->Play();
 }
 
@@ -216,12 +344,16 @@ void SoundManager::StopFxVoices() {
     fxVoices_.clear();
 }
 
-void RegisterSoundManagerTemplate(engine::World& world) {
-    // The clips are synthesised when the template is first built, not at registration, and only once.
-    auto clips = std::make_shared<std::optional<SoundData>>();
-    world.templates().Register("SoundManager", [clips](engine::World& w, engine::Transform* parent) {
-        if (!*clips) *clips = MakeSoundData();
-        return BuildSoundManager(w, parent, **clips);
+void RegisterSoundManagerTemplate(engine::World& world, ClipMaker make) {
+    // The clips are synthesised on a worker thread from registration on, while the start-up and
+    // its loading bar run. The template, when first built, takes the effects (waiting for any not
+    // made yet) and the music once it is there.
+    auto synthesis = std::make_shared<ClipSynthesis>(std::move(make));
+    world.templates().Register("SoundManager", [synthesis](engine::World& w, engine::Transform* parent) {
+        engine::GameObject* root = BuildSoundManager(w, parent, synthesis->WaitForEffects());
+        if (auto* manager = root->GetComponent<SoundManager>())
+            manager->AwaitMusic([synthesis](SoundData& data, bool wait) { return synthesis->TakeMusic(data, wait); });
+        return root;
     });
 }
 

@@ -17,6 +17,7 @@
 // Fades run on the tween clock in real time, so a paused game (time scale 0) does not leave the
 // music stuck half-way through a fade.
 
+#include <functional>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -50,8 +51,14 @@ public:
     float bgVol = 1;
     bool isPlayFootStep = false;
 
+    // The music's share while the game is paused (an ad, a lost focus, the pause overlay).
+    static constexpr float kDuckedVolume = 0.25f;
+
     // Applies the stored sound and music settings.
     void Start() override;
+    // Ducks the music while the PauseController says the game is paused, and brings it back;
+    // starts the music once the worker has made it.
+    void Update() override;
     void OnDestroy() override;
 
     // Effects and the footstep loop: full volume when on; volume 0 and muted when off.
@@ -68,6 +75,16 @@ public:
 
     void PlayBGM(int index);
     void PlayBGM(const SoundClip& clip);
+
+    // Music made elsewhere (the template's worker thread) and not there yet: `poll` is asked now
+    // and then once a frame until it has put the lobby loop and the match tracks into soundData
+    // and says so (with `wait`, it waits for them). Music asked for meanwhile (the lobby, or a
+    // match track picked at the moment it was asked for) starts once it is there; a stop calls
+    // it off.
+    void AwaitMusic(std::function<bool(SoundData&, bool wait)> poll);
+    // Waits here for music still being made (a benchmark that keeps the synthesis out of the
+    // frames it times).
+    void WaitForMusic();
 
     // Starts the footstep loop unless it is already playing.
     void PlayFootStep();
@@ -89,6 +106,11 @@ public:
     void PlayQuestCompleteSound();
     void PlaySoundOverTime();
 
+    // Lowers the music to kDuckedVolume of its level (true) or brings it back (false); the
+    // footstep loop stops while ducked.
+    void SetDucked(bool ducked);
+    bool IsDucked() const { return duck_ < 1; }
+
     // Whether a music fade is still running, and whether it ends with the music stopped.
     bool IsFading() const { return fade_.IsActive(); }
     bool IsFadingOut() const { return fade_.IsActive() && !fadingIn_; }
@@ -100,15 +122,21 @@ private:
     void StopFxVoices();
     void FadeMusic(float to, bool stopAfter);
 
+    static constexpr int kNoTrack = -2, kLobbyTrack = -1;
+    void TakeMusic(bool wait);
+
+    std::function<bool(SoundData&, bool)> musicPoll_;
+    int waitingTrack_ = kNoTrack;  // music asked for before it was made: the lobby or a match track
     engine::TweenHandle fade_;
     bool fadingIn_ = false;
+    float duck_ = 1;  // kDuckedVolume while the game is paused
     std::vector<engine::VoiceId> fxVoices_;
 };
 
 // Registers the object template "SoundManager" that SoundManager::Instance() builds on first
-// use: the manager with its three sources under it and the game's synthesised clips (made once,
-// when the template is first built).
-void RegisterSoundManagerTemplate(engine::World& world);
+// use: the manager with its three sources under it and the game's synthesised clips, made on a
+// worker thread from registration on by `make` (content's synthesiser when empty).
+void RegisterSoundManagerTemplate(engine::World& world, ClipMaker make = {});
 // The same template with the given clips (tools and tests that do not need the real music).
 void RegisterSoundManagerTemplate(engine::World& world, SoundData clips);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/world.h"
 #include "game/bots/far_state.h"
 #include "game/worm/player_controller.h"
 
@@ -35,7 +36,9 @@ void BotAI::StartFar(WormManager* worm) {
 }
 
 void BotAI::Update() {
-    if (!currentState) return;
+    // A paused game (no game time this frame) leaves the brain nothing to do: its choices, dashes
+    // and random draws wait until the game runs again, so a pause changes nothing that follows.
+    if (!currentState || engine::Time::DeltaTime() <= 0) return;
     BotState* next = currentState->Process();
     if (next == currentState.get()) return;
     if (!next) {

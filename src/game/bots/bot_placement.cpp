@@ -34,10 +34,12 @@ void BotPlacement::DressForCoop() {
     if (!match) return;
     int flags = content::art::kFaceCount;
     if (const GameManager* gm = GameManager::Instance())
-        if (const auto& list = gm->PlayerDataManager().skinList.Flags; !list.empty()) flags = static_cast<int>(list.size());
+        if (const auto& list = gm->PlayerDataManager().skinList.Flags; !list.empty())
+            flags = static_cast<int>(list.size());
     const std::optional<CoopBotLook> look = match->TeamBotLook(index, flags);
     if (!look) return;
-    if (WormManager* worm = GetComponent<WormManager>()) worm->EquipWardrobe(look->skin, look->flag, look->mask, look->outline);
+    if (WormManager* worm = GetComponent<WormManager>())
+        worm->EquipWardrobe(look->skin, look->flag, look->mask, look->outline);
 }
 
 std::vector<engine::Vec3> BotPlacement::PlacedHeads() const {
@@ -86,7 +88,7 @@ engine::Vec3 BotPlacement::PickSpawnPoint(float mapSize, const std::vector<engin
         float room = p.xy().Magnitude() - kPlayerClearance;
         for (const engine::Vec3& other : taken) {
             room = std::min(room, engine::Vec3::Distance(p, other) - kBotClearance);
-            if (room < 0 && room <= bestRoom) break;   // neither good enough nor the roomiest: no need to look on
+            if (room < 0 && room <= bestRoom) break;  // neither good enough nor the roomiest: no need to look on
         }
         if (room >= 0) return p;
         if (room > bestRoom) {

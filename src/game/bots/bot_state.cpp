@@ -20,7 +20,8 @@ void MoveCommand::Execute(engine::Transform* obj) {
     angle = -std::atan2(destination.x - head.x, destination.y - head.y) * engine::kRad2Deg;
     float turnRate = 0;
     if (engine::Transform* root = obj->parent())
-        if (const MassManager* chain = root->gameObject()->GetComponent<MassManager>()) turnRate = chain->angularVelocity;
+        if (const MassManager* chain = root->gameObject()->GetComponent<MassManager>())
+            turnRate = chain->angularVelocity;
     const float current = obj->ZAngle();
     const float maxStep = turnRate * engine::Time::DeltaTime();
     const float delta = engine::mathf::DeltaAngle(current, angle);
@@ -56,9 +57,7 @@ void BotState::Reset(WormManager* worm) {
     nextState.reset();
 }
 
-std::unique_ptr<BotState> BotStatePool::Take(STATE name) {
-    return std::move(spare_[static_cast<std::size_t>(name)]);
-}
+std::unique_ptr<BotState> BotStatePool::Take(STATE name) { return std::move(spare_[static_cast<std::size_t>(name)]); }
 
 void BotStatePool::Give(std::unique_ptr<BotState> state) {
     if (!state) return;

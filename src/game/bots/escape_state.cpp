@@ -58,7 +58,8 @@ bool EscapeState::AvoidingSteer() {
         return true;
     }
     // A side feeler: turn away from it, or now and then dash past instead.
-    for (const auto& [side, away] : {std::pair{Feeler::Side::Left, -turnRate}, std::pair{Feeler::Side::Right, turnRate}}) {
+    for (const auto& [side, away] :
+         {std::pair{Feeler::Side::Left, -turnRate}, std::pair{Feeler::Side::Right, turnRate}}) {
         if (!Feeler::Blocks(*worm, Feeler::Cast(*worm, side))) continue;
         if (!worm->IsMad && engine::Random::Value() < kMadChance) {
             StartMadUp(*worm);

@@ -53,7 +53,8 @@ bool FarState::NearScreen(engine::Vec3 world) {
     if (!camera) return false;
     const engine::Vec2 p = camera->WorldToScreenPoint(world);
     const engine::Vec2 size = engine::Screen::ReferenceSize();
-    return p.x >= -kScreenMargin && p.y >= -kScreenMargin && p.x <= size.x + kScreenMargin && p.y <= size.y + kScreenMargin;
+    return p.x >= -kScreenMargin && p.y >= -kScreenMargin && p.x <= size.x + kScreenMargin &&
+           p.y <= size.y + kScreenMargin;
 }
 
 }  // namespace game

@@ -19,7 +19,10 @@ constexpr int kChestKeysNeeded = 3;
 
 void LobbyAction::OnEnter() {
     gameManager->OnStateEntered.Invoke(GameState::LOBBY);
-    if (gameManager->Profile().GetKey() >= kChestKeysNeeded) ShowChestKey();
+    // A retry goes straight into the next match: the chests wait for the next lobby.
+    if (gameManager->Profile().GetKey() >= kChestKeysNeeded && !gameManager->retry) {
+        if (const int index = ShowChestKey(); index >= 0) gameManager->OnChestKeysReady.Invoke(index);
+    }
 }
 
 void LobbyAction::OnExit() { gameManager->OnStateExited.Invoke(GameState::LOBBY); }

@@ -18,8 +18,7 @@ class GameManager;
 
 class LobbyAction : public Common::FSM::FSMAction {
 public:
-    LobbyAction(GameManager* gameManager, Common::FSM::FSMState* owner)
-        : FSMAction(owner), gameManager(gameManager) {}
+    LobbyAction(GameManager* gameManager, Common::FSM::FSMState* owner) : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
     void OnExit() override;
     // The end-of-match reward entry the chest-key popup shows: the stored index, held to the last
@@ -32,8 +31,7 @@ public:
 
 class InGameAction : public Common::FSM::FSMAction {
 public:
-    InGameAction(GameManager* gameManager, Common::FSM::FSMState* owner)
-        : FSMAction(owner), gameManager(gameManager) {}
+    InGameAction(GameManager* gameManager, Common::FSM::FSMState* owner) : FSMAction(owner), gameManager(gameManager) {}
     // Starts the level's match, then tells the game IN_GAME has begun.
     void OnEnter() override;
     void OnExit() override;
@@ -57,8 +55,7 @@ public:
 
 class ReviveAction : public Common::FSM::FSMAction {
 public:
-    ReviveAction(GameManager* gameManager, Common::FSM::FSMState* owner)
-        : FSMAction(owner), gameManager(gameManager) {}
+    ReviveAction(GameManager* gameManager, Common::FSM::FSMState* owner) : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
     void OnExit() override;
     std::string ToString() const override { return "ReviveAction"; }

@@ -11,6 +11,7 @@
 #include "game/core/game_fsm.h"
 #include "game/core/level_manager.h"
 #include "game/core/level_progression.h"
+#include "game/core/pause_controller.h"
 #include "game/data/data_level.h"
 #include "game/data/player_data_manager.h"
 #include "game/data/profile.h"
@@ -62,9 +63,7 @@ void GameManager::Start() {
     LoadLevel();
 }
 
-void GameManager::OnDestroy() {
-    world().services().Unregister(this);
-}
+void GameManager::OnDestroy() { world().services().Unregister(this); }
 
 void GameManager::Update() {
     if (currentLevelManager_) gameStateController_->Update();
@@ -141,11 +140,21 @@ void GameManager::Revive() {
 }
 
 void GameManager::Pause() {
+    // Through the pause authority when there is one, so that closing this menu cannot resume a
+    // match that an ad or a lost focus still holds.
+    if (PauseController* pause = PauseController::Instance()) {
+        pause->Set(PauseReason::Menu, true);
+        return;
+    }
     engine::Time::SetTimeScale(0);
     SetJoystickActive(false);
 }
 
 void GameManager::Resume() {
+    if (PauseController* pause = PauseController::Instance()) {
+        pause->Set(PauseReason::Menu, false);
+        return;
+    }
     engine::Time::SetTimeScale(1);
     GameState state = gameStateController_->CurrentGameState();
     if (state == GameState::REVIVE || state == GameState::IN_GAME) SetJoystickActive(true);

@@ -64,9 +64,12 @@ public:
     void EndCurrentLevel(LevelResult result);
     // The player paid or watched for a revive: the match goes on in REVIVE. Only from END_GAME.
     void Revive();
-    // Time stands still and the steering joystick "Movement" is switched off.
+    // Time stands still and the steering joystick "Movement" is switched off: the Menu reason of
+    // the PauseController (pause_controller.h) when there is one, which resumes only once no
+    // other reason (an ad, a lost focus, the pause overlay) holds the game.
     void Pause();
-    // Time runs again; the joystick comes back only during a match (IN_GAME or REVIVE).
+    // Time runs again; the joystick comes back. Without a PauseController it comes back only
+    // during a match (IN_GAME or REVIVE).
     void Resume();
 
     // The loaded level's level manager; null, with an error line, while none is loaded.
@@ -107,6 +110,9 @@ public:
     // started. During both, CurrentGameState still names the state being left.
     engine::Event<GameState> OnStateEntered;
     engine::Event<GameState> OnStateExited;
+    // The lobby was entered (not for a retry) with the keys the chests need: the index of the
+    // end-of-match reward the chest popup offers as its grand prize. Raised after OnStateEntered.
+    engine::Event<int> OnChestKeysReady;
     // StartCurrentLevel accepted the request: IN_GAME is entered right after.
     engine::Event<> OnMatchStarting;
     // Raised by the mode controllers: a retry makes the reloaded level's lobby give way; a mode
@@ -122,7 +128,7 @@ public:
     engine::Event<LevelResult, int> OnMatchEnded;
     // The level manager carries the match on after a revive (before the worm comes back).
     engine::Event<> OnMatchRevived;
-    // Raised by the worms and the quests: something the player should hear.
+    // Raised by the worms, the quests and the power-up bars: something the player should hear.
     engine::Event<PlayerFeedback> OnPlayerFeedback;
 
 private:

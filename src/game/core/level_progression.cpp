@@ -73,9 +73,7 @@ int LevelProgression::GetCurrentLevelBuildIndex(DataLevel& dataLevel) {
                 if (bonusStartIndex >= 1) return BonusScene(dataLevel.level);
                 IncreaseLevel(dataLevel);
                 break;
-            default:
-                ResetUnknownType(dataLevel);
-                break;
+            default: ResetUnknownType(dataLevel); break;
         }
     }
 
@@ -133,9 +131,7 @@ void LevelProgression::IncreaseLevel(DataLevel& dataLevel) {
             dataLevel.levelType = LevelType::NormalLevel;
             break;
         }
-        default:
-            ResetUnknownType(dataLevel);
-            return;
+        default: ResetUnknownType(dataLevel); return;
     }
     dataLevel.isKeyCollected = false;
     dataLevel.displayLevel = SaturatingAdd(dataLevel.displayLevel, 1);

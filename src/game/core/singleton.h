@@ -66,8 +66,7 @@ public:
             GameObject* object = world->templates().Instantiate(attribute.Name);
             T* created = object ? object->GetComponentInChildren<T>(true) : nullptr;
             if (!created) {
-                engine::Log::Error("The template '" + std::string(attribute.Name) + "' has no " +
-                                   detail::TypeName<T>());
+                engine::Log::Error("The template '" + std::string(attribute.Name) + "' has no " + detail::TypeName<T>());
                 return nullptr;
             }
             object->name = detail::TypeName<T>();

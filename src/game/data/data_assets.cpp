@@ -62,8 +62,7 @@ std::optional<RewardEndGame> ReadReward(const nlohmann::json& e, std::string_vie
     }
     RewardEndGame r;
     EntryReader read{e};
-    read.Enum("Type", {TypeEquipment::FLAG, TypeEquipment::SKIN, TypeEquipment::CUSTOMIZE, TypeEquipment::MASK},
-              r.Type);
+    read.Enum("Type", {TypeEquipment::FLAG, TypeEquipment::SKIN, TypeEquipment::CUSTOMIZE, TypeEquipment::MASK}, r.Type);
     read.Int("Id", r.Id);
     read.Int("NumberWin", r.NumberWin);
     read.Int("NumberCoinReplace", r.NumberCoinReplace);
@@ -94,8 +93,7 @@ std::optional<DataRewardLuckyWheel> ReadSlot(const nlohmann::json& e, std::strin
     return s;
 }
 
-std::optional<DataShop> ReadShop(const nlohmann::json& e, std::string_view source, const char* list,
-                                 std::size_t index) {
+std::optional<DataShop> ReadShop(const nlohmann::json& e, std::string_view source, const char* list, std::size_t index) {
     if (!e.is_object()) {
         LogSkipped(source, list, index, "not an object");
         return std::nullopt;
@@ -179,10 +177,9 @@ DataShopSkin ParseDataShopSkin(const nlohmann::json& j, std::string_view source)
         const char* key;
         std::vector<DataShop>* out;
     };
-    for (const List& l : {List{"listDataShopFlags", &asset.listDataShopFlags},
-                          List{"listDataShopSkins", &asset.listDataShopSkins},
-                          List{"listDataShopPets", &asset.listDataShopPets},
-                          List{"listDataShopHeads", &asset.listDataShopHeads}})
+    for (const List& l :
+         {List{"listDataShopFlags", &asset.listDataShopFlags}, List{"listDataShopSkins", &asset.listDataShopSkins},
+          List{"listDataShopPets", &asset.listDataShopPets}, List{"listDataShopHeads", &asset.listDataShopHeads}})
         ReadList(j, l.key, source, *l.out,
                  [&](const nlohmann::json& e, std::size_t i) { return ReadShop(e, source, l.key, i); });
     return asset;

@@ -43,8 +43,8 @@ struct DataRewardLuckyWheel {
 struct DataLuckyWheel {
     // Ad spins allowed per calendar day; also the default of the stored daily counter.
     int NumberSpinDaily = 0;
-    std::vector<DataRewardLuckyWheel> ListDataRewrds;    // the slots, in wheel order
-    std::vector<RewardEndGame> ListDataReceiveFrees;     // the milestone prizes
+    std::vector<DataRewardLuckyWheel> ListDataRewrds;  // the slots, in wheel order
+    std::vector<RewardEndGame> ListDataReceiveFrees;   // the milestone prizes
 
     // A slot drawn uniformly from the shared generator; -1 (with an error line) without slots.
     int GetIdLuckyWheel() const;

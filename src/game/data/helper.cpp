@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/calendar.h"
 #include "engine/random.h"
 #include "game/data/json_fields.h"
 
@@ -29,19 +30,12 @@ Fields Split(LocalTime t) {
     const local_days date = floor<days>(t);
     const year_month_day ymd{date};
     const hh_mm_ss<seconds> hms{t - date};
-    return {static_cast<int>(ymd.year()),          static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(hms.hours().count()),
-            static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count())};
-}
-
-LocalTime SystemLocalNow() {
-    const std::time_t now = system_clock::to_time_t(system_clock::now());
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    const int sec = tm.tm_sec > 59 ? 59 : tm.tm_sec;  // a leap second reads as :59
-    if (auto t = FromFields(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, sec)) return *t;
-    // Outside the years a stored text can hold: count from the epoch in UTC instead.
-    return LocalTime{duration_cast<seconds>(system_clock::now().time_since_epoch())};
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(hms.hours().count()),
+            static_cast<int>(hms.minutes().count()),
+            static_cast<int>(hms.seconds().count())};
 }
 
 Helper::Clock& ClockSlot() {
@@ -92,7 +86,7 @@ bool Helper::CheckNewDay(std::string_view stringTimeCheck, bool /*isUnbiasedTime
 
 LocalTime Helper::Now() {
     const Clock& clock = ClockSlot();
-    return clock ? clock() : SystemLocalNow();
+    return clock ? clock() : engine::Calendar::Now();  // the engine's calendar, settable by runs
 }
 
 void Helper::SetClock(Clock clock) { ClockSlot() = std::move(clock); }
@@ -126,7 +120,9 @@ SerializeDateTime::SerializeDateTime(LocalTime dateTime) {
     hour = f.hour;
 }
 
-std::optional<LocalTime> SerializeDateTime::ToDatetime() const { return FromFields(year, month, day, hour, minute, second); }
+std::optional<LocalTime> SerializeDateTime::ToDatetime() const {
+    return FromFields(year, month, day, hour, minute, second);
+}
 
 std::string SerializeDateTime::ToString() const {
     nlohmann::ordered_json j;

@@ -3,7 +3,8 @@
 // resource paths) and the small helpers many screens use: countdown texts, the random gold
 // reward and the new-day test of the daily rewards.
 //
-// Date-times are local wall-clock times (std::chrono::local_seconds). The clock is replaceable so
+// Date-times are local wall-clock times (std::chrono::local_seconds), read from the engine's calendar
+// (engine/calendar.h, which tests and scripted runs set). The clock is also replaceable here so
 // that tests can stand at any moment: Helper::SetClock([] { return someLocalTime; }).
 // Stored date-time texts look like "2024-03-05 23:59:00" (FormatDateTime / ParseDateTime).
 

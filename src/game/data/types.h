@@ -33,8 +33,8 @@ enum class BoosterType : int { Speed = 0, Magnet = 1, Zoom = 2, Score = 3, Invic
 
 // What the player hears of the match beyond the music: food or a power-up picked up by the
 // player's worm, a hit (the player's worm ran into something, or a bot died on its body), a
-// quest completed.
-enum class PlayerFeedback : int { Food = 0, Item = 1, Hit = 2, QuestComplete = 3 };
+// quest completed, a power-up of the player's run out (its bar emptied).
+enum class PlayerFeedback : int { Food = 0, Item = 1, Hit = 2, QuestComplete = 3, PowerupOver = 4 };
 
 // Answer of the rewarded-ad flow.
 enum class RewardAdStatus : int {

@@ -36,6 +36,8 @@ engine::Routine UIBoostItem::CountDown(float duration) {
         t += engine::Time::DeltaTime();
     }
     SetFill(0);
+    // The power-up has run out: the over-time sound tells the player without a look at the bar.
+    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerFeedback.Invoke(PlayerFeedback::PowerupOver);
     gameObject()->SetActive(false);
 }
 

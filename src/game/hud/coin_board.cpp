@@ -55,7 +55,8 @@ void CoinBoard::UpdateScore() {
         if (engine::Random::Value() < 0.025f / (0.2f * static_cast<float>(i) + 1.0f))
             entry.coin += 10 * engine::Random::Range(5, 10);
     }
-    std::stable_sort(playerCoins.begin(), playerCoins.end(), [](const auto& a, const auto& b) { return a->coin > b->coin; });
+    std::stable_sort(playerCoins.begin(), playerCoins.end(),
+                     [](const auto& a, const auto& b) { return a->coin > b->coin; });
 }
 
 void CoinBoard::UpdateText() {

@@ -29,8 +29,8 @@ constexpr Vec2 kMargin{24, 190};
 constexpr Vec2 kBoardSize{600, 330};
 // The board's text keeps clear of the panel's rim on every side.
 constexpr Vec2 kBoardPadding{36, 26};
-constexpr float kMapSide = 260;        // on screen
-constexpr Vec2 kMapOffset{-36, 190};   // under the coin counter
+constexpr float kMapSide = 260;       // on screen
+constexpr Vec2 kMapOffset{-36, 190};  // under the coin counter
 constexpr float kBarWidth = 340, kBarHeight = 64;
 
 const Color kInk = Color::FromRGBA8(0xFF, 0xFF, 0xFF);
@@ -151,7 +151,8 @@ void BuildMinimap(engine::World& w, engine::Transform* canvas, bool coop) {
     auto* map = Element(w, &frame->transform(), "Map", {0.5f, 0.5f}, {0, 0}, {Minimap::kMapUnits, Minimap::kMapUnits});
     const float scale = kMapSide / Minimap::kMapUnits;
     map->transform().SetLocalScale({scale, scale, 1});
-    Minimap* minimap = coop ? map->gameObject()->AddComponent<MinimapCoop>() : map->gameObject()->AddComponent<Minimap>();
+    Minimap* minimap = coop ? map->gameObject()->AddComponent<MinimapCoop>()
+                            : map->gameObject()->AddComponent<Minimap>();
     auto* player = Element(w, &map->transform(), "Player", {0.5f, 0.5f}, {0, 0}, {34, 34});
     player->pivot = {0.5f, 0.5f};
     AddImage(player, DotSprite(), Color::FromRGBA8(0xFF, 0xE6, 0x00))->raycastTarget = false;
@@ -179,14 +180,16 @@ void BuildBoosterBars(engine::World& w, engine::Transform* canvas, GameplayManag
                                         {BoosterType::Invicibility, "shield:192", "purple"}}};
     for (const BarLook& look : looks) {
         const int index = static_cast<int>(look.type);
-        auto* bar = Element(w, &column->transform(), "Bar" + std::to_string(index), {0, 0}, {0, 0}, {kBarWidth, kBarHeight});
-        AddImage(Element(w, &bar->transform(), "Back", {0, 0.5f}, {24, 0}, {kBarWidth - 24, 44}),
-                 SmallPill(), Color(1, 1, 1, 0.85f), true)
+        auto* bar =
+            Element(w, &column->transform(), "Bar" + std::to_string(index), {0, 0}, {0, 0}, {kBarWidth, kBarHeight});
+        AddImage(Element(w, &bar->transform(), "Back", {0, 0.5f}, {24, 0}, {kBarWidth - 24, 44}), SmallPill(),
+                 Color(1, 1, 1, 0.85f), true)
             ->raycastTarget = false;
         auto* track = Element(w, &bar->transform(), "Track", {0, 0.5f}, {76, 0}, {kBarWidth - 96, 28});
         AddImage(track, Sprite("progress_frame:240:28"))->raycastTarget = false;
-        engine::ui::Image* fill = AddImage(Element(w, &track->transform(), "Fill", {0, 0.5f}, {3, 0}, {kBarWidth - 102, 22}),
-                                           Sprite(std::string("progress_fill:240:28:") + look.fill));
+        engine::ui::Image* fill =
+            AddImage(Element(w, &track->transform(), "Fill", {0, 0.5f}, {3, 0}, {kBarWidth - 102, 22}),
+                     Sprite(std::string("progress_fill:240:28:") + look.fill));
         fill->type = engine::ui::ImageType::Filled;
         fill->raycastTarget = false;
         AddImage(Element(w, &bar->transform(), "Icon", {0, 0.5f}, {0, 0}, {kBarHeight, kBarHeight}), Sprite(look.icon))

@@ -41,7 +41,8 @@ void ScoreBoard::Start() {
 }
 
 void ScoreBoard::Update() {
-    if (engine::Time::FrameCount() % kUpdateFrames != 0) return;
+    // Frames of game time: a paused match's board (and the crowd it makes up) holds still.
+    if (engine::Time::DeltaTime() <= 0 || engine::Time::FrameCount() % kUpdateFrames != 0) return;
     UpdateScore();
     UpdateText();
 }
@@ -57,7 +58,8 @@ void ScoreBoard::Init() {
     const bool endless = CurrentMode() == GameplayMode::Endless;
     int score = 0;
     for (std::size_t k = 0; k < names.size(); ++k) {
-        if (endless) score = k == 0 ? engine::Random::Range(kEndlessTopMin, kEndlessTopMax + 1) : NextEndlessScore(score);
+        if (endless)
+            score = k == 0 ? engine::Random::Range(kEndlessTopMin, kEndlessTopMax + 1) : NextEndlessScore(score);
         playerScores.push_back(std::make_shared<PlayerScore>(PlayerScore{names[k], endless ? score : 0}));
     }
     playerSlot = std::make_shared<PlayerScore>(PlayerScore{ProfileHelper::GetPlayerName(), 0});

@@ -9,8 +9,9 @@ engine::Sprite Sprite(std::string_view key, engine::SpriteBorder border) {
     if (engine::TextureId known = engine::Textures::Find(key)) return engine::Sprite::FromTexture(known, 100, border);
     // Drawn when the screen showing it is first drawn (or in an idle frame before that).
     if (const std::optional<content::art::ArtSize> size = content::art::ArtPictureSize(key))
-        return engine::Sprite::Deferred(std::string(key), size->width, size->height,
-                                        [name = std::string(key)] { return content::art::MakeArt(name); }, 100, border);
+        return engine::Sprite::Deferred(
+            std::string(key), size->width, size->height,
+            [name = std::string(key)] { return content::art::MakeArt(name); }, 100, border);
     // A key that names no picture: MakeArt logs it now and gives its blank stand-in.
     return engine::Sprite::FromImage(content::art::MakeArt(key), std::string(key), 100, border);
 }

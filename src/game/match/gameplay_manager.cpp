@@ -49,7 +49,8 @@ WormManager* GameplayManager::SpawnPlayer() {
         playerManager = worm;
         // The steering rides on the head.
         if (engine::Transform* head = worm->Head())
-            if (!head->gameObject()->GetComponent<PlayerController>()) head->gameObject()->AddComponent<PlayerController>();
+            if (!head->gameObject()->GetComponent<PlayerController>())
+                head->gameObject()->AddComponent<PlayerController>();
     }
     worm->Init();
     worm->SpawnAt(engine::Vec3{}, engine::Quat::Identity());

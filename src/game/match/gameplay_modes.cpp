@@ -134,9 +134,11 @@ engine::Transform* GameplayCoop::PlayerParent() {
     engine::GameObject* bots = botParent.Get();
     if (!bots) return GameplayManager::PlayerParent();
     const int team = playerTeam == 1 ? 1 : 0;
-    if (playerTeam != team) engine::Log::Warning("Coop player team " + std::to_string(playerTeam) + " is not 0 or 1; team 0 is used");
+    if (playerTeam != team)
+        engine::Log::Warning("Coop player team " + std::to_string(playerTeam) + " is not 0 or 1; team 0 is used");
     if (engine::Transform* teamObject = bots->transform().GetChild(team)) return teamObject;
-    engine::Log::Warning("The Coop bots have no object for team " + std::to_string(team) + "; the player plays beside them");
+    engine::Log::Warning("The Coop bots have no object for team " + std::to_string(team) +
+                         "; the player plays beside them");
     return &bots->transform();
 }
 

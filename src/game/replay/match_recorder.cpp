@@ -17,9 +17,9 @@
 
 namespace game::replay {
 
-const char* const kMatchRemoteKeys[6] = {"config_show_inter_ads", "config_time_show_ad_worm",
-                                         "next_reward_end_game_user_lose_it", "config_show_rate_game",
-                                         "config_max_day_send_revenue", "min_value_revenue"};
+const char* const kMatchRemoteKeys[6] = {
+    "config_show_inter_ads", "config_time_show_ad_worm",    "next_reward_end_game_user_lose_it",
+    "config_show_rate_game", "config_max_day_send_revenue", "min_value_revenue"};
 
 namespace {
 
@@ -28,7 +28,10 @@ namespace {
 std::vector<engine::replay::StoredValue> StoredValues() {
     std::vector<engine::replay::StoredValue> out;
     engine::SettingsStore& store = engine::Prefs::Store();
-    constexpr std::string_view kAbsent = "\x01" "absent" "\x01";
+    constexpr std::string_view kAbsent =
+        "\x01"
+        "absent"
+        "\x01";
     for (const std::string& key : store.Keys()) {
         engine::replay::StoredValue v;
         v.key = key;

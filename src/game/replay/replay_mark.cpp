@@ -32,7 +32,8 @@ ReplayMark* CreateReplayMark(engine::World& world) {
     engine::ui::RectTransform* panel = Element(world, &root->transform(), "Mark", {0.5f, 0}, {-80, 36}, {420, 84});
     AddImage(panel, PanelSprite("dark", 420, 84, 28), engine::Color{1, 1, 1, 0.92f}, true)->raycastTarget = false;
     engine::ui::Text* label = AddText(Fill(world, &panel->transform(), "Text"), "REPLAY", 46,
-                                      engine::Color{1.0f, 0.42f, 0.38f, 1.0f}, true, engine::ui::TextAnchor::MiddleCenter);
+                                      engine::Color{1.0f, 0.42f, 0.38f, 1.0f}, true,
+                                      engine::ui::TextAnchor::MiddleCenter);
     auto* mark = root->AddComponent<ReplayMark>();
     mark->label = label;
     return mark;

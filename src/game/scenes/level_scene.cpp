@@ -16,10 +16,12 @@
 #include "engine/world.h"
 #include "game/arena/arena_templates.h"
 #include "game/arena/effects/material_effects.h"
+#include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/data/asset_path.h"
 #include "game/data/helper.h"
 #include "game/data/json_fields.h"
+#include "game/data/player_data_manager.h"
 #include "game/scenes/mode_templates.h"
 #include "game/worm/follow_batch.h"
 #include "game/worm/mass_manager.h"
@@ -105,7 +107,8 @@ void ParseLevel(const nlohmann::json& entry, LevelConfig& c) {
     }
     int bots = c.botCount;
     if (auto f = json_fields::ReadInt(entry, "botCount", bots); f == json_fields::Field::Read) {
-        if (bots < 0 || bots > 64) engine::Log::Warning(where + ": botCount " + std::to_string(bots) + " is outside 0..64; it is clamped");
+        if (bots < 0 || bots > 64)
+            engine::Log::Warning(where + ": botCount " + std::to_string(bots) + " is outside 0..64; it is clamped");
         c.botCount = std::clamp(bots, 0, 64);
     } else if (f == json_fields::Field::Bad) {
         engine::Log::Warning(where + ": botCount is not a whole number; the default is used");
@@ -201,8 +204,7 @@ void BuildBound(engine::World& world, engine::Transform* parent, float mapSize, 
         engine::GameObject* outside = world.CreateGameObject("Outside", &wall->transform());
         const float offset = thickness * 0.5f + kMargin * 0.5f;
         outside->transform().SetLocalPosition(engine::Vec3{s.normal.x * offset, s.normal.y * offset, 0});
-        Band(outside,
-             s.horizontal ? engine::Vec2{along + 2 * kMargin, kMargin} : engine::Vec2{kMargin, along},
+        Band(outside, s.horizontal ? engine::Vec2{along + 2 * kMargin, kMargin} : engine::Vec2{kMargin, along},
              engine::Color{0.04f, 0.04f, 0.12f, 0.78f}, 19);
     }
 }
@@ -236,7 +238,8 @@ LevelTable ParseLevelTable(const nlohmann::json& document) {
             engine::Log::Warning(std::string(kLevelsAsset) + ": boundThickness must be 0.5..20; 3 is used");
     }
     if (auto it = document.find("timeLimitSeconds"); it != document.end() && it->is_object()) {
-        for (auto [key, target] : {std::pair{"Time", &table.timeLimitTime}, std::pair{"Treasure", &table.timeLimitTreasure}}) {
+        for (auto [key, target] :
+             {std::pair{"Time", &table.timeLimitTime}, std::pair{"Treasure", &table.timeLimitTreasure}}) {
             int seconds = *target;
             auto f = json_fields::ReadInt(*it, key, seconds);
             if (f == json_fields::Field::Read && seconds >= 10 && seconds <= 3600)
@@ -253,8 +256,8 @@ LevelTable ParseLevelTable(const nlohmann::json& document) {
     }
     for (const nlohmann::json& entry : *levels) {
         int scene = 0;
-        if (!entry.is_object() || json_fields::ReadInt(entry, "scene", scene) != json_fields::Field::Read || scene < 1 ||
-            scene > kLevelSceneCount) {
+        if (!entry.is_object() || json_fields::ReadInt(entry, "scene", scene) != json_fields::Field::Read ||
+            scene < 1 || scene > kLevelSceneCount) {
             engine::Log::Warning(std::string(kLevelsAsset) + ": a level entry without a scene index 1..13 was skipped");
             continue;
         }
@@ -301,6 +304,12 @@ void LobbyManager::Start() {
     WormManager* worm = cascader.Get();
     if (!worm) return;
     worm->Init();
+    // The lobby's worm wears what the player has put on.
+    if (const GameManager* gm = GameManager::Instance()) {
+        const PlayerDataManager& data = gm->PlayerDataManager();
+        worm->EquipWardrobe(data.GetIdEquipSkin(TypeEquipment::SKIN), data.GetIdEquipSkin(TypeEquipment::FLAG),
+                            data.GetIdEquipSkin(TypeEquipment::MASK));
+    }
     // Enters the loop at its right-most point heading up (counter-clockwise).
     worm->SpawnAt(engine::Vec3{loopCentre.x + loopRadius, loopCentre.y, 0}, engine::Quat::Identity());
     if (worm->massManager) worm->massManager->SetSize(length);

@@ -42,8 +42,8 @@ struct LevelConfig {
 
 struct LevelTable {
     float boundThickness = 3.0f;
-    int timeLimitTime = 120;      // seconds of a Time match
-    int timeLimitTreasure = 120;  // seconds of a Treasure match
+    int timeLimitTime = 120;          // seconds of a Time match
+    int timeLimitTreasure = 120;      // seconds of a Treasure match
     std::vector<LevelConfig> levels;  // by scene index 1..13 (entry i is scene i + 1)
 
     // The entry of a scene index (the defaults of a normal level when there is none).

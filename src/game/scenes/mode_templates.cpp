@@ -34,8 +34,8 @@ engine::GameObject* BuildLevelCanvas(engine::World& w, engine::Transform* parent
                              hud_layout::kTimerSize);
         engine::ui::Image* background = AddImage(pill, PanelSprite("cream", 480, 120), engine::Color::White(), true);
         background->raycastTarget = false;
-        engine::ui::Text* text = AddText(Fill(w, &pill->transform(), "Text"), "2m 00s", 46,
-                                         engine::Color::FromRGBA8(0x1E, 0x1B, 0x3A));
+        engine::ui::Text* text =
+            AddText(Fill(w, &pill->transform(), "Text"), "2m 00s", 46, engine::Color::FromRGBA8(0x1E, 0x1B, 0x3A));
         auto* timer = pill->gameObject()->AddComponent<Timer>();
         timer->timeLimit = timeLimit;
         auto* label = pill->gameObject()->AddComponent<TimerLabel>();
@@ -98,7 +98,8 @@ engine::GameObject* BuildMode(engine::World& w, engine::Transform* parent, const
     bots->SetActive(false);
     BuildArenaBots(w, &bots->transform(), layout ? layout->config.botCount : 0, std::is_same_v<Mode, GameplayCoop>);
     if constexpr (kTimed) mode->Timer = timer;
-    if constexpr (requires { mode->MapGenerator; }) mode->MapGenerator = BuildObstacleSites(w, &root->transform(), layout);
+    if constexpr (requires { mode->MapGenerator; })
+        mode->MapGenerator = BuildObstacleSites(w, &root->transform(), layout);
     return root;
 }
 

@@ -1,5 +1,7 @@
 #include "game/scenes/start_scene.h"
 
+#include "game/shop/shop_assets.h"
+
 #include <string>
 
 #include "engine/render/camera.h"
@@ -14,15 +16,21 @@
 #include "game/arena/background_controller.h"
 #include "game/audio_fx/game_sounds.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_manager.h"
 #include "game/core/level_progression.h"
+#include "game/core/match_controller.h"
+#include "game/core/pause_controller.h"
 #include "game/hud/ui_art.h"
+#include "game/rewards/reward_screens.h"
 #include "game/scenes/screens_setup.h"
 #include "game/services/game_analytics.h"
 #include "game/services/game_service.h"
+#include "game/services/notification_manager.h"
 #include "game/ui/game_screens.h"
 #include "game/ui/ui_controller.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/player_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game {
 
@@ -95,6 +103,15 @@ void BuildLoadingStart(engine::World& world) {
 GameManager* BuildStartScene(engine::World& world) {
     engine::GameObject* managerObject = world.CreateGameObject("GameManager");
     auto* gm = managerObject->AddComponent<GameManager>();
+    // The one authority over pauses (ads, focus, the pause overlay, menus).
+    auto* pause = managerObject->AddComponent<PauseController>();
+    pause->playerHead = []() -> const engine::Transform* {
+        LevelManager* level = LevelManager::SharedInstance();
+        MatchController* match = level ? level->GetGameplayManager() : nullptr;
+        WormManager* worm = match ? match->playerManager.Get() : nullptr;
+        if (!worm || !worm->gameObject()->activeInHierarchy()) return nullptr;
+        return worm->Head();
+    };
     LevelProgression& progression = gm->LevelProgression();
     progression.bonusStartIndex = 1;
     progression.tutorialStartIndex = 3;
@@ -113,18 +130,23 @@ GameManager* BuildStartScene(engine::World& world) {
 
     engine::GameObject* joystick = BuildJoystick(world);
     gm->uiController = CreateUiController(world, joystick);
+    // The wardrobe's pictures go into the player data's lists before any screen shows an icon.
+    FillWardrobeLists(gm->PlayerDataManager());
     BuildScreens(world, *gm->uiController.Get());
 
     BuildAds(world);
     // The cloud services (remote values, analytics) come up from their own object.
     world.CreateGameObject(std::string(GameService::singletonAttribute.Name))->AddComponent<GameService>();
+    // The reminders: the channels and the open-app reminder, 24 hours ahead, at every start.
+    world.CreateGameObject("NotificationManager")->AddComponent<NotificationManager>();
     BuildLoadingStart(world);
 
     // What follows the game's flow, in the order each report reaches it: the background, the
-    // sound, the screens, the camera, the ads, the analytics.
+    // sound, the screens, the reward screens, the camera, the ads, the analytics.
     ConnectBackground(*gm);
     ConnectGameSounds(*gm);
     ConnectGameScreens(*gm);
+    ConnectRewardScreens(*gm);
     ConnectCamera(*gm);
     ConnectGameAds(*gm);
     ConnectGameAnalytics(*gm);

@@ -12,6 +12,10 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/match/gameplay_manager.h"
+#include "game/rewards/level_rewards.h"
+#include "game/rewards/popup_chest_key.h"
+#include "game/rewards/popup_reward_end_game.h"
+#include "game/rewards/popup_show_rewards.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/popup_quest.h"
@@ -63,6 +67,14 @@ void Autoplay::BeforeFrame() {
     switch (gm->GameStateController().CurrentGameState()) {
         case GameState::LOBBY:
             if (inMatch_) break;
+            // The lobby's own popups first, as a player would: the chests keep their keys, the
+            // level track is closed.
+            if (UiController* ui = gm->uiController.Get()) {
+                if (PopupChestKey* chests = ui->PopupChestKey.Get(); chests && chests->IsShow())
+                    chests->OnClickBtnDone();
+                if (UiProgressReward* track = ui->UiProgressReward.Get(); track && track->IsShow())
+                    track->OnBackPressed();
+            }
             StartModeFromLobby(*gm, *level, options_.mode);
             inMatch_ = true;
             ++figures_.matches;
@@ -140,7 +152,8 @@ Autoplay::BotSample& Autoplay::SampleOf(std::uint64_t key) {
 
 void Autoplay::LeaveResults(GameManager& gm) {
     // One screen a step, as a player would: the quest reward is claimed, the rate offer and the
-    // revive offer are declined, then Home on the result screen reloads the level for the lobby.
+    // revive offer are declined, then Home on the result screen, the reward track's Continue (its
+    // offer forgone) and the level reloads for the lobby.
     UiController* ui = gm.uiController.Get();
     if (PopupQuest* quest = ui ? ui->PopupQuest.Get() : nullptr; quest && quest->IsShow()) {
         quest->OnClickBtnClose();
@@ -148,6 +161,10 @@ void Autoplay::LeaveResults(GameManager& gm) {
         rate->Hide();
     } else if (PopupLastChance* revive = ui ? ui->PopupLastChance.Get() : nullptr; revive && revive->IsShow()) {
         revive->OnClickBtnSkip();
+    } else if (PopupRewardEndGame* offer = ui ? ui->PopupRewardEndGame.Get() : nullptr; offer && offer->IsShow()) {
+        offer->OnClickBtnClose();  // the track's offer is forgone
+    } else if (PopupShowRewards* track = ui ? ui->PopupShowRewards.Get() : nullptr; track && track->IsShow()) {
+        if (!track->OfferPending()) track->OnClickBtnContinue();
     } else if (UiLose* lose = ui ? ui->UiLose.Get() : nullptr; lose && lose->IsShow()) {
         lose->OnClickBtnHome();
     } else if (UiWin* win = ui ? ui->UiWin.Get() : nullptr; win && win->IsShow()) {
@@ -170,8 +187,8 @@ void Autoplay::CloseMatch(LevelResult result) {
 }
 
 nlohmann::json ToJson(const AutoplayFigures& f) {
-    return {{"matches", f.matches}, {"deaths", f.deaths},   {"bestScore", f.bestScore}, {"totalScore", f.totalScore},
-            {"coins", f.coins},     {"kills", f.kills},     {"stuckBots", f.stuckBots}, {"maxBots", f.maxBots}};
+    return {{"matches", f.matches}, {"deaths", f.deaths}, {"bestScore", f.bestScore}, {"totalScore", f.totalScore},
+            {"coins", f.coins},     {"kills", f.kills},   {"stuckBots", f.stuckBots}, {"maxBots", f.maxBots}};
 }
 
 AutoplayFigures Autoplay::Figures() const {
@@ -192,8 +209,8 @@ std::string Autoplay::SummaryLine(std::uint64_t frames, double wallSeconds) cons
     std::snprintf(line, sizeof line,
                   "autoplay: mode %s, %d matches, score %d (best %d), coins %d, kills %d, deaths %d, "
                   "stuck bots %d (of up to %d), %llu frames in %.2f s (%.0f fps)",
-                  std::string(ToString(options_.mode)).c_str(), f.matches, f.totalScore, f.bestScore, f.coins, f.kills, f.deaths,
-                  f.stuckBots, f.maxBots, static_cast<unsigned long long>(frames), wallSeconds, fps);
+                  std::string(ToString(options_.mode)).c_str(), f.matches, f.totalScore, f.bestScore, f.coins, f.kills,
+                  f.deaths, f.stuckBots, f.maxBots, static_cast<unsigned long long>(frames), wallSeconds, fps);
     return line;
 }
 

@@ -34,14 +34,14 @@ class WormManager;
 namespace game::scripting {
 
 struct AutoplayFigures {
-    int matches = 0;       // matches started
-    int deaths = 0;        // matches the player lost by dying
-    int bestScore = 0;     // highest score of one match
-    int totalScore = 0;    // sum over the decided matches (and the one running at the end)
-    int coins = 0;         // coins picked up over all matches
-    int kills = 0;         // bots killed on the player's body over all matches
-    int stuckBots = 0;     // stuck windows seen (one bot can count once per window)
-    int maxBots = 0;       // most bots seen in one match
+    int matches = 0;     // matches started
+    int deaths = 0;      // matches the player lost by dying
+    int bestScore = 0;   // highest score of one match
+    int totalScore = 0;  // sum over the decided matches (and the one running at the end)
+    int coins = 0;       // coins picked up over all matches
+    int kills = 0;       // bots killed on the player's body over all matches
+    int stuckBots = 0;   // stuck windows seen (one bot can count once per window)
+    int maxBots = 0;     // most bots seen in one match
 };
 
 nlohmann::json ToJson(const AutoplayFigures& figures);

@@ -10,12 +10,16 @@
 #include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/core/pause_controller.h"
 #include "game/data/profile.h"
 #include "game/scripting/script_runner.h"
+#include "game/ui/pause/pause_menu.h"
 #include "game/ui/popup_dialog_canvas.h"
 #include "game/ui/ui_canvas.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/waiting_canvas.h"
+#include "game/worm/pet_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game::scripting {
 
@@ -46,7 +50,8 @@ nlohmann::json BuildRunReport(engine::World& world, const ScriptRunner* runner, 
     report["frames"] = frames;
     if (gm) {
         GameFSM& fsm = gm->GameStateController();
-        report["gameState"] = fsm.HasState() ? nlohmann::json(std::string(game::ToString(fsm.CurrentGameState()))) : nullptr;
+        report["gameState"] = fsm.HasState() ? nlohmann::json(std::string(game::ToString(fsm.CurrentGameState())))
+                                             : nullptr;
         report["level"] = gm->DataLevel().level;
         report["currentGameMode"] = std::string(game::ToString(gm->currentGameMode));
         report["playTimes"] = gm->playTimes;
@@ -73,7 +78,8 @@ nlohmann::json BuildRunReport(engine::World& world, const ScriptRunner* runner, 
         AddShown(shown, ui->ObjTutHand);
         AddShown(shown, ui->textCoinFront);
     }
-    if (PopupDialogCanvas::Instantiated() && PopupDialogCanvas::Instance()->IsShow()) shown.push_back("PopupDialogCanvas");
+    if (PopupDialogCanvas::Instantiated() && PopupDialogCanvas::Instance()->IsShow())
+        shown.push_back("PopupDialogCanvas");
     if (WaitingCanvas::Instantiated() && WaitingCanvas::Instance()->IsShow()) shown.push_back("WaitingCanvas");
     report["shownScreens"] = shown;
 
@@ -92,6 +98,51 @@ nlohmann::json BuildRunReport(engine::World& world, const ScriptRunner* runner, 
     stats["gamesPlayed"] = ProfileHelper::GetGamesPlayed();
     stats["totalPlayTime"] = ProfileHelper::GetTotalPlayTime();
     report["statistics"] = stats;
+
+    // What the player's worm wears, while it is out (a match being played).
+    if (WormManager* worm = WormManager::PlayerWorm(); worm && worm->isActiveAndEnabled()) {
+        nlohmann::json look = {{"skin", worm->skin}, {"flag", worm->flag}, {"mask", worm->mask}, {"pet", nullptr}};
+        if (engine::Transform* head = worm->Head())
+            if (const Character* character = head->gameObject()->GetComponent<Character>())
+                if (const PetController* pet = character->pet.Get()) look["pet"] = pet->GetId();
+        report["playerWorm"] = look;
+    }
+
+    // The pauses: why, how long, and whether the game held still meanwhile (game time and the
+    // player's head unmoved while real time ran on).
+    if (const PauseController* pause = PauseController::Instance()) {
+        const PauseController::Figures& f = pause->figures();
+        const auto reasonsOf = [](std::uint8_t bits) {
+            nlohmann::json list = nlohmann::json::array();
+            for (int r = 0; r < kPauseReasonCount; ++r)
+                if (bits & (1u << r)) list.push_back(std::string(ToString(static_cast<PauseReason>(r))));
+            return list;
+        };
+        std::uint8_t now = 0;
+        for (int r = 0; r < kPauseReasonCount; ++r)
+            if (pause->Has(static_cast<PauseReason>(r))) now |= static_cast<std::uint8_t>(1u << r);
+        nlohmann::json times = nlohmann::json::object();
+        for (int r = 0; r < kPauseReasonCount; ++r)
+            times[std::string(ToString(static_cast<PauseReason>(r)))] = f.times[static_cast<std::size_t>(r)];
+        nlohmann::json history = nlohmann::json::array();
+        for (const PauseController::Interval& i : f.history) {
+            nlohmann::json entry = {{"reasons", reasonsOf(i.reasons)},
+                                    {"realStart", i.realStart},
+                                    {"realSeconds", i.realEnd < 0 ? nullptr : nlohmann::json(i.realEnd - i.realStart)},
+                                    {"gameStart", i.gameStart},
+                                    {"gameSeconds", i.realEnd < 0 ? nullptr : nlohmann::json(i.gameEnd - i.gameStart)}};
+            entry["playerMoved"] = i.hadPlayer && i.realEnd >= 0 ? nlohmann::json(i.playerMoved) : nullptr;
+            history.push_back(entry);
+        }
+        report["pause"] = {{"paused", pause->IsPaused()},
+                           {"reasons", reasonsOf(now)},
+                           {"pauses", f.pauses},
+                           {"times", times},
+                           {"realSecondsPaused", f.realSecondsPaused},
+                           {"gameSecondsPaused", f.gameSecondsPaused},
+                           {"overlayOpen", PauseMenu::Instance() && PauseMenu::Instance()->IsOpen()},
+                           {"history", history}};
+    }
 
     nlohmann::json stored = nlohmann::json::object();
     const engine::SettingsStore& store = engine::Prefs::Store();

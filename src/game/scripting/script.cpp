@@ -69,10 +69,20 @@ std::optional<int> Whole(std::string_view text) {
 }
 
 constexpr std::array<std::pair<std::string_view, engine::Key>, 14> kKeys = {{
-    {"Left", engine::Key::Left}, {"Right", engine::Key::Right}, {"Up", engine::Key::Up}, {"Down", engine::Key::Down},
-    {"W", engine::Key::W}, {"A", engine::Key::A}, {"S", engine::Key::S}, {"D", engine::Key::D},
-    {"Space", engine::Key::Space}, {"Escape", engine::Key::Escape}, {"Enter", engine::Key::Enter},
-    {"Backspace", engine::Key::Backspace}, {"Tab", engine::Key::Tab}, {"F11", engine::Key::F11},
+    {"Left", engine::Key::Left},
+    {"Right", engine::Key::Right},
+    {"Up", engine::Key::Up},
+    {"Down", engine::Key::Down},
+    {"W", engine::Key::W},
+    {"A", engine::Key::A},
+    {"S", engine::Key::S},
+    {"D", engine::Key::D},
+    {"Space", engine::Key::Space},
+    {"Escape", engine::Key::Escape},
+    {"Enter", engine::Key::Enter},
+    {"Backspace", engine::Key::Backspace},
+    {"Tab", engine::Key::Tab},
+    {"F11", engine::Key::F11},
 }};
 
 std::optional<GameState> ParseState(std::string_view w) {
@@ -93,7 +103,8 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
     const std::size_t args = w.size() - 1;
     auto count = [&](std::size_t lo, std::size_t hi) -> std::string {
         if (args >= lo && args <= hi) return {};
-        return std::string(verb) + " takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+        return std::string(verb) + " takes " +
+               (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
                " argument(s), got " + std::to_string(args);
     };
     std::string error;
@@ -103,7 +114,9 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
         step.path = std::string(w[1]);
     } else if (verb == "down" || verb == "move" || verb == "up") {
         if (!(error = count(2, 3)).empty()) return error;
-        step.kind = verb == "down" ? StepKind::PointerDown : verb == "move" ? StepKind::PointerMove : StepKind::PointerUp;
+        step.kind = verb == "down"   ? StepKind::PointerDown
+                    : verb == "move" ? StepKind::PointerMove
+                                     : StepKind::PointerUp;
         auto x = Number(w[1]), y = Number(w[2]);
         if (!x || !y) return "pointer coordinates must be numbers";
         step.point = {*x, *y};
@@ -149,12 +162,30 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Screenshot;
         step.path = std::string(w[1]);
-    } else if (verb == "quit" || verb == "revive" || verb == "loadlevel" || verb == "openchest") {
+    } else if (verb == "now") {
+        if (!(error = count(1, 2)).empty()) return error;
+        step.kind = StepKind::Now;
+        const std::string text = args == 2 ? std::string(w[1]) + " " + std::string(w[2]) : std::string(w[1]);
+        auto t = engine::Calendar::Parse(text);
+        if (!t) return "now wants a local time YYYY-MM-DD HH:MM:SS";
+        step.time = *t;
+    } else if (verb == "advance") {
+        if (!(error = count(1, 1)).empty()) return error;
+        step.kind = StepKind::Advance;
+        auto seconds = Whole(w[1]);
+        if (!seconds) return "advance wants whole seconds";
+        step.amount = *seconds;
+    } else if (verb == "pickkey") {
         if (!(error = count(0, 0)).empty()) return error;
-        step.kind = verb == "quit"        ? StepKind::Quit
-                    : verb == "revive"    ? StepKind::Revive
-                    : verb == "loadlevel" ? StepKind::LoadLevel
-                                          : StepKind::OpenChest;
+        step.kind = StepKind::PickKey;
+    } else if (verb == "quit" || verb == "revive" || verb == "loadlevel" || verb == "openchest" ||
+               verb == "invincible") {
+        if (!(error = count(0, 0)).empty()) return error;
+        step.kind = verb == "quit"         ? StepKind::Quit
+                    : verb == "revive"     ? StepKind::Revive
+                    : verb == "loadlevel"  ? StepKind::LoadLevel
+                    : verb == "invincible" ? StepKind::Invincible
+                                           : StepKind::OpenChest;
     } else if (verb == "mode") {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Mode;
@@ -247,6 +278,10 @@ std::string_view ToString(StepKind kind) {
         case StepKind::LoadLevel: return "loadlevel";
         case StepKind::SetGold: return "setgold";
         case StepKind::OpenChest: return "openchest";
+        case StepKind::Invincible: return "invincible";
+        case StepKind::Now: return "now";
+        case StepKind::Advance: return "advance";
+        case StepKind::PickKey: return "pickkey";
     }
     return "";
 }

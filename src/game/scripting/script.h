@@ -22,6 +22,12 @@
 //   setgold N               the player's gold becomes N (0 or more; the top bar hears of it)
 //   openchest               a Treasure chest appears just ahead of the player's head and opens, as a
 //                           head touching it would (for screenshots of the coin burst)
+//   invincible              the player's worm takes the invincibility power-up (10 s of game
+//                           time), as a pick-up would: a scripted run that must not end in a death
+//   now DATE TIME           the calendar of the daily rewards stands at local DATE TIME
+//                           (2027-01-03 09:00:00)
+//   advance SECONDS         the calendar moves on (back when negative) by whole seconds
+//   pickkey                 in a match: the player's head takes the key lying in the arena
 //
 // The start-up loading screen covers the lobby, and takes every pointer, for its first five
 // seconds: a script that taps the lobby first waits with `waithidden LoadingStartCanvas/LoadingStart`.
@@ -34,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/calendar.h"
 #include "engine/input/input.h"
 #include "engine/math.h"
 #include "game/data/types.h"
@@ -41,19 +48,40 @@
 namespace game::scripting {
 
 enum class StepKind {
-    Click, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Wait, WaitState, WaitShown, WaitHidden,
-    Screenshot, Quit, Mode, EndGame, Revive, LoadLevel, SetGold, OpenChest,
+    Click,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    Wait,
+    WaitState,
+    WaitShown,
+    WaitHidden,
+    Screenshot,
+    Quit,
+    Mode,
+    EndGame,
+    Revive,
+    LoadLevel,
+    SetGold,
+    OpenChest,
+    Invincible,
+    Now,
+    Advance,
+    PickKey,
 };
 
 struct Step {
     StepKind kind = StepKind::Wait;
-    int line = 0;              // 1-based line in the script
-    std::string path;          // Click, WaitShown, WaitHidden; the file of Screenshot
-    engine::Vec2 point;        // pointer steps
-    int pointer = 0;           // pointer id
+    int line = 0;        // 1-based line in the script
+    std::string path;    // Click, WaitShown, WaitHidden; the file of Screenshot
+    engine::Vec2 point;  // pointer steps
+    int pointer = 0;     // pointer id
     engine::Key key = engine::Key::Space;
-    float seconds = 0;         // Wait; the time-out of WaitState, WaitShown and WaitHidden
-    int amount = 0;            // SetGold
+    float seconds = 0;            // Wait; the time-out of WaitState, WaitShown and WaitHidden
+    int amount = 0;               // SetGold; the seconds of Advance
+    engine::LocalSeconds time{};  // Now
     GameState state = GameState::LOBBY;
     GameplayMode mode = GameplayMode::Endless;
     LevelResult result = LevelResult::Lose;

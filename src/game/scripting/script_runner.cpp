@@ -1,8 +1,10 @@
 #include "game/scripting/script_runner.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "engine/input/input.h"
+#include "engine/calendar.h"
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -12,11 +14,14 @@
 #include "game/arena/chest_spawner.h"
 #include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
+#include "game/core/match_controller.h"
 #include "game/core/level_manager.h"
 #include "game/data/profile.h"
+#include "game/rewards/arena_key.h"
 #include "game/ui/lobby/ui_main_lobby.h"
 #include "game/ui/menus/ui_top.h"
 #include "game/ui/ui_controller.h"
+#include "game/worm/worm_manager.h"
 
 namespace game::scripting {
 
@@ -43,7 +48,9 @@ std::string Seconds(float s) {
     return text;
 }
 
-std::string Where(const Step& step) { return "script line " + std::to_string(step.line) + " (" + std::string(ToString(step.kind)) + ")"; }
+std::string Where(const Step& step) {
+    return "script line " + std::to_string(step.line) + " (" + std::string(ToString(step.kind)) + ")";
+}
 
 // The names from the root down to `object`: "Canvas/Screens/UiLose/BtnHome".
 std::string PathOf(const engine::GameObject* object) {
@@ -124,7 +131,8 @@ bool ScriptRunner::Run(const Step& step) {
             if (engine::ui::Graphic* hit = engine::ui::EventSystem::Raycast(world_, clickPoint_);
                 !hit || !hit->transform().IsChildOf(&target->transform()))
                 engine::Log::Warning(Where(step) + ": something else lies over '" + step.path + "' (" +
-                                     (hit ? PathOf(hit->gameObject()) : std::string("nothing")) + "); the click lands on it");
+                                     (hit ? PathOf(hit->gameObject()) : std::string("nothing")) +
+                                     "); the click lands on it");
             engine::Input::PushPointer({kClickPointer, engine::PointerPhase::Down, clickPoint_});
             pendingClickUp_ = true;
             return true;
@@ -132,7 +140,7 @@ bool ScriptRunner::Run(const Step& step) {
         case StepKind::PointerDown:
         case StepKind::PointerMove:
         case StepKind::PointerUp: {
-            const engine::PointerPhase phase = step.kind == StepKind::PointerDown ? engine::PointerPhase::Down
+            const engine::PointerPhase phase = step.kind == StepKind::PointerDown   ? engine::PointerPhase::Down
                                                : step.kind == StepKind::PointerMove ? engine::PointerPhase::Move
                                                                                     : engine::PointerPhase::Up;
             engine::Input::PushPointer({step.pointer, phase, step.point});
@@ -199,6 +207,17 @@ bool ScriptRunner::Run(const Step& step) {
             else
                 Fail(step, "there is no game manager");
             return true;
+        case StepKind::Invincible: {
+            LevelManager* level = LevelManager::SharedInstance();
+            MatchController* gameplay = level ? level->GetGameplayManager() : nullptr;
+            WormManager* worm = gameplay ? gameplay->playerManager.Get() : nullptr;
+            if (!worm || !worm->gameObject()->activeInHierarchy()) {
+                Fail(step, "there is no player's worm in the arena");
+                return true;
+            }
+            worm->GetUtil(BoosterType::Invicibility);
+            return true;
+        }
         case StepKind::OpenChest: {
             ChestSpawner* chests = ChestSpawner::SharedInstance();
             engine::Transform* head = chests ? chests->PlayerHead() : nullptr;
@@ -216,6 +235,14 @@ bool ScriptRunner::Run(const Step& step) {
                 Fail(step, "no chest could be made");
             return true;
         }
+        case StepKind::Now: engine::Calendar::Set(step.time); return true;
+        case StepKind::Advance: engine::Calendar::Advance(std::chrono::seconds(step.amount)); return true;
+        case StepKind::PickKey:
+            if (ArenaKey* key = ArenaKeyPlacer::CurrentKey(); key && !key->Collected())
+                key->Collect();
+            else
+                Fail(step, "there is no key lying in the arena");
+            return true;
     }
     return true;
 }

@@ -125,7 +125,7 @@ void TorvexRemoteConfig::RemoteConfigInit() {
 void TorvexRemoteConfig::FetchData() {
     DebugLog("Fetching data...");
     sdk::RemoteConfigService::Get().FetchAsync(std::chrono::duration_cast<std::chrono::seconds>(kCacheExpiry),
-                                              FetchComplete);
+                                               FetchComplete);
 }
 
 std::string TorvexRemoteConfig::GetStringConfig(const std::string& key, const std::string& defaultValue) {

@@ -107,7 +107,7 @@ void BuildPopupQuest(engine::World& world, UiController& controller) {
         return;
     }
     engine::ui::RectTransform* root = Fill(world, &screens->transform(), "PopupQuest");
-    root->gameObject()->SetActive(false);  // wakes up on its first show, with its fields set
+    root->gameObject()->SetActive(false);                         // wakes up on its first show, with its fields set
     AddImage(root, {}, engine::Color{0.03f, 0.03f, 0.1f, 0.7f});  // blocks the screen behind
 
     auto* panel = Element(world, &root->transform(), "Panel", {0.5f, 0.5f}, {0, 40}, {880, 980});
@@ -124,8 +124,8 @@ void BuildPopupQuest(engine::World& world, UiController& controller) {
     auto* iconRect = Element(world, &panel->transform(), "Icon", {0.5f, 0}, {0, 250}, {200, 200});
     engine::ui::Image* icon = AddImage(iconRect, Sprite("coin:200"));
     icon->raycastTarget = false;
-    engine::ui::Text* amount = AddText(Element(world, &panel->transform(), "Amount", {0.5f, 0}, {0, 470}, {760, 130}),
-                                       "+0", 110, kGold);
+    engine::ui::Text* amount =
+        AddText(Element(world, &panel->transform(), "Amount", {0.5f, 0}, {0, 470}, {760, 130}), "+0", 110, kGold);
 
     // The coin burst: a ring of small coins around the big one.
     auto* rewards = Element(world, &panel->transform(), "Rewards", {0.5f, 0}, {0, 170}, {560, 420});

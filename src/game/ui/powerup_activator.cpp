@@ -80,7 +80,8 @@ void PowerupActivator::GrantBooster(int i) {
 void BuildBoosterButtons(engine::World& w, engine::Transform* canvas) {
     using namespace ui_art;
     // A column at the bottom-right; the two shown buttons are packed upwards from its bottom.
-    auto* column = Element(w, canvas, "BoosterButtons", {1, 1}, {-36, -170}, {kBoosterButtonSize + 20, 2 * kBoosterButtonSize + 40});
+    auto* column = Element(w, canvas, "BoosterButtons", {1, 1}, {-36, -170},
+                           {kBoosterButtonSize + 20, 2 * kBoosterButtonSize + 40});
     auto* activator = column->gameObject()->AddComponent<PowerupActivator>();
     activator->stackTop = kBoosterButtonSize + 40;
     activator->stackSpacing = -(kBoosterButtonSize + 30);
@@ -88,16 +89,20 @@ void BuildBoosterButtons(engine::World& w, engine::Transform* canvas) {
     const std::array<const char*, 4> colours{"orange", "red", "blue", "yellow"};
     for (int i = 0; i < PowerupActivator::kButtons; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        auto* rect = Element(w, &column->transform(), "Booster" + std::to_string(i), {0.5f, 0}, {0, 0}, {kBoosterButtonSize, kBoosterButtonSize});
+        auto* rect = Element(w, &column->transform(), "Booster" + std::to_string(i), {0.5f, 0}, {0, 0},
+                             {kBoosterButtonSize, kBoosterButtonSize});
         AddImage(rect, Sprite(std::string("roundbutton:") + colours[slot] + ":160"));
         auto* button = rect->gameObject()->AddComponent<engine::ui::Button>();
         AddImage(Element(w, &rect->transform(), "Icon", {0.5f, 0.5f}, {0, -6}, {96, 96}), Sprite(icons[slot]))
             ->raycastTarget = false;
         // The rewarded-ad badge and the booster count.
-        AddImage(Element(w, &rect->transform(), "Video", {0, 0}, {-8, -8}, {58, 58}), Sprite("iconbutton:green:video:64"))
+        AddImage(Element(w, &rect->transform(), "Video", {0, 0}, {-8, -8}, {58, 58}),
+                 Sprite("iconbutton:green:video:64"))
             ->raycastTarget = false;
         auto* pill = Element(w, &rect->transform(), "Count", {1, 1}, {8, 6}, {64, 44});
-        AddImage(pill, Sprite("panel:dark:120:96:18", Border(content::art::PanelSlices(18))), engine::Color::White(), true)->raycastTarget = false;
+        AddImage(pill, Sprite("panel:dark:120:96:18", Border(content::art::PanelSlices(18))), engine::Color::White(),
+                 true)
+            ->raycastTarget = false;
         engine::ui::Text* count = AddText(Fill(w, &pill->transform(), "Text"), "0", 28, engine::Color::White());
         activator->btnActivator[slot] = button;
         activator->btnActivatorCount[slot] = count;

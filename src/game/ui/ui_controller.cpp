@@ -7,6 +7,7 @@
 #include "game/ui/lobby/ui_select_mode.h"
 #include "game/ui/lobby/ui_select_role.h"
 #include "game/ui/menus/ui_profile.h"
+#include "game/ui/menus/ui_top_chart.h"
 #include "game/ui/popup_quest.h"
 #include "game/ui/results/ui_booster_upgrade.h"
 #include "game/ui/results/ui_lose.h"
@@ -31,13 +32,14 @@ engine::GameObject* BuildLoadingCover(engine::World& world, engine::Transform* p
     engine::ui::RectTransform* cover = Fill(world, parent, "Loading");
     AddImage(cover, {}, kCoverTop);  // a plain rectangle: covers the level being built
     // A soft glow band behind the title.
-    AddImage(Element(world, &cover->transform(), "Glow", {0.5f, 0.36f}, {0, 0}, {1000, 420}),
-             Sprite("glow:256"), engine::Color::FromRGBA8(0x4D, 0x96, 0xFF, 110));
+    AddImage(Element(world, &cover->transform(), "Glow", {0.5f, 0.36f}, {0, 0}, {1000, 420}), Sprite("glow:256"),
+             engine::Color::FromRGBA8(0x4D, 0x96, 0xFF, 110));
     auto* head = Element(world, &cover->transform(), "Head", {0.5f, 0.27f}, {0, 0}, {220, 220});
     AddImage(head, Sprite("head:5:256"));
     head->transform().SetLocalZAngle(90);  // the head art faces +x; the cover shows it looking up
     AddText(Element(world, &cover->transform(), "Title", {0.5f, 0.38f}, {0, 0}, {1000, 180}), "WRIGGLE", 150, kGold);
-    AddText(Element(world, &cover->transform(), "Subtitle", {0.5f, 0.46f}, {0, 0}, {1000, 110}), "A R E N A", 72, kCream);
+    AddText(Element(world, &cover->transform(), "Subtitle", {0.5f, 0.46f}, {0, 0}, {1000, 110}), "A R E N A", 72,
+            kCream);
 
     auto* spinner = Element(world, &cover->transform(), "Spinner", {0.5f, 0.66f}, {0, 0}, {150, 150});
     AddImage(spinner, Sprite("icon:retry:192"));
@@ -50,9 +52,8 @@ engine::GameObject* BuildLoadingCover(engine::World& world, engine::Transform* p
     fill->type = engine::ui::ImageType::Filled;
     fill->fillMethod = engine::ui::FillMethod::Horizontal;
     fill->fillAmount = 0.05f;
-    engine::ui::Text* label =
-        AddText(Element(world, &cover->transform(), "Label", {0.5f, 0.81f}, {0, 0}, {640, 70}), "Loading", 44, kCream,
-                false);
+    engine::ui::Text* label = AddText(Element(world, &cover->transform(), "Label", {0.5f, 0.81f}, {0, 0}, {640, 70}),
+                                      "Loading", 44, kCream, false);
     auto* behaviour = cover->gameObject()->AddComponent<LoadingCover>();
     behaviour->bar = fill;
     behaviour->label = label;
@@ -64,8 +65,8 @@ engine::GameObject* BuildCoinFront(engine::World& world, engine::Transform* pare
     using namespace ui_art;
     auto* pill = Element(world, parent, "CoinFront", {1, 0}, {-36, 60}, {330, 100});
     AddImage(pill, PanelSprite("dark", 330, 100), engine::Color::White(), true)->raycastTarget = false;
-    AddImage(Element(world, &pill->transform(), "Icon", {0, 0.5f}, {10, 0}, {92, 92}), Sprite("coin:96"))
-        ->raycastTarget = false;
+    AddImage(Element(world, &pill->transform(), "Icon", {0, 0.5f}, {10, 0}, {92, 92}), Sprite("coin:96"))->raycastTarget =
+        false;
     engine::ui::Text* amount = AddText(Element(world, &pill->transform(), "Amount", {1, 0.5f}, {-26, 0}, {210, 80}),
                                        "0", 50, kGold, true, engine::ui::TextAnchor::MiddleRight);
     pill->gameObject()->AddComponent<CoinCounter>()->label = amount;
@@ -175,6 +176,16 @@ UiController* CreateUiController(engine::World& world, engine::GameObject* joyst
     controller->Loading = BuildLoadingCover(world, &root->transform());
     if (joystick) controller->ObjJoyStick = joystick;
     return controller;
+}
+
+void UiController::OpenUiTopChart() {
+    game::UiTopChart* chart = UiTopChart.Get();
+    if (!chart) {
+        engine::Log::Warning("UiController: there is no top chart to open");
+        return;
+    }
+    chart->ShowTab(0);
+    chart->Show(true, true);
 }
 
 }  // namespace game

@@ -13,11 +13,19 @@
 //     TutHand              the tutorial hand (inactive)
 //     Loading              the loading cover: the game's name, a spinner, a bar (inactive)
 //
-// Every Open… operation is defined in ui_controller.cpp: the ways into the screens read in one
-// place, and a screen's own file stays about the screen.
+// Every Open… operation of the screens in game/ui is defined in ui_controller.cpp: the ways into
+// the screens read in one place, and a screen's own file stays about the screen. The reward
+// screens stand above ui (game/rewards builds on these screens and this controller), so ui names
+// their types only here, forward-declared; their Open… operations are defined in game/rewards
+// beside each screen, and ui reaches them only through those calls. The shops (game/shop) stand
+// beside the rewards and are reached the same way: OpenShopCharacter and OpenUIEvent are defined
+// in game/shop.
+
+#include <functional>
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "game/data/types.h"
 
 namespace engine {
 class World;
@@ -35,6 +43,21 @@ class UiProfile;
 class UiBoosterUpgrade;
 class PopupQuest;
 class PopupLastChance;
+// --- rewards (game/rewards) ---
+class PopupRewardEndGame;
+class PopupShowRewards;
+class LuckyWheel;
+class UIEggLevel;
+class EggReward;
+class UiProgressReward;
+class PopupChestKey;
+struct RewardEndGame;
+// --- end rewards ---
+class UiTopChart;
+// --- shop (game/shop) ---
+class ShopCharacter;
+class UiShopEvent;
+// --- end shop ---
 
 class UiController : public engine::Component {
 public:
@@ -58,6 +81,27 @@ public:
     void OpenUiSelectRole();
     void OpenUIProfile();
     void OpenUiBoosterUpgrade();
+    // The top chart: its first tab (the global board), then shown over the lobby.
+    void OpenUiTopChart();
+    // The wardrobe, and the event shop (Init, then shown); defined with them in game/shop.
+    void OpenShopCharacter();
+    void OpenUIEvent();
+
+    // --- rewards (defined in game/rewards, next to each screen) ---
+    // The reward popup; nothing while it is shown (the reward on screen stays).
+    void OpenPopupReward(RewardEndGame reward, TypeDialogReward type);
+    // The chest-key popup with the track's prize (shown again and set up anew when open).
+    void OpenPopupChestKey(RewardEndGame reward);
+    void OpenLuckyWheel();
+    void OpenUIEggLevel();
+    // The egg reward popup; nothing while it is shown.
+    void OpenPopupLevelReward(int reward);
+    // The level-reward track; `tween` plays the one-second fill of a pending level-up.
+    void OpenUiProgressReward(bool tween);
+    // The end-of-match reward track counts the match; `then` runs on its Continue (at once when
+    // the track is not built).
+    void OpenPopupShowRewards(std::function<void()> then);
+    // --- end rewards ---
 
     // The screens (empty until their builder has run).
     engine::Handle<game::UiMainLobby> UiMainLobby;
@@ -70,6 +114,20 @@ public:
     engine::Handle<game::UISelectRole> UISelectRole;
     engine::Handle<game::PopupQuest> PopupQuest;
     engine::Handle<game::PopupLastChance> PopupLastChance;
+    // --- rewards ---
+    engine::Handle<game::PopupRewardEndGame> PopupRewardEndGame;
+    engine::Handle<game::PopupShowRewards> PopupShowRewards;
+    engine::Handle<game::LuckyWheel> LuckeyWheel;
+    engine::Handle<game::UIEggLevel> UIEggLevel;
+    engine::Handle<game::EggReward> PopupLevelReward;
+    engine::Handle<game::UiProgressReward> UiProgressReward;
+    engine::Handle<game::PopupChestKey> PopupChestKey;
+    // --- end rewards ---
+    engine::Handle<game::UiTopChart> UiTopChart;
+    // --- shop ---
+    engine::Handle<game::ShopCharacter> shopCharater;
+    engine::Handle<game::UiShopEvent> UiShopEvent;
+    // --- end shop ---
 
     // Parent of the screens: a full-screen rectangle under the canvas, below the loading cover.
     engine::Handle<engine::GameObject> Screens;

@@ -22,9 +22,7 @@ void CameraController::Awake() {
     CurrentOrientation = CameraOrientation::Portrait;
 }
 
-void CameraController::OnDestroy() {
-    world().services().Unregister(this);
-}
+void CameraController::OnDestroy() { world().services().Unregister(this); }
 
 float CameraController::Size() const {
     const engine::Camera* cam = camera.Get();

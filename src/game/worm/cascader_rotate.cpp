@@ -14,8 +14,10 @@ namespace game {
 
 void CascaderRotate::Start() {
     if (massManager) return;
-    if (MassManager* m = gameObject()->GetComponentInParent<MassManager>()) massManager = m;
-    else engine::Log::Warning("CascaderRotate '" + std::string(name()) + "' has no worm chain to move");
+    if (MassManager* m = gameObject()->GetComponentInParent<MassManager>())
+        massManager = m;
+    else
+        engine::Log::Warning("CascaderRotate '" + std::string(name()) + "' has no worm chain to move");
 }
 
 void CascaderRotate::Update() {

@@ -162,10 +162,22 @@ template <class L>
 struct PassConstants {
     using V = typename L::V;
     explicit PassConstants(const TurnPass& pass)
-        : pxs(pass.pxs), pys(pass.pys), pzs(pass.pzs), qxs(pass.qxs), qys(pass.qys), qzs(pass.qzs), qws(pass.qws),
-          sxs(pass.sxs), sys(pass.sys), szs(pass.szs), strength(L::Set(pass.strength)),
-          widthScale(L::Set(pass.widthScale)), timeStep(L::Set(pass.timeStep)), size(L::Set(pass.size)),
-          stepSin(L::Set(pass.stepSin)), stepCos(L::Set(pass.stepCos)) {}
+        : pxs(pass.pxs),
+          pys(pass.pys),
+          pzs(pass.pzs),
+          qxs(pass.qxs),
+          qys(pass.qys),
+          qzs(pass.qzs),
+          qws(pass.qws),
+          sxs(pass.sxs),
+          sys(pass.sys),
+          szs(pass.szs),
+          strength(L::Set(pass.strength)),
+          widthScale(L::Set(pass.widthScale)),
+          timeStep(L::Set(pass.timeStep)),
+          size(L::Set(pass.size)),
+          stepSin(L::Set(pass.stepSin)),
+          stepCos(L::Set(pass.stepCos)) {}
     float *pxs, *pys, *pzs, *qxs, *qys, *qzs, *qws, *sxs, *sys, *szs;
     V strength, widthScale, timeStep, size, stepSin, stepCos;
 };

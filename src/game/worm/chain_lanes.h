@@ -118,13 +118,15 @@ struct Lanes4 {
         return f[j];
     }
     // first, first + 1, … as floats.
-    static V Indices(int first) { return _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first), _mm_set_epi32(3, 2, 1, 0))); }
+    static V Indices(int first) {
+        return _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first), _mm_set_epi32(3, 2, 1, 0)));
+    }
 
     // Four consecutive points (x y z, x y z, …) split into x, y and z lanes.
     static void SplitPoints(const float* src, V& x, V& y, V& z) {
-        const __m128 v0 = _mm_loadu_ps(src);      // x0 y0 z0 x1
-        const __m128 v1 = _mm_loadu_ps(src + 4);  // y1 z1 x2 y2
-        const __m128 v2 = _mm_loadu_ps(src + 8);  // z2 x3 y3 z3
+        const __m128 v0 = _mm_loadu_ps(src);                                 // x0 y0 z0 x1
+        const __m128 v1 = _mm_loadu_ps(src + 4);                             // y1 z1 x2 y2
+        const __m128 v2 = _mm_loadu_ps(src + 8);                             // z2 x3 y3 z3
         const __m128 v01 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(1, 0, 2, 1));  // y0 z0 y1 z1
         const __m128 v12 = _mm_shuffle_ps(v1, v2, _MM_SHUFFLE(2, 1, 3, 2));  // x2 y2 x3 y3
         x = _mm_shuffle_ps(v0, v12, _MM_SHUFFLE(2, 0, 3, 0));

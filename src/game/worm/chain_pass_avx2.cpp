@@ -15,7 +15,9 @@ namespace game::chain_kernels {
 void PullChains8(std::span<MassManager* const> chains) { BatchPull<Lanes8, 2>().Run(chains); }
 
 // The last few segments four at a time, in this same function: no second call per body.
-int PlaceSegments8(TurnPass& pass, int k) { return PlaceSegments<Lanes4, true>(pass, PlaceSegments<Lanes8, false>(pass, k)); }
+int PlaceSegments8(TurnPass& pass, int k) {
+    return PlaceSegments<Lanes4, true>(pass, PlaceSegments<Lanes8, false>(pass, k));
+}
 
 }  // namespace game::chain_kernels
 

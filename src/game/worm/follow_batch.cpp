@@ -27,7 +27,8 @@ void FollowBatch::Run() {
     ranFrame_ = world().clock().frameCount;
     chains_.clear();
     for (const engine::Handle<MassManager>& handle : queued_)
-        if (MassManager* chain = handle.Get(); chain && chain->gameObject()->activeInHierarchy()) chains_.push_back(chain);
+        if (MassManager* chain = handle.Get(); chain && chain->gameObject()->activeInHierarchy())
+            chains_.push_back(chain);
     queued_.clear();
     // Longest first, so the lanes that finish last are the short chains; each chain once.
     std::sort(chains_.begin(), chains_.end(), [](const MassManager* a, const MassManager* b) {

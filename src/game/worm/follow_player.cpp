@@ -3,8 +3,10 @@
 namespace game {
 
 void FollowPlayer::SetFollowee(engine::Transform* target) {
-    if (target) followee = target->gameObject();
-    else followee.Reset();
+    if (target)
+        followee = target->gameObject();
+    else
+        followee.Reset();
 }
 
 engine::Transform* FollowPlayer::Followee() const {

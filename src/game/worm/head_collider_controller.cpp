@@ -40,11 +40,16 @@ void RemoveItem(ItemSpawner* spawner, engine::GameObject* item) {
 }  // namespace
 
 bool BoosterOfTag(std::string_view tag, BoosterType& out) {
-    if (tag == Helper::TagSpeed) out = BoosterType::Speed;
-    else if (tag == Helper::TagMagnet) out = BoosterType::Magnet;
-    else if (tag == Helper::TagX2) out = BoosterType::Score;
-    else if (tag == Helper::TagZoom) out = BoosterType::Zoom;
-    else return false;
+    if (tag == Helper::TagSpeed)
+        out = BoosterType::Speed;
+    else if (tag == Helper::TagMagnet)
+        out = BoosterType::Magnet;
+    else if (tag == Helper::TagX2)
+        out = BoosterType::Score;
+    else if (tag == Helper::TagZoom)
+        out = BoosterType::Zoom;
+    else
+        return false;
     return true;
 }
 

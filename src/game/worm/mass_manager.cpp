@@ -61,6 +61,8 @@ void MassManager::Init() {
     massPoses.assign(kCapacity, engine::Vec3{});
     massCount = 0;
     if (!placements_) placements_ = engine::PlacementBlock::Create(kCapacity);
+    // Every segment is a child of this object: the longest body fits without the list growing.
+    transform().ReserveChildren(kCapacity);
     const auto& children = transform().children();
     if (children.size() > static_cast<std::size_t>(kCapacity))
         engine::Log::Warning("A worm has " + std::to_string(children.size()) + " segments; only the first " +
@@ -76,7 +78,8 @@ void MassManager::Init() {
         SetBoxEnabled(child, ColliderEnabledAt(i));
         ++massCount;
     }
-    lineRenderer = massCount > 0 ? massList[0]->gameObject()->GetComponentInChildren<engine::StripRenderer>(true) : nullptr;
+    lineRenderer = massCount > 0 ? massList[0]->gameObject()->GetComponentInChildren<engine::StripRenderer>(true)
+                                 : nullptr;
     widthCurve_.Reserve(kCapacity + 1);
     corpseScratch_.reserve(kCapacity / 4 + 1);
     if (engine::StripRenderer* line = lineRenderer.Get()) line->widthCurve.Reserve(kCapacity + 1);
@@ -169,8 +172,8 @@ void MassManager::PlaceSegments(bool pullAlong) {
     }
 }
 
-void MassManager::PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float sinA, float cosA, float sc,
-                                       float cc, float invLast) {
+void MassManager::PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float sinA, float cosA, float sc, float cc,
+                                       float invLast) {
     const int n = massCount;
     const float widthScale = lineRendererWidthModifier;
     const float strength = breatheStrength;
@@ -236,7 +239,6 @@ void MassManager::PlaceSegmentsGeneral(engine::Keyframe* keys, bool local, float
         timeSine = f;
         keys[k] = {static_cast<float>(k) * invLast, FiniteOrZero(f * widthScale)};
     }
-
 }
 
 #if defined(WRIGGLE_VECTOR_PASSES)

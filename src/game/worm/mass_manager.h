@@ -54,30 +54,30 @@ public:
     static constexpr float kParkBound = 200.0f;
 
     // --- configuration (the worm template may override) --------------------------------
-    std::string massPfbs;          // template path of one body segment
-    float massDensity = 0.75f;     // spacing = massDensity × scaleSize
-    float lengthenRate = 1;        // probability that one GrowUp adds a segment
-    bool IsBodyActive = true;      // body segments shown
-    float velocity = 10;           // head speed, units per second
-    float angularVelocity = 240;   // greatest turn rate, degrees per second (read by steering)
-    int breatheSpeed = 5;          // phase speed of the breathing wave, radians per second
-    float breatheStrength = 0.05f; // relative size change of the breathing
-    float breatheStep = 1;         // phase step between segments, in π/15 per segment
+    std::string massPfbs;           // template path of one body segment
+    float massDensity = 0.75f;      // spacing = massDensity × scaleSize
+    float lengthenRate = 1;         // probability that one GrowUp adds a segment
+    bool IsBodyActive = true;       // body segments shown
+    float velocity = 10;            // head speed, units per second
+    float angularVelocity = 240;    // greatest turn rate, degrees per second (read by steering)
+    int breatheSpeed = 5;           // phase speed of the breathing wave, radians per second
+    float breatheStrength = 0.05f;  // relative size change of the breathing
+    float breatheStep = 1;          // phase step between segments, in π/15 per segment
     // World units along the body that one repeat of the body texture covers at thickness 1;
     // set by the look (WormManager::ChangeSkin). 0 stretches the texture over the whole body.
     float bodyTileLength = 0;
 
     // --- state -----------------------------------------------------------------------------
-    std::vector<engine::Transform*> massList;  // kCapacity entries; [0] head, then neck to tail
-    std::vector<engine::Vec3> massPoses;       // kCapacity entries; authoritative positions
-    int massCount = 0;                         // segments in use, head included
-    float scaleSize = 1;                       // thickness, kept within [1, 3]
-    bool IsMad = false;                        // boost on
-    bool IsSpeedUp = false;                    // Speed power-up on
-    float timeSine = 1;                        // breathing factor of the last segment processed
-    float timeAngle = 0;                       // breathing phase
+    std::vector<engine::Transform*> massList;            // kCapacity entries; [0] head, then neck to tail
+    std::vector<engine::Vec3> massPoses;                 // kCapacity entries; authoritative positions
+    int massCount = 0;                                   // segments in use, head included
+    float scaleSize = 1;                                 // thickness, kept within [1, 3]
+    bool IsMad = false;                                  // boost on
+    bool IsSpeedUp = false;                              // Speed power-up on
+    float timeSine = 1;                                  // breathing factor of the last segment processed
+    float timeAngle = 0;                                 // breathing phase
     engine::Handle<engine::StripRenderer> lineRenderer;  // the body line, found by Init
-    float lineRendererWidthModifier = 1;       // body sprite height in pixels ÷ 100
+    float lineRendererWidthModifier = 1;                 // body sprite height in pixels ÷ 100
 
     // Reads the chain from the root's children (once, when the worm is created).
     void Init();
@@ -118,7 +118,9 @@ public:
     float AngularVelocity() const { return angularVelocity; }
 
     engine::Transform* head() const { return massCount > 0 ? massList[0] : nullptr; }
-    engine::Transform* tail() const { return massCount > 0 ? massList[static_cast<std::size_t>(massCount - 1)] : nullptr; }
+    engine::Transform* tail() const {
+        return massCount > 0 ? massList[static_cast<std::size_t>(massCount - 1)] : nullptr;
+    }
     // Spacing between consecutive segment centres.
     float Spacing() const { return massDensity * scaleSize; }
     // Hands massPoses to the body line (point count = massCount).

@@ -75,7 +75,7 @@ void MassManager::SetSize(int length) {
 
 engine::Vec2 MassManager::ParkingPoint(engine::Vec2 h, engine::Vec2 playerHead) {
     engine::Vec2 v = h - playerHead;
-    if (v.x == 0 && v.y == 0) v = h;             // no player to look away from: away from the centre
+    if (v.x == 0 && v.y == 0) v = h;  // no player to look away from: away from the centre
     if (v.x == 0 && v.y == 0) v = {0, 1};
     const float b = kParkBound;
     if (v.y > 0) {

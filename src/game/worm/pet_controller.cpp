@@ -69,16 +69,19 @@ std::string PetTemplatePath(int id) { return "Pets/" + PetName(id); }
 
 void RegisterPetTemplates(engine::World& world) {
     for (int id = 0; id < kPetTypeCount; ++id)
-        world.templates().Register(PetTemplatePath(id),
-                                   [id](engine::World& w, engine::Transform* parent) { return BuildPet(w, parent, id); });
+        world.templates().Register(PetTemplatePath(id), [id](engine::World& w, engine::Transform* parent) {
+            return BuildPet(w, parent, id);
+        });
 }
 
 // --- PetAnimator ------------------------------------------------------------------------------
 
 void PetAnimator::SetTrigger(std::string_view name) {
     auto it = triggers_.find(name);
-    if (it == triggers_.end()) triggers_.emplace(std::string(name), 1);
-    else ++it->second;
+    if (it == triggers_.end())
+        triggers_.emplace(std::string(name), 1);
+    else
+        ++it->second;
     if (name == ActionName()) hopTime_ = 0;
 }
 
@@ -94,14 +97,18 @@ int PetAnimator::GetInteger(std::string_view name) const {
 
 void PetAnimator::SetInteger(std::string_view name, int value) {
     auto it = integers_.find(name);
-    if (it == integers_.end()) integers_.emplace(std::string(name), value);
-    else it->second = value;
+    if (it == integers_.end())
+        integers_.emplace(std::string(name), value);
+    else
+        it->second = value;
 }
 
 void PetAnimator::SetBool(std::string_view name, bool value) {
     auto it = bools_.find(name);
-    if (it == bools_.end()) bools_.emplace(std::string(name), value);
-    else it->second = value;
+    if (it == bools_.end())
+        bools_.emplace(std::string(name), value);
+    else
+        it->second = value;
 }
 
 bool PetAnimator::GetBool(std::string_view name) const {
@@ -159,7 +166,8 @@ void PetNavAgent::Step(float dt) {
 
 void Character::InitPet() {
     int id = -1;
-    if (const GameManager* gm = GameManager::Instance()) id = gm->PlayerDataManager().GetIdEquipSkin(TypeEquipment::CUSTOMIZE);
+    if (const GameManager* gm = GameManager::Instance())
+        id = gm->PlayerDataManager().GetIdEquipSkin(TypeEquipment::CUSTOMIZE);
     InitPet(id);
 }
 
@@ -233,7 +241,7 @@ engine::Vec3 PetController::Offset(float dt) {
     // The spot straight behind the owner, swung up to 90° to either side. The arena plane is
     // x-y: it stands in for the x-z plane of the angle helpers.
     const float behind = VectorUlti::GetAngleFromVector({-forward.x, 0, -forward.y});
-    const float angle = behind + static_cast<float>(engine::Random::Range(-90, 90));
+    const float angle = behind + static_cast<float>(offsetRandom.Range(-90, 90));
     const engine::Vec3 dir3 = VectorUlti::GetVectorFromAngle(angle);
     engine::Vec2 dir = VectorUlti::ToVectorXZ(dir3);
     dir = dir.Magnitude() > 0 ? dir / dir.Magnitude() : engine::Vec2{0, -1};

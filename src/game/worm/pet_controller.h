@@ -23,6 +23,7 @@
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/world.h"
 #include "game/core/animator_parameters.h"
 
@@ -117,10 +118,17 @@ public:
     float offsetTimeCounter = 0;
     engine::Vec3 target{};
     float heading = 0;  // degrees, 0 = +y
+    // The pet's own dice for its offsets: a pet is only looks, so it must not shift the draws the
+    // match itself makes (food, bots) — a match plays the same with any pet or none. Seeded from
+    // the id, so a replay still places the pet exactly.
+    engine::Rng offsetRandom{0x5EED9E7ull};
 
     // The pet's id (read and set as one value; the engine's own Id() names the object).
     int GetId() const { return id; }
-    void SetId(int value) { id = value; }
+    void SetId(int value) {
+        id = value;
+        offsetRandom.Seed(0x5EED9E7ull + static_cast<std::uint64_t>(value));
+    }
     // The greater of the owner's speed and the pet's.
     float Speed() const;
     PetAnimator* Animator() const { return animator.Get(); }

@@ -100,9 +100,7 @@ void BoostJoystick::Update() {
 
 // --- PlayerController ------------------------------------------------------------------------
 
-float PlayerController::AngleOfStick(engine::Vec2 v) {
-    return -std::atan2(v.x, v.y) * engine::kRad2Deg;
-}
+float PlayerController::AngleOfStick(engine::Vec2 v) { return -std::atan2(v.x, v.y) * engine::kRad2Deg; }
 
 float PlayerController::TurnToward(float current, float target, float maxDelta) {
     const float d = engine::mathf::DeltaAngle(current, target);
@@ -119,11 +117,19 @@ void PlayerController::Awake() {
 
 void PlayerController::OnDestroy() { world().services().Unregister(this); }
 
+void PlayerController::OnEnable() {
+    // A worm (re)entering the arena has not been steered yet.
+    steered_ = false;
+    boostRefused_ = false;
+}
+
 void PlayerController::Start() {
     if (!wormManager) {
         engine::Transform* parent = transform().parent();
-        if (WormManager* worm = parent ? parent->gameObject()->GetComponent<WormManager>() : nullptr) wormManager = worm;
-        else engine::Log::Error("PlayerController '" + std::string(name()) + "' is not on a worm's head");
+        if (WormManager* worm = parent ? parent->gameObject()->GetComponent<WormManager>() : nullptr)
+            wormManager = worm;
+        else
+            engine::Log::Error("PlayerController '" + std::string(name()) + "' is not on a worm's head");
     }
     if (!joystick)
         if (engine::GameObject* js = world().Find(kJoystickName)) joystick = js->GetComponent<BoostJoystick>();
@@ -146,11 +152,17 @@ void PlayerController::Update() {
         currentAngle = head->ZAngle();
         destinationAngle = AngleOfStick(v);
         head->SetZAngle(TurnToward(currentAngle, destinationAngle, mass->AngularVelocity() * engine::Time::DeltaTime()));
+        steered_ = true;
+    } else if (!steered_) {
+        // Until the player first steers, the worm curls round where it came in instead of running
+        // straight into the nearest wall.
+        head->SetZAngle(head->ZAngle() + kUnsteeredTurnDegreesPerSecond * engine::Time::DeltaTime());
     }
 
     // Boost: only while held and the chain is longer than the minimum; shedding ends it at the
     // minimum even with the finger still down.
     const bool held = steer.boost;
+    boostRefused_ = held && mass->massCount <= kBoostMinLength;
     if (held && mass->massCount > kBoostMinLength) {
         if (!worm->IsMad || !mass->IsMad) {
             worm->IsMad = true;

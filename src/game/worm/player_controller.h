@@ -11,7 +11,10 @@
 // PlayerController sits on the player's head. Every frame it turns the head toward the stick at
 // the worm's turn rate (a stick at 0.3 or less keeps the heading), switches the boost on while it
 // is held and the chain is longer than 30 segments (and off once shedding brings it to 30, even
-// with the finger still down), then moves the chain.
+// with the finger still down), then moves the chain. Until the player first steers a worm that
+// has (re)entered the arena, it curls round at kUnsteeredTurnDegreesPerSecond: a circle about
+// 19 units across at the normal speed, so an unsteered newcomer never meets a wall (the smallest
+// arena is 64 units wide and the worm starts in its middle).
 //
 //   auto* pc = head->AddComponent<game::PlayerController>();
 //   pc->joystick = movementObject->GetComponent<game::BoostJoystick>();  // or found by name
@@ -66,6 +69,8 @@ public:
     static constexpr float kSteerThreshold = 0.3f;
     // The boost needs more segments than this.
     static constexpr int kBoostMinLength = 30;
+    // How fast a worm nobody has steered yet turns (counter-clockwise).
+    static constexpr float kUnsteeredTurnDegreesPerSecond = 60;
 
     // The joystick; found by the name "Movement" before the first frame when not configured.
     engine::Handle<BoostJoystick> joystick;
@@ -78,14 +83,24 @@ public:
     static PlayerController* SharedInstanced() { return engine::CurrentService<PlayerController>(); }
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // Whether the player has steered since the worm (re)entered the arena.
+    bool HasSteered() const { return steered_; }
+    // The boost is held but the worm is too short to boost (the match shows why).
+    bool IsBoostRefused() const { return boostRefused_; }
 
     // The heading a stick direction asks for: 0 up, counter-clockwise positive (right = -90).
     static float AngleOfStick(engine::Vec2 v);
     // `current` turned toward `target` the shorter way by at most `maxDelta` degrees.
     static float TurnToward(float current, float target, float maxDelta);
+
+private:
+    bool steered_ = false;
+    bool boostRefused_ = false;
 };
 
 }  // namespace game

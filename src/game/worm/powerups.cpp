@@ -19,13 +19,15 @@ constexpr float kBaseHighlightAlpha = 0.22f;
 
 // Tells the worm's protection effect which protection began (the effect shows while IsShield).
 void ShowProtection(WormManager& worm, WormShieldEffect::Look look, float seconds) {
-    if (WormShieldEffect* fx = worm.gameObject()->GetComponentInChildren<WormShieldEffect>(true)) fx->Show(look, seconds);
+    if (WormShieldEffect* fx = worm.gameObject()->GetComponentInChildren<WormShieldEffect>(true))
+        fx->Show(look, seconds);
 }
 }  // namespace
 
 float WormManager::BoosterDuration(BoosterType bt) {
     int level = 0;
-    if (const GameManager* gm = GameManager::Instance()) level = std::max(0, gm->PlayerDataManager().GetBoosterLevel(static_cast<int>(bt)));
+    if (const GameManager* gm = GameManager::Instance())
+        level = std::max(0, gm->PlayerDataManager().GetBoosterLevel(static_cast<int>(bt)));
     return 2.0f * static_cast<float>(level) + 10.0f;
 }
 
@@ -62,7 +64,8 @@ void WormManager::SpeedUp() {
     if (IsSpeedUp) StopSlot(BoosterType::Speed);
     if (massManager) massManager->IsSpeedUp = true;
     IsSpeedUp = true;
-    boosterRoutines[static_cast<std::size_t>(BoosterType::Speed)] = StartCoroutine(SpeedUpResume(BoosterDuration(BoosterType::Speed)));
+    boosterRoutines[static_cast<std::size_t>(BoosterType::Speed)] =
+        StartCoroutine(SpeedUpResume(BoosterDuration(BoosterType::Speed)));
 }
 
 engine::Routine WormManager::SpeedUpResume(float seconds) {
@@ -77,7 +80,8 @@ void WormManager::GetMagnet() {
     IsGotMagnet = true;
     if (engine::GameObject* detector = foodDetector.Get())
         detector->transform().SetLocalScale({kMagnetScale, kMagnetScale, kMagnetScale});
-    boosterRoutines[static_cast<std::size_t>(BoosterType::Magnet)] = StartCoroutine(MagnetResume(BoosterDuration(BoosterType::Magnet)));
+    boosterRoutines[static_cast<std::size_t>(BoosterType::Magnet)] =
+        StartCoroutine(MagnetResume(BoosterDuration(BoosterType::Magnet)));
 }
 
 engine::Routine WormManager::MagnetResume(float seconds) {
@@ -91,7 +95,8 @@ void WormManager::ZoomOut() {
     if (IsZoomOut) StopSlot(BoosterType::Zoom);
     IsZoomOut = true;
     if (CameraController* camera = CameraController::Instance()) camera->ZoomOut();
-    boosterRoutines[static_cast<std::size_t>(BoosterType::Zoom)] = StartCoroutine(ZoomResume(BoosterDuration(BoosterType::Zoom)));
+    boosterRoutines[static_cast<std::size_t>(BoosterType::Zoom)] =
+        StartCoroutine(ZoomResume(BoosterDuration(BoosterType::Zoom)));
 }
 
 engine::Routine WormManager::ZoomResume(float seconds) {
@@ -105,7 +110,8 @@ void WormManager::GetScoreMultiple() {
     if (IsScoreMultiple) StopSlot(BoosterType::Score);
     IsScoreMultiple = true;
     WormStatistic.SetScoreMultiple(2);
-    boosterRoutines[static_cast<std::size_t>(BoosterType::Score)] = StartCoroutine(ScoreMultipleResume(BoosterDuration(BoosterType::Score)));
+    boosterRoutines[static_cast<std::size_t>(BoosterType::Score)] =
+        StartCoroutine(ScoreMultipleResume(BoosterDuration(BoosterType::Score)));
 }
 
 engine::Routine WormManager::ScoreMultipleResume(float seconds) {

@@ -21,7 +21,7 @@ public:
     static constexpr float kDegreesPerStep = 12.0f;
 
     std::vector<engine::Handle<engine::GameObject>> wormNode;  // body points, head first
-    float waveStep = 1;       // phase step between points, in 12° per point
+    float waveStep = 1;                                        // phase step between points, in 12° per point
     float waveAmplitude = 1;
     float waveSpeed = 1;
     engine::Handle<engine::StripRenderer> lineRenderer;

@@ -39,14 +39,16 @@ int SkinCount() {
 engine::Sprite SkinCharacterController::SkinHead(int skin) {
     const SkinList* skins = Skins();
     if (skins && skin >= 0 && skin < static_cast<int>(skins->Wardrobes.size()))
-        if (engine::TextureId head = skins->Wardrobes[static_cast<std::size_t>(skin)].head) return WormSpriteOfTexture(head, true);
+        if (engine::TextureId head = skins->Wardrobes[static_cast<std::size_t>(skin)].head)
+            return WormSpriteOfTexture(head, true);
     return WormHeadSprite(skin);
 }
 
 engine::Sprite SkinCharacterController::SkinBody(int skin) {
     const SkinList* skins = Skins();
     if (skins && skin >= 0 && skin < static_cast<int>(skins->Wardrobes.size()))
-        if (engine::TextureId body = skins->Wardrobes[static_cast<std::size_t>(skin)].body) return WormSpriteOfTexture(body, false);
+        if (engine::TextureId body = skins->Wardrobes[static_cast<std::size_t>(skin)].body)
+            return WormSpriteOfTexture(body, false);
     return WormBodySprite(skin);
 }
 
@@ -64,9 +66,7 @@ engine::Sprite SkinCharacterController::MaskedHead(int skin, int mask) {
 
 // --- showing -----------------------------------------------------------------------------------
 
-engine::SpriteRenderer* SkinCharacterController::Head() const {
-    return wormSkin.empty() ? nullptr : wormSkin[0].Get();
-}
+engine::SpriteRenderer* SkinCharacterController::Head() const { return wormSkin.empty() ? nullptr : wormSkin[0].Get(); }
 
 void SkinCharacterController::ShowSkin(int skin) {
     if (skin < 0 || skin >= SkinCount()) {
@@ -81,7 +81,8 @@ void SkinCharacterController::ShowSkin(int skin) {
         // One repeat of the body pattern is as long as the picture is at this width.
         if (body.size.x > 0 && body.size.y > 0) line->textureTiling = body.size.y / (body.size.x * widthModifier);
     }
-    if (::game::ShopCharacterAnimation* anim = ShopCharacterAnimation.Get()) anim->LineRendererWidthModifier = widthModifier;
+    if (::game::ShopCharacterAnimation* anim = ShopCharacterAnimation.Get())
+        anim->LineRendererWidthModifier = widthModifier;
 }
 
 void SkinCharacterController::ShowFlag(int flag) {
@@ -167,6 +168,8 @@ void SkinCharacterController::DressLobbyWorm() {
     engine::GameObject* lobby = level ? level->LobbyManager.Get() : nullptr;
     CascaderRotate* cascader = lobby ? lobby->GetComponentInChildren<CascaderRotate>(true) : nullptr;
     WormManager* worm = cascader ? cascader->gameObject()->GetComponentInParent<WormManager>() : nullptr;
+    // The lobby's swimming worm carries no cascader of its own.
+    if (!worm && lobby) worm = lobby->GetComponentInChildren<WormManager>(true);
     if (worm) worm->EquipWardrobe(currentSkin, currentFlag, currentMask);
 }
 

@@ -18,7 +18,8 @@ float VectorUlti::GetAngleFromVector(engine::Vec3 dir) {
     return degrees;
 }
 
-engine::Vec3 VectorUlti::Set(engine::Vec3 vector3, std::optional<float> x, std::optional<float> y, std::optional<float> z) {
+engine::Vec3 VectorUlti::Set(engine::Vec3 vector3, std::optional<float> x, std::optional<float> y,
+                             std::optional<float> z) {
     if (x) vector3.x = *x;
     if (y) vector3.y = *y;
     if (z) vector3.z = *z;

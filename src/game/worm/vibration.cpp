@@ -30,7 +30,9 @@ void Vibration::Vibrate(int milliseconds) {
         engine::Log::Debug("Vibration: no vibrator on this device (" + std::to_string(length) + " ms)");
 }
 
-Vibration::Handler Vibration::SetHandler(Handler handler) { return std::exchange(CurrentHandler(), std::move(handler)); }
+Vibration::Handler Vibration::SetHandler(Handler handler) {
+    return std::exchange(CurrentHandler(), std::move(handler));
+}
 
 bool Vibration::HasVibrator() { return static_cast<bool>(CurrentHandler()); }
 

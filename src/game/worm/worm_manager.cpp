@@ -23,6 +23,7 @@
 #include "game/worm/camera_controller.h"
 #include "game/worm/flag_manager.h"
 #include "game/worm/head_collider_controller.h"
+#include "game/worm/pet_controller.h"
 #include "game/worm/vibration.h"
 #include "game/worm/worm_template.h"
 
@@ -105,7 +106,8 @@ void WormManager::OnDisable() {
 }
 
 void WormManager::Update() {
-    if (IsMad && engine::Time::FrameCount() % kEmitFoodFrames == 0) EmitFood();
+    // Shedding counts frames of game time: a paused game sheds nothing.
+    if (IsMad && engine::Time::DeltaTime() > 0 && engine::Time::FrameCount() % kEmitFoodFrames == 0) EmitFood();
 }
 
 bool WormManager::IsPlayer() const { return gameObject()->CompareTag(Helper::TagPlayer); }
@@ -144,6 +146,17 @@ void WormManager::Init() {
     if (HeadColliderController* hc = headColliderController.Get()) hc->RefreshMode();
     EquipWardrobe();
     FlagFollowScale();
+    if (IsPlayer()) FollowWithPet();
+}
+
+// The player's equipped pet trots after the head (none for -1).
+void WormManager::FollowWithPet() {
+    engine::Transform* head = Head();
+    if (!head) return;
+    auto* character = head->gameObject()->GetComponent<Character>();
+    if (!character) character = head->gameObject()->AddComponent<Character>();
+    if (!world().templates().Has(PetTemplatePath(0))) RegisterPetTemplates(world());
+    character->InitPet();
 }
 
 void WormManager::SpawnAt(engine::Vec3 pos, engine::Quat rotation) {
@@ -180,8 +193,7 @@ void WormManager::FlagFollowScale() {
         fm->SetWidth(scale);
         return;
     }
-    if (engine::TrailRenderer* trail = flagTrail.Get())
-        trail->widthMultiplier = flagBaseWidth_ * scale;
+    if (engine::TrailRenderer* trail = flagTrail.Get()) trail->widthMultiplier = flagBaseWidth_ * scale;
 }
 
 void WormManager::ClearFlag() {
@@ -227,16 +239,19 @@ void WormManager::ChangeSkin(int skinId) {
     const bool fromList = skins && skinId < static_cast<int>(skins->Wardrobes.size()) &&
                           skins->Wardrobes[static_cast<std::size_t>(skinId)].head &&
                           skins->Wardrobes[static_cast<std::size_t>(skinId)].body;
-    const engine::Sprite headSprite = fromList ? WormSpriteOfTexture(skins->Wardrobes[static_cast<std::size_t>(skinId)].head, true)
-                                               : WormHeadSprite(skinId);
-    const engine::Sprite bodySprite = fromList ? WormSpriteOfTexture(skins->Wardrobes[static_cast<std::size_t>(skinId)].body, false)
-                                               : WormBodySprite(skinId);
+    const engine::Sprite headSprite =
+        fromList ? WormSpriteOfTexture(skins->Wardrobes[static_cast<std::size_t>(skinId)].head, true)
+                 : WormHeadSprite(skinId);
+    const engine::Sprite bodySprite =
+        fromList ? WormSpriteOfTexture(skins->Wardrobes[static_cast<std::size_t>(skinId)].body, false)
+                 : WormBodySprite(skinId);
 
     if (engine::SpriteRenderer* sr = HeadSprite()) {
         sr->sprite = headSprite;
         if (!(OutlineColor == engine::Color::Clear()))
             if (engine::Transform* outline = sr->transform().GetChild(0))
-                if (auto* osr = outline->gameObject()->GetComponent<engine::SpriteRenderer>()) osr->color = OutlineColor;
+                if (auto* osr = outline->gameObject()->GetComponent<engine::SpriteRenderer>())
+                    osr->color = OutlineColor;
     }
     MassManager& m = *massManager;
     for (int k = 1; k < m.massCount; ++k)

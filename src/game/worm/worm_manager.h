@@ -77,7 +77,7 @@ public:
     engine::Handle<HeadColliderController> headColliderController;
     engine::Handle<engine::GameObject> foodDetector;  // head child 4; its scale is the magnet reach
     MassManager* massManager = nullptr;               // on the same object
-    engine::Handle<::game::FlagManager> FlagManager;   // the flag on head child 5
+    engine::Handle<::game::FlagManager> FlagManager;  // the flag on head child 5
     engine::Handle<engine::TrailRenderer> flagTrail;  // its trail
 
     ::game::WormStatistic WormStatistic;
@@ -104,6 +104,8 @@ public:
 
     // Look.
     void EquipWardrobe();
+    // The player's worm: the equipped pet follows its head (a Character on the head).
+    void FollowWithPet();
     void EquipWardrobe(int skinId, int flagId, int maskId, std::optional<engine::Color> color = std::nullopt);
     void ChangeSkin(int skinId);
     void ChangeFlag(int flagId);

@@ -32,9 +32,9 @@ namespace game {
 namespace {
 
 // World sizes at thickness 1.
-constexpr float kHeadWorldSize = 1.2f;      // diameter of the head picture's disc
+constexpr float kHeadWorldSize = 1.2f;  // diameter of the head picture's disc
 constexpr float kHeadOutlineSize = 1.4f;
-constexpr float kSegmentSpriteSize = 1.16f; // a ring just outside the body line (outline colour)
+constexpr float kSegmentSpriteSize = 1.16f;  // a ring just outside the body line (outline colour)
 constexpr float kFlagWidth = 0.55f;
 constexpr float kFlagSeconds = 0.45f;
 // The flag cloth: pixels along the streaming banner and across it.
@@ -267,7 +267,8 @@ engine::Sprite WormBodySprite(int skin) {
 engine::Sprite WormMaskedHeadSprite(int skin, int mask) {
     const int size = WormTemplates::kHeadTexSize;
     if (mask < 1 || mask > content::art::kMaskCount) return WormHeadSprite(skin);
-    const std::string key = "wormhead:" + std::to_string(skin) + ":mask" + std::to_string(mask) + ":" + std::to_string(size);
+    const std::string key =
+        "wormhead:" + std::to_string(skin) + ":mask" + std::to_string(mask) + ":" + std::to_string(size);
     return SpriteOfKey(key, HeadPixelsPerUnit(static_cast<float>(size)), [&] {
         return Over(content::art::MakeArt(content::art::HeadKey(skin, size)),
                     content::art::Mask(static_cast<content::art::MaskKind>(mask - 1), size));
@@ -291,7 +292,8 @@ engine::Sprite WormSpriteOfTexture(engine::TextureId texture, bool isHead) {
 }
 
 engine::Sprite WormDiscSprite() {
-    return SpriteOfKey("worm:disc", static_cast<float>(kDiscTexSize) / kSegmentSpriteSize, [] { return Disc(kDiscTexSize); });
+    return SpriteOfKey("worm:disc", static_cast<float>(kDiscTexSize) / kSegmentSpriteSize,
+                       [] { return Disc(kDiscTexSize); });
 }
 
 }  // namespace game

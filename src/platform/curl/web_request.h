@@ -37,13 +37,13 @@ struct WebRequestLimits {
 
 enum class WebStatus {
     Ok,
-    RefusedUrl,        // not an https:// URL with a host, or it holds control characters
-    TooLarge,          // the body passed maxBodyBytes
+    RefusedUrl,  // not an https:// URL with a host, or it holds control characters
+    TooLarge,    // the body passed maxBodyBytes
     TooManyRedirects,
     Timeout,
-    TlsError,          // certificate or handshake problem
-    NetworkError,      // could not resolve or connect, connection dropped
-    HttpError,         // a status outside 200-299
+    TlsError,      // certificate or handshake problem
+    NetworkError,  // could not resolve or connect, connection dropped
+    HttpError,     // a status outside 200-299
 };
 
 std::string_view ToString(WebStatus status);

@@ -65,8 +65,9 @@ std::optional<Candidate> Locate(const fs::path& override, const std::string& ove
             whyNot = "XDG_DATA_HOME is not an absolute path and HOME is not set to one";
             return std::nullopt;
         }
-        return Candidate{(home / ".local" / "share" / kDataFolderOrganisation / kDataFolderApplication).lexically_normal(),
-                         "HOME (XDG_DATA_HOME ignored: not absolute)"};
+        return Candidate{
+            (home / ".local" / "share" / kDataFolderOrganisation / kDataFolderApplication).lexically_normal(),
+            "HOME (XDG_DATA_HOME ignored: not absolute)"};
     }
 
     char* pref = SDL_GetPrefPath(kDataFolderOrganisation, kDataFolderApplication);

@@ -26,8 +26,7 @@ std::string HolderOf(int fd) {
 
 }  // namespace
 
-std::optional<FolderLock> FolderLock::Acquire(const std::filesystem::path& folder, std::string& error,
-                                              Failure* failure) {
+std::optional<FolderLock> FolderLock::Acquire(const std::filesystem::path& folder, std::string& error, Failure* failure) {
     auto fail = [&](Failure why, std::string text) -> std::optional<FolderLock> {
         if (failure) *failure = why;
         error = std::move(text);
@@ -42,7 +41,8 @@ std::optional<FolderLock> FolderLock::Acquire(const std::filesystem::path& folde
         fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     if (fd < 0)
-        return fail(Failure::Unavailable, "cannot lock the data folder '" + folder.string() + "': " + std::strerror(errno));
+        return fail(Failure::Unavailable,
+                    "cannot lock the data folder '" + folder.string() + "': " + std::strerror(errno));
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int code = errno;
         const std::string holder = ownFile ? HolderOf(fd) : std::string();
@@ -50,7 +50,8 @@ std::optional<FolderLock> FolderLock::Acquire(const std::filesystem::path& folde
         if (code == EWOULDBLOCK)
             return fail(Failure::HeldByAnother, "another game" + (holder.empty() ? "" : " (process " + holder + ")") +
                                                     " is using the data folder '" + folder.string() + "'");
-        return fail(Failure::Unavailable, "cannot lock the data folder '" + folder.string() + "': " + std::strerror(code));
+        return fail(Failure::Unavailable,
+                    "cannot lock the data folder '" + folder.string() + "': " + std::strerror(code));
     }
     if (ownFile) {
         const std::string id = std::to_string(getpid()) + "\n";

@@ -29,8 +29,7 @@ const char* KindOf(mode_t mode) {
 
 }  // namespace
 
-std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                           std::string& error) {
+std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& error) {
     const std::string name = "'" + file.string() + "'";
     // Non-blocking, so that opening a pipe nobody writes to returns at once; the type is then
     // checked on the descriptor itself, so the path cannot change between check and read.

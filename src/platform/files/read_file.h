@@ -18,7 +18,6 @@ namespace platform {
 // The whole content of `file` when it is a regular file of at most `maxBytes` bytes. Otherwise
 // empty, and `error` says why in words that start with the file's name ("'x' is a folder").
 // A file that grows past the cap while it is read is refused too.
-std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                           std::string& error);
+std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& error);
 
 }  // namespace platform

@@ -159,6 +159,16 @@ void App::OpenController(int deviceIndex) {
     engine::Log::Info(std::string("app: game controller \"") + (name ? name : "?") + "\" connected");
 }
 
+int App::Rumble(int milliseconds) {
+    if (milliseconds <= 0) return 0;
+    int rumbled = 0;
+    for (SDL_GameController* c : controllers_) {
+        // Both motors: the low one carries the thump, the high one the buzz a phone gives.
+        if (SDL_GameControllerRumble(c, 0xA000, 0xFFFF, static_cast<Uint32>(milliseconds)) == 0) ++rumbled;
+    }
+    return rumbled;
+}
+
 void App::CloseController(SDL_JoystickID instance) {
     auto it = std::find_if(controllers_.begin(), controllers_.end(), [instance](SDL_GameController* c) {
         return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == instance;
@@ -196,8 +206,8 @@ bool App::Step() {
     const double now = SteadySeconds();
     double dt = kFixedFrameSeconds;
     // A window's step is a whole number of nanoseconds, so a replay stores it exactly and small.
-    const std::int64_t nowNanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      std::chrono::steady_clock::now().time_since_epoch()).count();
+    const std::int64_t nowNanos =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (options_.mode == AppMode::Window && frames_ > 0)
         dt = static_cast<double>(std::max<std::int64_t>(0, nowNanos - lastFrameNanos_)) * 1e-9;
     lastFrameStart_ = now;

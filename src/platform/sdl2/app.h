@@ -62,6 +62,11 @@ public:
     bool Step();
     void Quit() { quit_ = true; }
 
+    // Rumbles every connected game controller that can rumble for `milliseconds` (the desktop's
+    // stand-in for a phone's vibrator); how many took it (0 without one).
+    int Rumble(int milliseconds);
+    bool HasController() const { return !controllers_.empty(); }
+
     // Handled at the next frame's input step, as if SDL had delivered it.
     void InjectEvent(const SDL_Event& event) { injected_.push_back(event); }
 

@@ -100,6 +100,14 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
                 out.error = "--seed wants a whole number, not \"" + std::string(value) + "\"";
             else
                 o.seed = n;
+        } else if (arg == "--now") {
+            if (!takeValue()) break;
+            std::optional<engine::LocalSeconds> t = engine::Calendar::Parse(value);
+            if (!t)
+                out.error = "--now wants a local time \"YYYY-MM-DD HH:MM:SS\" (or YYYY-MM-DDTHH:MM:SS), not \"" +
+                            std::string(value) + "\"";
+            else
+                o.now = t;
         } else if (arg == "--font") {
             if (!takeValue()) break;
             if (value.empty())
@@ -181,6 +189,8 @@ std::string CommandLineHelp() {
            "                     window no larger than the display)\n"
            "  --fullscreen       start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
            "  --seed N           seed the game's random numbers (a seed and the same input replay a match)\n"
+           "  --now TIME         the calendar of the daily and hourly rewards stands at TIME\n"
+           "                     (\"YYYY-MM-DD HH:MM:SS\"); scripts move it with now / advance\n"
            "  --font FILE        TrueType font for all text (also $WRIGGLE_FONT)\n"
            "  --data-dir DIR     keep settings and caches in DIR (also $WRIGGLE_DATA_DIR)\n"
            "  --script FILE      play the timed steps of FILE (clicks, pointers, keys, waits, game flow);\n"

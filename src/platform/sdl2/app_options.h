@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <filesystem>
+
+#include "engine/calendar.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,7 @@ struct AppOptions {
     std::filesystem::path screenshot;     // the PNG written in Screenshot mode
     std::filesystem::path dataDir;
     std::optional<std::uint64_t> seed;
+    std::optional<engine::LocalSeconds> now;  // the calendar stands at this local time (else the system's)
     std::filesystem::path font;
     std::filesystem::path script;  // a scripted run's steps (the game reads it)
     std::filesystem::path report;  // where the JSON summary goes at the end of the run
@@ -44,15 +47,15 @@ struct AppOptions {
     std::filesystem::path replay;  // play this recorded match again instead of a game
     double replaySpeed = 1.0;      // how fast a replay plays in a window (0.25 to 8)
     bool watch = false;            // a replay shows the last ten seconds before the player's death
-    int width = 540;  // initial window size in points
+    int width = 540;               // initial window size in points
     int height = 960;
     bool fullscreen = false;
     // Not on the command line: the fonts installed with the game, used when the system has none.
     std::filesystem::path gameFontFolder;
     // Not on the command line: tests switch these.
     bool vsync = true;
-    bool audio = true;           // open a sound device in Window mode
-    bool hiddenWindow = false;   // create the window without showing it
+    bool audio = true;          // open a sound device in Window mode
+    bool hiddenWindow = false;  // create the window without showing it
 
     // Frames to run; 0 means until the window closes.
     std::uint64_t FrameLimit() const;

@@ -83,9 +83,7 @@ void InputTranslator::HandleKey(const SDL_KeyboardEvent& key, bool down, InputOu
     if (std::optional<engine::Key> k = KeyFor(code)) SetKey(*k, down);
 }
 
-void InputTranslator::UpdateStick() {
-    engine::Input::SetPadStick(ApplyDeadZone({rawStick_.x, -rawStick_.y}));
-}
+void InputTranslator::UpdateStick() { engine::Input::SetPadStick(ApplyDeadZone({rawStick_.x, -rawStick_.y})); }
 
 engine::Vec2 InputTranslator::ApplyDeadZone(engine::Vec2 stick, float deadZone) {
     float magnitude = stick.Magnitude();
@@ -99,16 +97,12 @@ InputOutcome InputTranslator::Handle(const SDL_Event& event) {
     InputOutcome outcome;
     switch (event.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            outcome.action = InputAction::Quit;
-            break;
+        case SDL_APP_TERMINATING: outcome.action = InputAction::Quit; break;
         case SDL_APP_WILLENTERBACKGROUND:
             ReleaseAll();
             outcome.action = InputAction::FocusLost;
             break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            outcome.action = InputAction::FocusGained;
-            break;
+        case SDL_APP_DIDENTERFOREGROUND: outcome.action = InputAction::FocusGained; break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -116,16 +110,11 @@ InputOutcome InputTranslator::Handle(const SDL_Event& event) {
                     ReleaseAll();
                     outcome.action = InputAction::FocusLost;
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    outcome.action = InputAction::FocusGained;
-                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: outcome.action = InputAction::FocusGained; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                    outcome.action = InputAction::WindowResized;
-                    break;
-                default:
-                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: outcome.action = InputAction::WindowResized; break;
+                default: break;
             }
             break;
 
@@ -134,7 +123,9 @@ InputOutcome InputTranslator::Handle(const SDL_Event& event) {
             const SDL_MouseButtonEvent& b = event.button;
             if (b.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a finger
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            bool* held = b.button == SDL_BUTTON_LEFT ? &mouseLeft_ : b.button == SDL_BUTTON_RIGHT ? &mouseRight_ : nullptr;
+            bool* held = b.button == SDL_BUTTON_LEFT    ? &mouseLeft_
+                         : b.button == SDL_BUTTON_RIGHT ? &mouseRight_
+                                                        : nullptr;
             if (!held || *held == down) break;
             *held = down;
             const int id = held == &mouseLeft_ ? engine::kMouseLeftPointer : engine::kMouseRightPointer;
@@ -187,16 +178,10 @@ InputOutcome InputTranslator::Handle(const SDL_Event& event) {
         }
 
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            HandleKey(event.key, event.type == SDL_KEYDOWN, outcome);
-            break;
-        case SDL_TEXTINPUT:
-            engine::Input::PushTextInput(event.text.text);
-            break;
+        case SDL_KEYUP: HandleKey(event.key, event.type == SDL_KEYDOWN, outcome); break;
+        case SDL_TEXTINPUT: engine::Input::PushTextInput(event.text.text); break;
 
-        case SDL_CONTROLLERDEVICEADDED:
-            outcome = {InputAction::ControllerAdded, event.cdevice.which};
-            break;
+        case SDL_CONTROLLERDEVICEADDED: outcome = {InputAction::ControllerAdded, event.cdevice.which}; break;
         case SDL_CONTROLLERDEVICEREMOVED:
             rawStick_ = {};
             UpdateStick();
@@ -224,8 +209,7 @@ InputOutcome InputTranslator::Handle(const SDL_Event& event) {
                 engine::Input::SetPadButton(*button, down);
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return outcome;
 }

@@ -26,12 +26,12 @@ namespace platform {
 enum class InputAction {
     None,
     Quit,
-    ToggleFullscreen,    // F11 or Alt+Enter
-    FocusLost,           // pause the game
+    ToggleFullscreen,  // F11 or Alt+Enter
+    FocusLost,         // pause the game
     FocusGained,
-    WindowResized,       // re-read the window's size
-    ControllerAdded,     // open the controller at `device` (a device index)
-    ControllerRemoved,   // close the controller with instance id `device`
+    WindowResized,      // re-read the window's size
+    ControllerAdded,    // open the controller at `device` (a device index)
+    ControllerRemoved,  // close the controller with instance id `device`
 };
 
 struct InputOutcome {

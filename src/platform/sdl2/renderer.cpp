@@ -247,9 +247,8 @@ void Renderer::DrawCommand(const engine::DrawList& list, const engine::DrawComma
     int rc = SDL_RenderGeometryRaw(renderer_, texture, &first->position.x, sizeof(engine::DrawVertex), colors,
                                    colorStride, uv, uvStride, vertexCount, indices, indexCount, sizeof(std::uint32_t));
     auto outside = [](float v) { return !(v >= 0.0f && v <= 1.0f); };
-    if (rc != 0 && std::any_of(first, first + vertexCount, [&](const engine::DrawVertex& v) {
-            return outside(v.uv.x) || outside(v.uv.y);
-        })) {
+    if (rc != 0 && std::any_of(first, first + vertexCount,
+                               [&](const engine::DrawVertex& v) { return outside(v.uv.x) || outside(v.uv.y); })) {
         // SDL 2 refuses texture coordinates outside 0..1 (it cannot wrap): draw them clamped.
         uvScratch_.resize(static_cast<std::size_t>(vertexCount) * 2);
         for (int i = 0; i < vertexCount; ++i) {
@@ -290,8 +289,7 @@ SDL_Texture* Renderer::TextureFor(engine::TextureId id, bool multiply, bool& ski
         return white_;
     }
     const engine::Image* image = engine::Textures::Get(id);
-    if (!image || image->Empty() ||
-        image->rgba.size() < static_cast<std::size_t>(image->width) * image->height * 4) {
+    if (!image || image->Empty() || image->rgba.size() < static_cast<std::size_t>(image->width) * image->height * 4) {
         WarnOnce(id.value, "renderer: texture " + std::to_string(id.value) + " has no pixels; not drawn");
         skip = true;
         return nullptr;

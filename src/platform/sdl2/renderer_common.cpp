@@ -66,7 +66,8 @@ void CutToRect(const engine::DrawVertex* vertices, const std::uint32_t* indices,
                std::uint32_t keptOffset, const SDL_Rect& rect, float windowWidth, float windowHeight,
                std::vector<engine::DrawVertex>& outVertices, std::vector<std::uint32_t>& outIndices) {
     const ClipBox box{static_cast<float>(rect.x) + kClipInset, static_cast<float>(rect.y) + kClipInset,
-                      static_cast<float>(rect.x + rect.w) - kClipInset, static_cast<float>(rect.y + rect.h) - kClipInset};
+                      static_cast<float>(rect.x + rect.w) - kClipInset,
+                      static_cast<float>(rect.y + rect.h) - kClipInset};
     const ClipBox window{kClipInset, kClipInset, windowWidth - kClipInset, windowHeight - kClipInset};
     for (std::uint32_t t = 0; t + 2 < count; t += 3) {
         const engine::DrawVertex* tri[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
@@ -82,7 +83,8 @@ void CutToRect(const engine::DrawVertex* vertices, const std::uint32_t* indices,
         if (!finite) continue;
         if (mxx < box.x0 || mnx > box.x1 || mxy < box.y0 || mny > box.y1) continue;  // nothing to see
         if (mnx >= window.x0 && mxx <= window.x1 && mny >= window.y0 && mxy <= window.y1) {
-            for (int k = 0; k < 3; ++k) outIndices.push_back(indices[t + k] + keptOffset);  // wraps like the caller's offset
+            for (int k = 0; k < 3; ++k)
+                outIndices.push_back(indices[t + k] + keptOffset);  // wraps like the caller's offset
             continue;
         }
         // A triangle cut by four edges has at most seven corners.

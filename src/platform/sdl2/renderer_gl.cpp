@@ -34,31 +34,31 @@ namespace platform {
     X(glDrawElements)      \
     X(glReadPixels)        \
     X(glFinish)
-#define WRIGGLE_GL_LATER(X)                                                                                    \
-    X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)                                                       \
-    X(glGenBuffers, PFNGLGENBUFFERSPROC)                                                                     \
-    X(glDeleteBuffers, PFNGLDELETEBUFFERSPROC)                                                               \
-    X(glBindBuffer, PFNGLBINDBUFFERPROC)                                                                     \
-    X(glBufferData, PFNGLBUFFERDATAPROC)                                                                     \
-    X(glBufferSubData, PFNGLBUFFERSUBDATAPROC)                                                               \
-    X(glCreateShader, PFNGLCREATESHADERPROC)                                                                 \
-    X(glShaderSource, PFNGLSHADERSOURCEPROC)                                                                 \
-    X(glCompileShader, PFNGLCOMPILESHADERPROC)                                                               \
-    X(glGetShaderiv, PFNGLGETSHADERIVPROC)                                                                   \
-    X(glGetShaderInfoLog, PFNGLGETSHADERINFOLOGPROC)                                                         \
-    X(glDeleteShader, PFNGLDELETESHADERPROC)                                                                 \
-    X(glCreateProgram, PFNGLCREATEPROGRAMPROC)                                                               \
-    X(glAttachShader, PFNGLATTACHSHADERPROC)                                                                 \
-    X(glBindAttribLocation, PFNGLBINDATTRIBLOCATIONPROC)                                                     \
-    X(glLinkProgram, PFNGLLINKPROGRAMPROC)                                                                   \
-    X(glGetProgramiv, PFNGLGETPROGRAMIVPROC)                                                                 \
-    X(glGetProgramInfoLog, PFNGLGETPROGRAMINFOLOGPROC)                                                       \
-    X(glUseProgram, PFNGLUSEPROGRAMPROC)                                                                     \
-    X(glDeleteProgram, PFNGLDELETEPROGRAMPROC)                                                               \
-    X(glGetUniformLocation, PFNGLGETUNIFORMLOCATIONPROC)                                                     \
-    X(glUniform1i, PFNGLUNIFORM1IPROC)                                                                       \
-    X(glUniform2f, PFNGLUNIFORM2FPROC)                                                                       \
-    X(glEnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)                                           \
+#define WRIGGLE_GL_LATER(X)                                        \
+    X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)             \
+    X(glGenBuffers, PFNGLGENBUFFERSPROC)                           \
+    X(glDeleteBuffers, PFNGLDELETEBUFFERSPROC)                     \
+    X(glBindBuffer, PFNGLBINDBUFFERPROC)                           \
+    X(glBufferData, PFNGLBUFFERDATAPROC)                           \
+    X(glBufferSubData, PFNGLBUFFERSUBDATAPROC)                     \
+    X(glCreateShader, PFNGLCREATESHADERPROC)                       \
+    X(glShaderSource, PFNGLSHADERSOURCEPROC)                       \
+    X(glCompileShader, PFNGLCOMPILESHADERPROC)                     \
+    X(glGetShaderiv, PFNGLGETSHADERIVPROC)                         \
+    X(glGetShaderInfoLog, PFNGLGETSHADERINFOLOGPROC)               \
+    X(glDeleteShader, PFNGLDELETESHADERPROC)                       \
+    X(glCreateProgram, PFNGLCREATEPROGRAMPROC)                     \
+    X(glAttachShader, PFNGLATTACHSHADERPROC)                       \
+    X(glBindAttribLocation, PFNGLBINDATTRIBLOCATIONPROC)           \
+    X(glLinkProgram, PFNGLLINKPROGRAMPROC)                         \
+    X(glGetProgramiv, PFNGLGETPROGRAMIVPROC)                       \
+    X(glGetProgramInfoLog, PFNGLGETPROGRAMINFOLOGPROC)             \
+    X(glUseProgram, PFNGLUSEPROGRAMPROC)                           \
+    X(glDeleteProgram, PFNGLDELETEPROGRAMPROC)                     \
+    X(glGetUniformLocation, PFNGLGETUNIFORMLOCATIONPROC)           \
+    X(glUniform1i, PFNGLUNIFORM1IPROC)                             \
+    X(glUniform2f, PFNGLUNIFORM2FPROC)                             \
+    X(glEnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC) \
     X(glVertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC)
 
 struct GlFunctions {
@@ -471,14 +471,13 @@ bool GlRenderer::Bind(engine::TextureId id, bool uvInside, Binding& out) {
         return true;
     }
     const engine::Image* image = engine::Textures::Get(id);
-    if (!image || image->Empty() ||
-        image->rgba.size() < static_cast<std::size_t>(image->width) * image->height * 4) {
+    if (!image || image->Empty() || image->rgba.size() < static_cast<std::size_t>(image->width) * image->height * 4) {
         WarnOnce(id.value, "renderer: texture " + std::to_string(id.value) + " has no pixels; not drawn");
         return false;
     }
     if (image->width > maxTextureSize_ || image->height > maxTextureSize_) {
-        WarnOnce(id.value, "renderer: texture " + std::to_string(id.value) + " (" + std::to_string(image->width) +
-                               "x" + std::to_string(image->height) + ") is larger than the GPU allows; not drawn");
+        WarnOnce(id.value, "renderer: texture " + std::to_string(id.value) + " (" + std::to_string(image->width) + "x" +
+                               std::to_string(image->height) + ") is larger than the GPU allows; not drawn");
         return false;
     }
     Entry& e = cache_[id.value];
@@ -572,8 +571,7 @@ void GlRenderer::Draw(const engine::DrawList& list) {
     };
     for (const engine::DrawCommand& cmd : list.commands) {
         if (cmd.indexCount == 0) continue;
-        if (static_cast<std::size_t>(cmd.firstIndex) + cmd.indexCount > list.indices.size() ||
-            cmd.indexCount % 3 != 0) {
+        if (static_cast<std::size_t>(cmd.firstIndex) + cmd.indexCount > list.indices.size() || cmd.indexCount % 3 != 0) {
             WarnOnce(0xFFFFFFF0u, "renderer: a draw command's indices run past the list or are not triangles; skipped");
             continue;
         }
@@ -618,8 +616,7 @@ void GlRenderer::Draw(const engine::DrawList& list) {
             remap(vertices_.data() + lo, hi - lo + 1, binding);
             remappedHigh = std::max(remappedHigh, static_cast<long long>(hi));
         }
-        if (!render_detail::InsideWindow(list.vertices.data() + lo, static_cast<int>(hi - lo + 1), windowWf,
-                                         windowHf)) {
+        if (!render_detail::InsideWindow(list.vertices.data() + lo, static_cast<int>(hi - lo + 1), windowWf, windowHf)) {
             // Something reaches past the window's edge: cut it here, so the GPU never clips.
             const std::size_t pieces = vertices_.size();
             render_detail::CutToRect(list.vertices.data(), src, cmd.indexCount, offset, clip, windowWf, windowHf,
@@ -697,8 +694,12 @@ void GlRenderer::Draw(const engine::DrawList& list) {
                     case engine::BlendMode::Alpha:
                         gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                         break;
-                    case engine::BlendMode::Additive: gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
-                    case engine::BlendMode::Multiply: gl.glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE); break;
+                    case engine::BlendMode::Additive:
+                        gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                        break;
+                    case engine::BlendMode::Multiply:
+                        gl.glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+                        break;
                 }
                 blend = b.blend;
                 haveBlend = true;

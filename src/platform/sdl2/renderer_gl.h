@@ -114,12 +114,12 @@ private:
     int scaleUniform_ = -1, multiplyScaleUniform_ = -1;
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;  // bytes of storage the buffers have
-    unsigned white_ = 0;  // TextureId{0} outside the atlas
+    unsigned white_ = 0;                                  // TextureId{0} outside the atlas
     std::vector<Page> pages_;
     std::uint32_t generation_ = 1;
     bool atlasFull_ = false;  // empty the pages at the start of a coming frame
     int framesSinceReset_ = 1 << 20;
-    int currentPage_ = 0;     // where white goes: the page the last atlas command used
+    int currentPage_ = 0;  // where white goes: the page the last atlas command used
     std::unordered_map<std::uint32_t, Entry> cache_;
     std::unordered_set<std::uint32_t> warned_;
     std::vector<engine::DrawVertex> vertices_;

@@ -98,8 +98,9 @@ std::optional<FontFiles> FindFontFiles(const FontSearch& search) {
         std::filesystem::path file = AskFontconfig();
         if (IsReadableFile(file)) return single(file, "fontconfig");
     }
-    engine::Log::Warning("text: no TrueType font found (install fonts-dejavu-core or pass --font FILE); "
-                         "text is measured by estimate and not drawn");
+    engine::Log::Warning(
+        "text: no TrueType font found (install fonts-dejavu-core or pass --font FILE); "
+        "text is measured by estimate and not drawn");
     return std::nullopt;
 }
 
@@ -262,8 +263,8 @@ struct LineBuilder {
 
 }  // namespace
 
-void TtfTextRasterizer::LayOut(TTF_Font* font, const std::vector<engine::TextRun>& runs,
-                               const engine::TextStyle& style, Layout& out) {
+void TtfTextRasterizer::LayOut(TTF_Font* font, const std::vector<engine::TextRun>& runs, const engine::TextStyle& style,
+                               Layout& out) {
     out = Layout{};
     const float maxWidth = std::isfinite(style.maxWidth) ? style.maxWidth : 0.0f;
     LineBuilder line;
@@ -386,8 +387,7 @@ engine::TextRaster TtfTextRasterizer::Rasterize(const std::vector<engine::TextRu
                     float outA = sa + da * (1 - sa);
                     const Uint8 src[3] = {fg.r, fg.g, fg.b};
                     for (int c = 0; c < 3; ++c)
-                        d[c] = static_cast<std::uint8_t>(
-                            std::lround((src[c] * sa + d[c] * da * (1 - sa)) / outA));
+                        d[c] = static_cast<std::uint8_t>(std::lround((src[c] * sa + d[c] * da * (1 - sa)) / outA));
                     d[3] = static_cast<std::uint8_t>(std::lround(outA * 255.0f));
                 }
             }

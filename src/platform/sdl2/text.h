@@ -74,8 +74,7 @@ public:
 private:
     explicit TtfTextRasterizer(FontFiles files) : files_(std::move(files)) {}
     TTF_Font* FontFor(const engine::TextStyle& style);
-    void LayOut(TTF_Font* font, const std::vector<engine::TextRun>& runs, const engine::TextStyle& style,
-                Layout& out);
+    void LayOut(TTF_Font* font, const std::vector<engine::TextRun>& runs, const engine::TextStyle& style, Layout& out);
 
     FontFiles files_;
     std::map<int, TTF_Font*> fonts_;  // key: pixel size * 2 + bold

@@ -17,7 +17,7 @@
 namespace platform {
 
 struct WindowOptions {
-    int width = 540;   // window points
+    int width = 540;  // window points
     int height = 960;
     bool fullscreen = false;  // desktop fullscreen
     bool hidden = false;      // tests and screenshots need no visible window

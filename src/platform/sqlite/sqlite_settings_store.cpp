@@ -206,7 +206,8 @@ CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& o
             const std::string uri = "file:" + file.string() + (immutable ? "?immutable=1" : "");
             sqlite3* attempt = nullptr;
             rc = sqlite3_open_v2(immutable ? uri.c_str() : file.c_str(), &attempt,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0),
+                                 nullptr);
             result.db.reset(attempt);
             if (rc == SQLITE_OK) {
                 sqlite3_extended_result_codes(attempt, 1);
@@ -256,8 +257,8 @@ CheckedDatabase OpenChecked(const fs::path& file, const SqliteSettingsOptions& o
         if (mode != "wal")
             engine::Log::Warning("settings: '" + file.string() + "' cannot use a write-ahead log (journal mode " +
                                  mode + "); writes still commit one by one");
-        const char* synchronous =
-            options.durability == SettingsDurability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+        const char* synchronous = options.durability == SettingsDurability::Full ? "PRAGMA synchronous=FULL"
+                                                                                 : "PRAGMA synchronous=NORMAL";
         if ((rc = Exec(raw, synchronous)) != SQLITE_OK) return fail(rc, "synchronous");
     }
 
@@ -595,6 +596,23 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
 void SqliteSettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
 void SqliteSettingsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
 void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void SqliteSettingsStore::SetInts(std::span<const std::pair<std::string, int>> values) {
+    for (const auto& [key, value] : values) values_[key] = Value(value);
+    if (!db_) return;
+    if (needsRewrite_) {
+        AfterWrite(RewriteAll());
+        return;
+    }
+    int rc = Exec(db_, "BEGIN IMMEDIATE");
+    for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+        const Value stored(it->second);
+        rc = WriteRow(it->first, &stored);
+    }
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    AfterWrite(rc);
+}
 
 bool SqliteSettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 

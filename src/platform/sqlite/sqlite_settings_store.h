@@ -89,6 +89,8 @@ public:
     void SetInt(std::string_view key, int value) override;
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
+    // One transaction for all of them.
+    void SetInts(std::span<const std::pair<std::string, int>> values) override;
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;

@@ -23,7 +23,8 @@ TEST(CurveWriteKeys, MatchesACurveBuiltWithAddKey) {
             AnimationCurve built;
             built.interpolation = mode;
             for (int i = 0; i < n; ++i) {
-                const Keyframe k{static_cast<float>(i) / static_cast<float>(n - 1), 1.0f + 0.3f * static_cast<float>((i * 7 + n) % 5)};
+                const Keyframe k{static_cast<float>(i) / static_cast<float>(n - 1),
+                                 1.0f + 0.3f * static_cast<float>((i * 7 + n) % 5)};
                 keys[static_cast<std::size_t>(i)] = k;
                 built.AddKey(k.time, k.value);
             }

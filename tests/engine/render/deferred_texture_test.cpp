@@ -76,11 +76,11 @@ TEST(DeferredTextureTest, WarmingDrawsOldestFirstWithinItsBudgetAndSkipsWhatIsSe
     int draws = 0;
     std::vector<int> order;
     std::vector<TextureId> ids;
-    for (int i = 1; i <= 5; ++i) ids.push_back(Deferred("deferred:warm" + std::to_string(i), 8, 8,
-                                                        static_cast<std::uint8_t>(i), draws, order));
-    Textures::Get(ids[1]);                      // shown before warming got to it
+    for (int i = 1; i <= 5; ++i)
+        ids.push_back(Deferred("deferred:warm" + std::to_string(i), 8, 8, static_cast<std::uint8_t>(i), draws, order));
+    Textures::Get(ids[1]);                        // shown before warming got to it
     Textures::Update(ids[2], Picture(4, 4, 99));  // replaced: its drawing is never needed
-    Textures::Remove(ids[3]);                   // gone
+    Textures::Remove(ids[3]);                     // gone
     EXPECT_EQ(Textures::WaitingCount(), 2u);
     EXPECT_EQ(*Textures::Size(ids[2]), (engine::TextureSize{4, 4}));
     EXPECT_FALSE(Textures::Size(ids[3]));

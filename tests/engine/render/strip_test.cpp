@@ -94,8 +94,8 @@ TEST_F(StripTest, CoincidentAndBrokenPointsNeverProduceNaN) {
 
 TEST_F(StripTest, SharpCornerStaysRoundWithoutSpikesOrNotches) {
     StripRenderer* body = MakeStrip();
-    body->widthMultiplier = 2;     // half width 1 unit
-    body->smoothCorners = false;   // the bare corner: the round join has to do the work
+    body->widthMultiplier = 2;    // half width 1 unit
+    body->smoothCorners = false;  // the bare corner: the round join has to do the work
     body->SetPositions(std::vector<Vec3>{{-4, 0, 0}, {0, 0, 0}, {-3, 2, 0}});  // a 146-degree hairpin
     engine::RenderFrame(world, list);
     // No vertex strays beyond the miter limit from the corner...
@@ -119,7 +119,8 @@ TEST_F(StripTest, CurvesAreSmoothedWhereTheyTurnSharply) {
     // A coarse circle: 45 degrees a step — the outline must not show the octagon. It overlaps
     // itself by a step at each end, where an open line has nothing to bend it round.
     std::vector<Vec3> ring;
-    for (int i = -1; i <= 9; ++i) ring.push_back({5 * std::cos(i * engine::kPi / 4), 5 * std::sin(i * engine::kPi / 4), 0});
+    for (int i = -1; i <= 9; ++i)
+        ring.push_back({5 * std::cos(i * engine::kPi / 4), 5 * std::sin(i * engine::kPi / 4), 0});
     body->SetPositions(ring);
     engine::RenderFrame(world, list);
     // The outer rim follows a true circle of radius 7 between the points too: just inside it is

@@ -204,7 +204,8 @@ TEST_F(WorldRenderTest, EmissionAddsAnUnlitGlowAroundTheSprite) {
     engine::RenderFrame(world, list);
     ASSERT_EQ(list.commands.size(), 4u);
     EXPECT_EQ(list.commands[3].blend, engine::BlendMode::Alpha);
-    EXPECT_EQ(list.vertices[list.indices[list.commands[3].firstIndex]].color, engine::PackColor(worm->color * night->color));
+    EXPECT_EQ(list.vertices[list.indices[list.commands[3].firstIndex]].color,
+              engine::PackColor(worm->color * night->color));
 }
 
 TEST_F(WorldRenderTest, TiledFloorEmitsOnlyTheTilesTheCameraSees) {

@@ -23,7 +23,8 @@ protected:
         base = Panel(area->gameObject(), "base", {0, 0, 240, 240});  // radius 120
         base->rectTransform()->pivot = {0.5f, 0.5f};
         knob = Panel(base->gameObject(), "knob", {0, 0, 80, 80});
-        knob->rectTransform()->anchorMin = knob->rectTransform()->anchorMax = knob->rectTransform()->pivot = {0.5f, 0.5f};
+        knob->rectTransform()->anchorMin = knob->rectTransform()->anchorMax =
+            knob->rectTransform()->pivot = {0.5f, 0.5f};
         stick = area->gameObject()->AddComponent<ui::FloatingJoystick>();
         stick->background = base->rectTransform();
         stick->handle = knob->rectTransform();
@@ -53,14 +54,14 @@ TEST_F(JoystickTest, AppearsWhereTheFingerLandsAndFollowsItWithinItsRange) {
     struct Case {
         Vec2 offset;  // screen pixels from where the finger landed (y down)
         Vec2 direction;
-        Vec2 knob;    // where the handle is drawn, from the landing point
+        Vec2 knob;  // where the handle is drawn, from the landing point
     } cases[] = {
-        {{30, 0}, {0, 0}, {30, 0}},             // 0.25: inside the dead zone
-        {{0, -36}, {0, 0}, {0, -36}},           // exactly 0.3: still nothing
-        {{0, -40}, {0, 1.0f / 3}, {0, -40}},    // just past it, pushing up
+        {{30, 0}, {0, 0}, {30, 0}},           // 0.25: inside the dead zone
+        {{0, -36}, {0, 0}, {0, -36}},         // exactly 0.3: still nothing
+        {{0, -40}, {0, 1.0f / 3}, {0, -40}},  // just past it, pushing up
         {{60, 0}, {0.5f, 0}, {60, 0}},
-        {{-72, 96}, {-0.6f, -0.8f}, {-72, 96}}, // length 1, down-left
-        {{0, -480}, {0, 1}, {0, -120}},         // far past the rim: clamped, the handle stays on it
+        {{-72, 96}, {-0.6f, -0.8f}, {-72, 96}},  // length 1, down-left
+        {{0, -480}, {0, 1}, {0, -120}},          // far past the rim: clamped, the handle stays on it
         {{300, 400}, {0.6f, -0.8f}, {72, 96}},
     };
     for (const Case& c : cases) {

@@ -55,7 +55,7 @@ TEST_F(InputFieldTest, ClickFocusesTypingRespectsTheLimitAndEnterSubmits) {
     EXPECT_TRUE(field->isFocused());
     EXPECT_EQ(ui::EventSystem::Selected(), field);
     Type("Zoë");
-    Type("\x01\n");  // control characters are dropped
+    Type("\x01\n");      // control characters are dropped
     Type("-the-Great");  // cut at 8 characters (not bytes)
     EXPECT_EQ(field->text, "Zoë-the-");
     EXPECT_EQ(label->text, "Zoë-the-");

@@ -47,7 +47,13 @@ TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
         {"bottom-right corner, moved up-left", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {930, 490, 100, 50}},
         {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {50, 80, 980, 460}},
         {"a bar along the bottom edge", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {40, 480, 1000, 80}},
-        {"pivot at its bottom-left, on the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50}, {540, 260, 100, 50}},
+        {"pivot at its bottom-left, on the centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 1},
+         {0, 0},
+         {100, 50},
+         {540, 260, 100, 50}},
         {"stretched across, offset down", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 30}, {-100, 60}, {90, 310, 900, 60}},
     };
     for (const Case& c : cases) {

@@ -87,7 +87,8 @@ TEST_F(UiRenderTest, RadialFillStaysOnItsPicture) {
     ui::Image* ring = Panel(canvas, "ring", rect);
     ring->type = ui::ImageType::Filled;
     ring->fillMethod = ui::FillMethod::Radial360;
-    for (ui::FillOrigin origin : {ui::FillOrigin::Top, ui::FillOrigin::Right, ui::FillOrigin::Bottom, ui::FillOrigin::Left}) {
+    for (ui::FillOrigin origin :
+         {ui::FillOrigin::Top, ui::FillOrigin::Right, ui::FillOrigin::Bottom, ui::FillOrigin::Left}) {
         for (bool clockwise : {true, false}) {
             for (int step = 1; step <= 200; ++step) {
                 ring->fillOrigin = origin;
@@ -193,7 +194,8 @@ TEST_F(UiRenderTest, TextIsRasterisedOnlyWhenItChangesAndReleasesTheOldPicture) 
     EXPECT_EQ(font.rasterized, 2);
     // The old raster is gone: its id is free or holds the new picture under a later version.
     engine::TextureId second = list.commands[0].texture;
-    EXPECT_TRUE(engine::Textures::Get(first) == nullptr || (second == first && engine::Textures::Version(first) > firstVersion));
+    EXPECT_TRUE(engine::Textures::Get(first) == nullptr ||
+                (second == first && engine::Textures::Version(first) > firstVersion));
 
     // Best fit shrinks a long text into its box.
     label->text = std::string(60, 'x');

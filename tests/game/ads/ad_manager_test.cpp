@@ -177,8 +177,8 @@ TEST_F(RewardedAdTest, KindZeroOnlyRunsTheClosingCallback) {
     game::AdManager* ads = StartAds();
     WaitForLoads();
     int closed = 0;
-    EXPECT_TRUE(ads->ShowInterstitial("end_game_lose", game::AdManager::kNoAd, nullptr, [&] { ++closed; }, nullptr,
-                                      nullptr));
+    EXPECT_TRUE(ads->ShowInterstitial(
+        "end_game_lose", game::AdManager::kNoAd, nullptr, [&] { ++closed; }, nullptr, nullptr));
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(max.Showing().has_value());
     EXPECT_FALSE(ads->IsInterstitialLoaded(3));

@@ -39,6 +39,8 @@ protected:
         config.rewardedSeconds = 3;
         config.interstitialCloseDelay = 1;
         config.appOpenCloseDelay = 1;
+        // Ads follow each other closely here; the frequency cap has tests of its own.
+        config.frequencyCapSeconds = 0;
         config.fillRate[static_cast<int>(sdk::AdKind::AppOpen)] = 0;
         sdk::ResetServices(config);
         game::TorvexRemoteConfig::Reset();
@@ -78,7 +80,7 @@ protected:
     // The start scene's ad objects, initialised; waits until the SDK set up its units.
     game::AdManager* StartAds(game::TypeAdsMax kinds = game::TypeAdsMax::Inter | game::TypeAdsMax::Banner |
                                                        game::TypeAdsMax::Reward,
-                             bool wait = true) {
+                              bool wait = true) {
         engine::GameObject* object = world_->CreateGameObject("AdManager");
         adapter = object->AddComponent<game::MaxMediationController>();
         adapter->TypeAdsUse = kinds;

@@ -96,6 +96,7 @@ TEST_F(AppOpenTest, NoAppOpenAdWhenComingBackFromARewardedVideoOrAnInterstitial)
 }
 
 TEST_F(AppOpenTest, LoadingScreenFillsFadesAndShowsAnAdOnResume) {
+    engine::Prefs::SetInt(game::LoadingStartManager::kLaunchedKey, 1);  // the game was played before
     // The manager on the canvas object, the faded group on the cover below it, as the game has it.
     engine::GameObject* canvas = world_->CreateGameObject("LoadingStartCanvas");
     engine::GameObject* screen = world_->CreateGameObject("LoadingStart", &canvas->transform());
@@ -130,6 +131,34 @@ TEST_F(AppOpenTest, LoadingScreenFillsFadesAndShowsAnAdOnResume) {
     world_->SetApplicationPaused(false);
     Run(0.1);
     EXPECT_NE(sdk::AppOpenAds::Showing(), nullptr);
+}
+
+// The ad says "Welcome back": a first launch has nobody to welcome back, so its whole run asks
+// for no app-open ad, at start or on a return from the background; the next launch does.
+TEST_F(AppOpenTest, AFirstLaunchShowsNoAppOpenAdTheNextLaunchDoes) {
+    config.fillRate[static_cast<int>(sdk::AdKind::AppOpen)] = 1;
+    Apply();
+    const auto launch = [&] {
+        game::AppOpenAdManager::ResetInstance();
+        engine::GameObject* canvas = world_->CreateGameObject("LoadingStartCanvas");
+        auto* loading = canvas->AddComponent<game::LoadingStartManager>();
+        Run(1.0);
+        return loading;
+    };
+    game::LoadingStartManager* first = launch();
+    EXPECT_TRUE(first->IsFirstLaunch());
+    EXPECT_TRUE(sdk::AppOpenAds::LoadRequests().empty()) << "no app-open ad is even asked for";
+    world_->SetApplicationPaused(true);
+    world_->SetApplicationPaused(false);
+    Run(1.0);
+    EXPECT_EQ(sdk::AppOpenAds::Showing(), nullptr) << "nor shown on a return from the background";
+    world_->Destroy(first->gameObject());
+    Run(0.1);
+
+    game::LoadingStartManager* second = launch();
+    EXPECT_FALSE(second->IsFirstLaunch());
+    EXPECT_EQ(sdk::AppOpenAds::LoadRequests().size(), 1u);
+    EXPECT_NE(sdk::AppOpenAds::Showing(), nullptr) << "a returning player is welcomed back";
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST_F(PeriodicInterstitialTest, IntervalRestartsWhetherOrNotAnAdIsShown) {
         bool due;
         float left;
     };
-    for (Step s : {Step{31.0f, true, 1.0f}, Step{28.9f, false, 29.9f}, Step{0.2f, true, 0.1f}, Step{29.0f, false, 29.1f}}) {
+    for (Step s :
+         {Step{31.0f, true, 1.0f}, Step{28.9f, false, 29.9f}, Step{0.2f, true, 0.1f}, Step{29.0f, false, 29.1f}}) {
         EXPECT_EQ(clock->AdvanceAdTimer(s.delta), s.due) << "after " << s.delta;
         EXPECT_NEAR(clock->timeCount, s.left, 1e-4f);
     }

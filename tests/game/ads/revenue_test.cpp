@@ -51,7 +51,8 @@ protected:
 };
 
 TEST_F(RevenueTest, SmallImpressionsAddUpToTheThreshold) {
-    for (int i = 0; i < 3; ++i) AnalyticsRevenueAds::SendEvent(Impression(0.4, "video_reward"), AdFormat::video_rewarded);
+    for (int i = 0; i < 3; ++i)
+        AnalyticsRevenueAds::SendEvent(Impression(0.4, "video_reward"), AdFormat::video_rewarded);
     EXPECT_EQ(Values("ad_impression_torvex").size(), 3u);
     const std::vector<double> batch = Values("ad_impression_threshold");
     ASSERT_EQ(batch.size(), 1u);

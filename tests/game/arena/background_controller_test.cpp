@@ -29,13 +29,13 @@ TEST(ChooseBackgroundIndex, StoredStyleOrTheChangingFloor) {
         int stored, playTimes, count, expected;
     };
     const Case cases[] = {
-        {8, 1, 3, 0}, {8, 2, 3, 1}, {8, 4, 3, 0},  // the changing floor cycles with the level loads
-        {3, 5, 3, 1},                              // one past the last style is the changing floor too
-        {2, 5, 3, 2}, {0, 7, 8, 0}, {7, 1, 8, 7},  // a fixed style always shows
-        {8, 1, 8, 0}, {8, 9, 8, 0}, {8, 12, 8, 3}, {100, 3, 8, 2},
-        {8, 0, 8, 7},                              // before any load: wraps, never negative
-        {-1, 2, 8, 1},                             // damaged stored value: the changing floor
-        {0, 1, 0, -1},                             // nothing to show
+        {8, 1, 3, 0},   {8, 2, 3, 1}, {8, 4, 3, 0},  // the changing floor cycles with the level loads
+        {3, 5, 3, 1},                                // one past the last style is the changing floor too
+        {2, 5, 3, 2},   {0, 7, 8, 0}, {7, 1, 8, 7},  // a fixed style always shows
+        {8, 1, 8, 0},   {8, 9, 8, 0}, {8, 12, 8, 3},
+        {100, 3, 8, 2}, {8, 0, 8, 7},  // before any load: wraps, never negative
+        {-1, 2, 8, 1},                 // damaged stored value: the changing floor
+        {0, 1, 0, -1},                 // nothing to show
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stored " + std::to_string(c.stored) + ", plays " + std::to_string(c.playTimes) + ", styles " +
@@ -150,7 +150,8 @@ TEST_F(BackgroundTest, NightIsTintedAndDayReturnsExactly) {
     RunSeconds(1.1);
     const Color night = light->color;
     EXPECT_FALSE(bg->IsSwitching());
-    for (auto [got, base] : {std::pair{night.r, bg->nightColor.r}, {night.g, bg->nightColor.g}, {night.b, bg->nightColor.b}})
+    for (auto [got, base] :
+         {std::pair{night.r, bg->nightColor.r}, {night.g, bg->nightColor.g}, {night.b, bg->nightColor.b}})
         EXPECT_NEAR(got, base, BackgroundController::kNightTintRange + 1e-6f);
 
     EXPECT_TRUE(bg->SwitchDayNight()) << "from night: back to day";

@@ -114,8 +114,8 @@ TEST(FoodSetChoice, StoredChoiceOrRotationByLevelLoads) {
     const Case cases[] = {
         {3, 1, 0}, {3, 2, 1}, {3, 3, 2}, {3, 4, 0},  // rotate with each level load
         {0, 5, 0}, {1, 1, 1}, {2, 9, 2},             // a chosen set stays
-        {7, 2, 1},                                    // any value above 2 rotates
-        {3, 0, 0},                                    // before the first load counts as the first
+        {7, 2, 1},                                   // any value above 2 rotates
+        {3, 0, 0},                                   // before the first load counts as the first
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::FoodSpawner::ChooseFoodSet(c.stored, c.playTimes), c.expected)

@@ -27,8 +27,8 @@ TEST_F(ArenaWorld, FarItemsAreRemovedAtTheSixtyFrameCheck) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         StepToMultiple(60);
-        engine::GameObject* far = c.spawn({3 - 40.5f, 4, 0});    // behind the player
-        engine::GameObject* edge = c.spawn({3, 4 + 40.0f, 0});    // exactly 40
+        engine::GameObject* far = c.spawn({3 - 40.5f, 4, 0});   // behind the player
+        engine::GameObject* edge = c.spawn({3, 4 + 40.0f, 0});  // exactly 40
         ASSERT_NE(far, nullptr);
         ASSERT_NE(edge, nullptr);
         ASSERT_EQ(c.count(), 2);

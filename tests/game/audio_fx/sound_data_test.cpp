@@ -30,10 +30,10 @@ TEST(SoundData, EveryFieldHoldsItsContentClip) {
         EXPECT_NE(std::find(known.begin(), known.end(), name), known.end()) << "content has no clip " << name;
 
     const std::pair<const game::SoundClip*, const char*> fields[] = {
-        {&d.AudioClickBtn, "click"}, {&d.AudioRevive, "revive"},     {&d.AudioReward, "reward"},
-        {&d.AudioSpinWheel, "spin"}, {&d.AudioWin, "win"},           {&d.AudioLose, "lose"},
+        {&d.AudioClickBtn, "click"},    {&d.AudioRevive, "revive"},    {&d.AudioReward, "reward"},
+        {&d.AudioSpinWheel, "spin"},    {&d.AudioWin, "win"},          {&d.AudioLose, "lose"},
         {&d.AudioLobby, "music_lobby"}, {&d.AudioOverTime, "warning"}, {&d.questSound, "quest"},
-        {&d.hitSound, "hit"},        {&d.popupSound, "popup"},       {&d.AudioFootStep, "footstep_loop"},
+        {&d.hitSound, "hit"},           {&d.popupSound, "popup"},      {&d.AudioFootStep, "footstep_loop"},
     };
     for (auto [clip, name] : fields) {
         EXPECT_EQ(NameOf(*clip), name);

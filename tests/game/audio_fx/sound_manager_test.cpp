@@ -3,10 +3,13 @@
 // template the singleton builds itself from.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -334,6 +337,83 @@ TEST_F(SoundManagerTest, MissingClipsAreLoggedNotPlayed) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "track is missing"), 1);
     EXPECT_EQ(device.Started("win"), 0);
     EXPECT_TRUE(device.Last("lobby")->playing) << "the music carries on";
+}
+
+// The real template makes its clips on a worker thread: here a maker that holds the music back
+// until the test lets it go. The effects are there when the service is built; music asked for
+// before the music is made starts when it arrives, the match track being the one picked when
+// it was asked for.
+TEST_F(SoundManagerTest, MusicAskedForBeforeItIsMadeStartsWhenItArrives) {
+    for (const bool lobby : {true, false}) {
+        SCOPED_TRACE(lobby ? "lobby" : "match");
+        std::promise<void> hold;
+        std::shared_future<void> released = hold.get_future().share();
+        engine::World caseWorld;  // a fresh service per case
+        game::RegisterSoundManagerTemplate(caseWorld, [released](std::string_view name) {
+            const bool music = name.rfind("music_", 0) == 0;
+            if (music) released.wait();
+            engine::AudioClip clip;
+            clip.name = std::string(name);
+            clip.sampleRate = 1000;
+            clip.samples.assign(music ? 20000 : 300, 0.0f);
+            return clip;
+        });
+        sm = SoundManager::Instance();
+        ASSERT_NE(sm, nullptr);
+        caseWorld.Frame(kFrame);
+        const int clicks = device.Started("click");
+        sm->PlaySoundButton();
+        EXPECT_EQ(device.Started("click"), clicks + 1) << "the effects come with the service";
+
+        log.Clear();
+        engine::Random::Seed(5);
+        sm->PlayFxSound(lobby ? GameSound::Lobby : GameSound::BGM);
+        engine::Random::Seed(5);
+        const int picked = engine::Random::Range(0, game::kMatchTracks);
+        engine::Random::Seed(99);  // later draws must not change the track
+        for (int i = 0; i < 5; ++i) caseWorld.Frame(kFrame);
+        EXPECT_FALSE(Music().isPlaying());
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "missing"), 0) << "waiting is not a missing track";
+
+        hold.set_value();
+        for (int i = 0; i < 5000 && !Music().isPlaying(); ++i) {
+            caseWorld.Frame(kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(Music().isPlaying());
+        const std::string track = Music().clip->name;
+        EXPECT_EQ(track, lobby ? std::string("music_lobby") : "music_game_" + std::to_string(picked));
+        EXPECT_LT(HeardMusic(track.c_str()), 0.05f) << "it fades in like any track";
+        for (int i = 0; i < 70; ++i) caseWorld.Frame(kFrame);
+        EXPECT_EQ(HeardMusic(track.c_str()), 1.0f);
+    }
+}
+
+// Music asked for and stopped again before it is made stays silent when it arrives.
+TEST_F(SoundManagerTest, MusicStoppedBeforeItIsMadeNeverStarts) {
+    std::promise<void> hold;
+    std::shared_future<void> released = hold.get_future().share();
+    game::RegisterSoundManagerTemplate(world, [released](std::string_view name) {
+        if (name.rfind("music_", 0) == 0) released.wait();
+        engine::AudioClip clip;
+        clip.name = std::string(name);
+        clip.samples.assign(300, 0.0f);
+        return clip;
+    });
+    sm = SoundManager::Instance();
+    ASSERT_NE(sm, nullptr);
+    Run(1);
+    sm->PlayFxSound(GameSound::Lobby);
+    sm->StopSound(GameSound::Lobby);
+    hold.set_value();
+    for (int i = 0; i < 5000 && !sm->soundData.AudioLobby; ++i) {
+        Run(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(sm->soundData.AudioLobby, nullptr) << "the music reaches the service";
+    Run(2);
+    EXPECT_FALSE(Music().isPlaying());
+    EXPECT_EQ(device.Started("music_lobby"), 0);
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ TEST(ArenaBots, AnEndlessMatchShowsItsBotsAtTheStartAndNoneGetsStuck) {
             reach[i] = std::max(reach[i], engine::Vec3::Distance(p, start[i]));
             if (std::fabs(p.x) > edge || std::fabs(p.y) > edge) ++outside;
             if (brains[i]->CurrentState() == game::STATE::PATROL) ++patrolFrames;
-            if (brains[i]->CurrentState() == game::STATE::FAR && brains[i]->currentState->stage == game::EVENT::UPDATE &&
-                bots[i]->massManager->IsBodyActive)
+            if (brains[i]->CurrentState() == game::STATE::FAR &&
+                brains[i]->currentState->stage == game::EVENT::UPDATE && bots[i]->massManager->IsBodyActive)
                 ++shownWhileFar;
         }
     };
@@ -104,7 +104,8 @@ TEST(ArenaBots, CoopBotsPlayForTheTeamOfTheirPosition) {
         EXPECT_EQ(worm->transform().parent(), teams.GetChild(static_cast<std::size_t>(team))) << "bot " << index;
         const std::vector<int>& skins = team == 0 ? coop->coopData.teamASkins : coop->coopData.teamBSkins;
         EXPECT_NE(std::find(skins.begin(), skins.end(), worm->skin), skins.end()) << "bot " << index;
-        EXPECT_EQ(worm->OutlineColor, team == 1 ? coop->coopData.ColorTeamA : coop->coopData.ColorTeamB) << "bot " << index;
+        EXPECT_EQ(worm->OutlineColor, team == 1 ? coop->coopData.ColorTeamA : coop->coopData.ColorTeamB)
+            << "bot " << index;
         ++seen;
     }
     EXPECT_GE(seen, 8);

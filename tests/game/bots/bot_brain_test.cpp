@@ -29,7 +29,7 @@ TEST_F(BotBrain, AMoveCommandFinishesBelowOneAndAHalfUnitsInTheFrameItRuns) {
         engine::Vec3 destination;
         bool finished;
     };
-    const Case cases[] = {{{0, 1.49f, 0}, true}, {{1, 1, 0}, true},  {{0, 0, 0}, true},
+    const Case cases[] = {{{0, 1.49f, 0}, true}, {{1, 1, 0}, true},      {{0, 0, 0}, true},
                           {{0, 1.5f, 0}, false}, {{0, -1.6f, 0}, false}, {{0, 0, 1.6f}, false}};
     for (const Case& c : cases) {
         head->SetZAngle(0);

@@ -32,9 +32,9 @@ TEST_F(BotStates, PatrolGoesForFoodAtExactlyTheSearchRadiusAndWandersJustBeyondI
         float distance;
         bool food;
     };
-    const Case cases[] = {{0, 14, true},         {0, 14.01f, false},    {999, 14, true},       {1000, 15, true},
-                          {1000, 15.01f, false}, {5999, 19, true},      {5999, 19.01f, false}, {-2500, 14, true},
-                          {-2500, 14.01f, false}, {90000, 32, true},    {90000, 32.01f, false}};
+    const Case cases[] = {{0, 14, true},          {0, 14.01f, false}, {999, 14, true},       {1000, 15, true},
+                          {1000, 15.01f, false},  {5999, 19, true},   {5999, 19.01f, false}, {-2500, 14, true},
+                          {-2500, 14.01f, false}, {90000, 32, true},  {90000, 32.01f, false}};
     for (const Case& c : cases) {
         player->WormStatistic = {};
         player->WormStatistic.AddScore(c.score);
@@ -233,7 +233,8 @@ TEST_F(BotStates, AFarBotWithinAHundredPixelsOfTheScreenPatrolsAndOneFartherStay
             Drive(state);
             EXPECT_EQ(bot->Head()->position(), before) << "odd frame";
             Drive(state);
-            EXPECT_NEAR(engine::Vec3::Distance(bot->Head()->position(), before), bot->massManager->velocity * kFrame, 1e-3f);
+            EXPECT_NEAR(engine::Vec3::Distance(bot->Head()->position(), before), bot->massManager->velocity * kFrame,
+                        1e-3f);
             EXPECT_EQ(state->name, STATE::FAR);
         }
         world.Destroy(bot->gameObject());

@@ -71,8 +71,8 @@ TEST_F(FsmTest, PassesRunInInsertionOrderAndReenteringRunsExitThenEnter) {
     fsm.Update();
     fsm.LateUpdate();
     fsm.FixedUpdate();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"a1.enter", "a2.enter", "a1.update", "a2.update", "a1.late",
-                                                "a2.late", "a1.fixed", "a2.fixed"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a1.enter", "a2.enter", "a1.update", "a2.update", "a1.late", "a2.late",
+                                                "a1.fixed", "a2.fixed"}));
     fsm.ChangeToState(a);
     EXPECT_EQ(Take(), (std::vector<std::string>{"a1.exit", "a2.exit", "a1.enter", "a2.enter"}));
     EXPECT_EQ(fsm.GetCurrentState(), 0);

@@ -81,11 +81,13 @@ TEST_F(GameEventsTest, AMatchIsReportedFromTheLevelLoadToItsEndRevivalAndSecondE
                                                 "ended Lose " + std::to_string(number) + " @IN_GAME"}));
 
     gm->Revive();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"revived @END_GAME", "exit END_GAME @END_GAME", "enter REVIVE @END_GAME"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"revived @END_GAME", "exit END_GAME @END_GAME", "enter REVIVE @END_GAME"}));
     Level()->EndGame(LevelResult::Timeout);
     RunSeconds(0.6);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"decided Timeout @REVIVE", "exit REVIVE @REVIVE", "enter END_GAME @REVIVE",
-                                                "ended Timeout " + std::to_string(number) + " @REVIVE"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"decided Timeout @REVIVE", "exit REVIVE @REVIVE", "enter END_GAME @REVIVE",
+                                        "ended Timeout " + std::to_string(number) + " @REVIVE"}));
 }
 
 TEST_F(GameEventsTest, ARetryStartsTheMatchFromTheReloadedLevelWithoutTheLobby) {
@@ -101,9 +103,11 @@ TEST_F(GameEventsTest, ARetryStartsTheMatchFromTheReloadedLevelWithoutTheLobby) 
     gm->LoadLevel();
     RunSeconds(0.1);
     const std::vector<std::string> seen = Take();
-    const std::vector<std::string> expected{"loading @END_GAME", "exit END_GAME @END_GAME", "enter LOBBY @END_GAME",
-                                            "loaded @LOBBY", "retry @LOBBY", "match starting @LOBBY",
-                                            "exit LOBBY @LOBBY", "covered @LOBBY", "enter IN_GAME @LOBBY"};
+    const std::vector<std::string> expected{"loading @END_GAME",     "exit END_GAME @END_GAME",
+                                            "enter LOBBY @END_GAME", "loaded @LOBBY",
+                                            "retry @LOBBY",          "match starting @LOBBY",
+                                            "exit LOBBY @LOBBY",     "covered @LOBBY",
+                                            "enter IN_GAME @LOBBY"};
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(gm->retry);
     EXPECT_EQ(State(), GameState::IN_GAME);

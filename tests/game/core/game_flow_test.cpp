@@ -104,9 +104,8 @@ TEST_F(FlowTest, ALevelManagerIsCurrentOnlyWhileItsSceneIsUp) {
 }
 
 TEST_F(FlowTest, WithoutALevelSceneTheGameStaysOnTheStartSceneInTheLobby) {
-    world.scenes().SetBuildList({{"Start", [](engine::World& w) {
-                                     w.CreateGameObject("GameManager")->AddComponent<game::GameManager>();
-                                 }}});
+    world.scenes().SetBuildList(
+        {{"Start", [](engine::World& w) { w.CreateGameObject("GameManager")->AddComponent<game::GameManager>(); }}});
     world.scenes().LoadScene(0);
     gm = game::GameManager::Instance();
     Run(2);
@@ -178,7 +177,8 @@ TEST_F(FlowTest, ResumeBringsTheJoystickBackOnlyDuringAMatch) {
 // Runs a callback when its state is entered.
 class EnterHook : public Common::FSM::FSMAction {
 public:
-    EnterHook(Common::FSM::FSMState* owner, std::function<void()> onEnter) : FSMAction(owner), onEnter_(std::move(onEnter)) {}
+    EnterHook(Common::FSM::FSMState* owner, std::function<void()> onEnter)
+        : FSMAction(owner), onEnter_(std::move(onEnter)) {}
     void OnEnter() override { onEnter_(); }
 
 private:

@@ -65,8 +65,8 @@ TEST_F(LevelProgressionTest, FreshInstallRunsTutorialNormalBonusAndFiveNormalsBe
     sceneCount = 4 + 20;  // enough normal levels that the loop is not reached
     DataLevel& record = data.GetDataLevel();
     const std::vector<Step> expected = {
-        {T, 1, 3, 1},   {N, 1, 4, 2},   {B, 1, 1, 3},   {N, 2, 5, 4},   {N, 3, 6, 5},   {N, 4, 7, 6},
-        {N, 5, 8, 7},   {N, 6, 9, 8},   {B, 2, 2, 9},   {N, 7, 10, 10}, {N, 8, 11, 11}, {N, 9, 12, 12},
+        {T, 1, 3, 1},    {N, 1, 4, 2},    {B, 1, 1, 3},  {N, 2, 5, 4},    {N, 3, 6, 5},    {N, 4, 7, 6},
+        {N, 5, 8, 7},    {N, 6, 9, 8},    {B, 2, 2, 9},  {N, 7, 10, 10},  {N, 8, 11, 11},  {N, 9, 12, 12},
         {N, 10, 13, 13}, {N, 11, 14, 14}, {B, 3, 1, 15}, {N, 12, 15, 16}, {N, 13, 16, 17}, {N, 14, 17, 18},
         {N, 15, 18, 19}, {N, 16, 19, 20}, {B, 4, 2, 21}, {N, 17, 20, 22},
     };

@@ -160,7 +160,8 @@ TEST(DataAssets, DamagedEntriesAreSkippedOneLineEach) {
     EXPECT_TRUE(log.Contains("wheel: entry 3 of ListDataRewrds skipped (IdType)"));
 
     const auto track = game::ParseDataRewardEndGame(
-        nlohmann::json::parse(R"({"Datas":[{"Type":"MASK","Id":2,"NumberWin":3},{"Type":"HAT","Id":1}]})", nullptr, false),
+        nlohmann::json::parse(R"({"Datas":[{"Type":"MASK","Id":2,"NumberWin":3},{"Type":"HAT","Id":1}]})", nullptr,
+                              false),
         "track");
     ASSERT_EQ(track.Datas.size(), 1u);
     EXPECT_EQ(track.Datas[0], (game::RewardEndGame{TypeEquipment::MASK, 2, 3, 0}));

@@ -12,17 +12,15 @@ namespace {
 
 TEST(DataLevel, StoredJsonAndTextHaveTheFieldsInOrder) {
     DataLevel fresh;
-    EXPECT_EQ(fresh.ToJson(),
-              R"({"level":1,"levelType":1,"levelCountToBonus":-1,"bonusStepInterstitialIndex":-1,)"
-              R"("bonusLevelIndex":0,"displayLevel":1,"isKeyCollected":false})");
+    EXPECT_EQ(fresh.ToJson(), R"({"level":1,"levelType":1,"levelCountToBonus":-1,"bonusStepInterstitialIndex":-1,)"
+                              R"("bonusLevelIndex":0,"displayLevel":1,"isKeyCollected":false})");
     EXPECT_EQ(fresh.ToString(),
               "level: 1, levelType: Tutorial, levelCountToBonus: -1, bonusStepInterstitialIndex: -1, "
               "bonusLevelIndex: 0, displayLevel: 1, isKeyCollected: False");
 
     DataLevel bonus{2, LevelType::Bonus, 0, 3, 2, 17, true};
-    EXPECT_EQ(bonus.ToJson(),
-              R"({"level":2,"levelType":0,"levelCountToBonus":0,"bonusStepInterstitialIndex":3,)"
-              R"("bonusLevelIndex":2,"displayLevel":17,"isKeyCollected":true})");
+    EXPECT_EQ(bonus.ToJson(), R"({"level":2,"levelType":0,"levelCountToBonus":0,"bonusStepInterstitialIndex":3,)"
+                              R"("bonusLevelIndex":2,"displayLevel":17,"isKeyCollected":true})");
     EXPECT_EQ(bonus.ToString(),
               "level: 2, levelType: Bonus, levelCountToBonus: 0, bonusStepInterstitialIndex: 3, "
               "bonusLevelIndex: 2, displayLevel: 17, isKeyCollected: True");

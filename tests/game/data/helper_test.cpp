@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/calendar.h"
 #include "engine/random.h"
 #include "game/data/helper.h"
 
@@ -36,10 +37,9 @@ TEST(HelperFormat, CountdownTexts) {
         const char* hoursMinutes;
     };
     const Case cases[] = {
-        {5, 7, false, "05:07", "05:07"},       {5, 7, true, "05M 07S", "05H 07M"},
-        {12, 30, false, "12:30", "12:30"},     {0, 0, true, "00M 00S", "00H 00M"},
-        {9, 10, false, "09:10", "09:10"},      {10, 9, false, "10:09", "10:09"},
-        {125, 59, false, "125:59", "125:59"},  {-1, -30, false, "00:00", "00:00"},
+        {5, 7, false, "05:07", "05:07"},      {5, 7, true, "05M 07S", "05H 07M"}, {12, 30, false, "12:30", "12:30"},
+        {0, 0, true, "00M 00S", "00H 00M"},   {9, 10, false, "09:10", "09:10"},   {10, 9, false, "10:09", "10:09"},
+        {125, 59, false, "125:59", "125:59"}, {-1, -30, false, "00:00", "00:00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Helper::FormatTime(c.first, c.second, c.special), c.minutesSeconds);
@@ -98,9 +98,9 @@ TEST(HelperDateTime, StoredTextRoundTripsAndRejectsAnythingElse) {
     const LocalTime t = At(2024, 3, 5, 23, 59, 7);
     EXPECT_EQ(Helper::FormatDateTime(t), "2024-03-05 23:59:07");
     EXPECT_EQ(Helper::ParseDateTime("2024-03-05 23:59:07"), t);
-    for (const char* bad : {"", "2024-03-05", "2024-03-05T23:59:07", "2024-3-5 23:59:07", "2024-03-05 24:00:00",
-                            "2024-13-01 00:00:00", "2024-04-31 00:00:00", "2024-03-05 23:59:07 ", "0000-01-01 00:00:00",
-                            "2024-03-05 23:5a:07"})
+    for (const char* bad :
+         {"", "2024-03-05", "2024-03-05T23:59:07", "2024-3-5 23:59:07", "2024-03-05 24:00:00", "2024-13-01 00:00:00",
+          "2024-04-31 00:00:00", "2024-03-05 23:59:07 ", "0000-01-01 00:00:00", "2024-03-05 23:5a:07"})
         EXPECT_FALSE(Helper::ParseDateTime(bad)) << bad;
 }
 
@@ -129,3 +129,11 @@ TEST(SerializeDateTime, DamagedRecordsAreRecognised) {
 }
 
 }  // namespace
+
+TEST(HelperClock, ReadsTheEngineCalendarUnlessReplaced) {
+    engine::Calendar::Set(*engine::Calendar::Parse("2027-01-03 09:00:00"));
+    EXPECT_EQ(game::Helper::FormatDateTime(game::Helper::Now()), "2027-01-03 09:00:00");
+    engine::Calendar::Advance(std::chrono::hours(24));
+    EXPECT_TRUE(game::Helper::CheckNewDay("2027-01-03 23:59:59", true));
+    engine::Calendar::UseSystem();
+}

@@ -120,8 +120,7 @@ TEST_F(PlayerDataManagerTest, EverySetterWritesItsOwnKeyWordForWord) {
         {"Background", [](P p) { p.SetBackground(2); }, 2, [](P p) { return p.GetBackground(); }},
         {"Food", [](P p) { p.SetFood(1); }, 1, [](P p) { return p.GetFood(); }},
         {"BoosterLevel3", [](P p) { p.SetBoosterLevel(3, 4); }, 4, [](P p) { return p.GetBoosterLevel(3); }},
-        {"BoosterStartgame5", [](P p) { p.SetBoosterStartGame(5, 2); }, 2,
-         [](P p) { return p.GetBoosterStartGame(5); }},
+        {"BoosterStartgame5", [](P p) { p.SetBoosterStartGame(5, 2); }, 2, [](P p) { return p.GetBoosterStartGame(5); }},
         {"EggLevel", [](P p) { p.SetEggLevel(3); }, 3, [](P p) { return p.GetEggLevel(); }},
         {"SaveCoin", [](P p) { p.SetSaveCoin(120); }, 120, [](P p) { return p.GetSaveCoin(); }},
         {"ClaimReward4", [](P p) { p.ClaimReward(4); }, 1, [](P p) { return p.IsClaimLevelReward(4); }},
@@ -182,8 +181,11 @@ TEST_F(PlayerDataManagerTest, FlagsAreReadAsTheirOwnersStoredThem) {
 }
 
 TEST_F(PlayerDataManagerTest, EveryoneOwnsFlagsZeroAndOneAndItemZeroOfEachKind) {
-    for (auto [type, id] : {std::pair{TypeEquipment::FLAG, 0}, {TypeEquipment::FLAG, 1}, {TypeEquipment::SKIN, 0},
-                            {TypeEquipment::CUSTOMIZE, 0}, {TypeEquipment::MASK, 0}})
+    for (auto [type, id] : {std::pair{TypeEquipment::FLAG, 0},
+                            {TypeEquipment::FLAG, 1},
+                            {TypeEquipment::SKIN, 0},
+                            {TypeEquipment::CUSTOMIZE, 0},
+                            {TypeEquipment::MASK, 0}})
         EXPECT_TRUE(data.GetUnlockSkin(type, id)) << game::ToString(type) << id;
     for (auto [type, id] : {std::pair{TypeEquipment::FLAG, 2}, {TypeEquipment::SKIN, 1}, {TypeEquipment::MASK, 1}})
         EXPECT_FALSE(data.GetUnlockSkin(type, id)) << game::ToString(type) << id;

@@ -134,8 +134,8 @@ TEST(ProfileHelperThreshold, SeriesOneTwoFiveTimesTwentyThousand) {
         int threshold;
     };
     const Case cases[] = {
-        {-7, 0},       {-1, 0},        {0, 0},         {1, 20000},       {2, 40000},       {3, 100000},
-        {4, 200000},   {5, 400000},    {6, 1000000},   {7, 2000000},     {8, 4000000},     {9, 10000000},
+        {-7, 0},         {-1, 0},          {0, 0},           {1, 20000},    {2, 40000},     {3, 100000},
+        {4, 200000},     {5, 400000},      {6, 1000000},     {7, 2000000},  {8, 4000000},   {9, 10000000},
         {12, 100000000}, {15, 1000000000}, {16, 2000000000}, {17, INT_MAX}, {300, INT_MAX}, {INT_MAX, INT_MAX},
     };
     for (const Case& c : cases) EXPECT_EQ(ProfileHelper::GetLevelThreshold(c.level), c.threshold) << c.level;

@@ -120,7 +120,8 @@ TEST_F(BoardWorld, ThePlayerBelowSixthSeesTheTopFiveThenTheirOwnRank) {
     board->numberInArena = 126;
     board->playerScores.clear();
     for (int i = 0; i < 9; ++i)
-        board->playerScores.push_back(std::make_shared<game::PlayerScore>(game::PlayerScore{"P" + std::to_string(i), 90000 - 1000 * i}));
+        board->playerScores.push_back(
+            std::make_shared<game::PlayerScore>(game::PlayerScore{"P" + std::to_string(i), 90000 - 1000 * i}));
     board->playerSlot->score = 1234;
     board->playerScores.push_back(board->playerSlot);  // tenth
     board->UpdateText();
@@ -142,7 +143,11 @@ TEST_F(BoardWorld, ThePlayerBelowSixthSeesTheTopFiveThenTheirOwnRank) {
 TEST_F(BoardWorld, UpdatesKeepTheListSortedAndTheMadeUpPlayersGrowing) {
     auto* board = Make<game::ScoreBoard>();
     board->playerSlot->score = 777;  // no match: the player's entry keeps its score
-    const long long before = [&] { long long t = 0; for (auto& e : board->playerScores) t += e->score; return t; }();
+    const long long before = [&] {
+        long long t = 0;
+        for (auto& e : board->playerScores) t += e->score;
+        return t;
+    }();
     board->UpdateScore();
     long long after = 0;
     for (std::size_t i = 0; i < board->playerScores.size(); ++i) {
@@ -170,10 +175,10 @@ TEST(TeamProgress, TheLimitDecidesForTheStrictlyHigherTeamAndATieIsATimeout) {
         int a, b, team;
         LevelResult result;
     };
-    for (const Case c : {Case{499999, 499999, 0, LevelResult::NotDecided}, Case{500000, 500000, 0, LevelResult::Timeout},
-                         Case{500000, 500000, 1, LevelResult::Timeout}, Case{500000, 499999, 0, LevelResult::Win},
-                         Case{500000, 499999, 1, LevelResult::Timeout}, Case{120000, 650000, 1, LevelResult::Win},
-                         Case{120000, 650000, 0, LevelResult::Timeout}})
+    for (const Case c : {Case{499999, 499999, 0, LevelResult::NotDecided},
+                         Case{500000, 500000, 0, LevelResult::Timeout}, Case{500000, 500000, 1, LevelResult::Timeout},
+                         Case{500000, 499999, 0, LevelResult::Win}, Case{500000, 499999, 1, LevelResult::Timeout},
+                         Case{120000, 650000, 1, LevelResult::Win}, Case{120000, 650000, 0, LevelResult::Timeout}})
         EXPECT_EQ(game::TeamProgress::Decide(c.a, c.b, c.team), c.result) << c.a << " vs " << c.b << " team " << c.team;
 }
 
@@ -185,8 +190,8 @@ TEST(TeamProgress, ThePlayersShareReadsZeroBeforeTheTeamHasPoints) {
 }
 
 TEST(TeamProgress, ACoopTieAboveTheLimitEndsInTimeoutAndAHigherTeamWins) {
-    for (const auto& [mine, theirs, expected] : {std::tuple{600000, 600000, LevelResult::Timeout},
-                                                 std::tuple{600001, 600000, LevelResult::Win}}) {
+    for (const auto& [mine, theirs, expected] :
+         {std::tuple{600000, 600000, LevelResult::Timeout}, std::tuple{600001, 600000, LevelResult::Win}}) {
         hud_test::HudMatch g;
         game::GameplayManager* match = g.Play(GameplayMode::Coop);
         ASSERT_NE(match, nullptr);

@@ -25,6 +25,8 @@ TEST(BoosterHud, TheInvincibilityBarRunsForTheUpgradeLevelWhileTheShieldKeepsTen
     hud_test::HudMatch g;
     game::GameplayManager* match = g.Play(game::GameplayMode::Endless);
     ASSERT_NE(match, nullptr);
+    // The bar is timed here, not the worm's luck: no bot may end the match meanwhile.
+    match->botParent->SetActive(false);
     g.Gm()->PlayerDataManager().SetBoosterLevel(static_cast<int>(BoosterType::Invicibility), 3);
     game::WormManager* player = match->playerManager.Get();
     game::UIBoostItem* bar = Bar(match, BoosterType::Invicibility);

@@ -68,7 +68,7 @@ TEST(Minimap, CoopDotsAreGreenForTeammatesAndRedForTheOthers) {
         for (const engine::Transform* t = &map->botMM[i]->transform(); t; t = t->parent()) under |= t == teamObject;
         EXPECT_TRUE(under) << "bot " << i;
         const engine::Color want = static_cast<int>(i % 2) == team ? game::MinimapCoop::TeammateColor()
-                                                                    : game::MinimapCoop::OpponentColor();
+                                                                   : game::MinimapCoop::OpponentColor();
         EXPECT_EQ(Dot(map->botNode[i])->color, want) << "bot " << i;
     }
     map->ColorDots(1 - team);

@@ -173,7 +173,8 @@ TEST_F(ModeTest, DayAndNightAlternateAndObstaclesFollowTheNightAfterADelay) {
     RunSeconds(1.1);
     Level()->EndGame(LevelResult::Lose);  // the cycle keeps going after the match
 
-    double toNight = 1.1 + RunUntil(*this, [&] { return endless->IsNight(); }, 30);
+    double toNight = 1.1 + RunUntil(
+                               *this, [&] { return endless->IsNight(); }, 30);
     EXPECT_GE(toNight, 25.0);
     EXPECT_LE(toNight, 28.05);
     EXPECT_EQ(State(), GameState::END_GAME);
@@ -182,7 +183,8 @@ TEST_F(ModeTest, DayAndNightAlternateAndObstaclesFollowTheNightAfterADelay) {
     RunSeconds(0.15);
     EXPECT_TRUE(obstacles->activeSelf());
 
-    double toDay = RunUntil(*this, [&] { return !endless->IsNight(); }, 30);
+    double toDay = RunUntil(
+        *this, [&] { return !endless->IsNight(); }, 30);
     EXPECT_GE(toDay + 1.25, 25.0);
     EXPECT_LE(toDay + 1.25, 28.05);
     RunSeconds(1.25);

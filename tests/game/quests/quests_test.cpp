@@ -133,9 +133,9 @@ TEST(Quests, TargetsDescriptionsAndRewardsGrowWithTheQuestLevel) {
     // A stored level outside 0..kMaxQuestLevel (an edited or damaged store) is taken at the nearer
     // end: a level in the millions would overflow the score target and the reward.
     static_assert(game::PlayerDataManager::kMaxQuestLevel == 100000);
-    for (const LevelCase& c : {LevelCase{0, 3, 10000, 50, 3, 100}, LevelCase{7, 5, 20000, 60, 5, 170},
-                               LevelCase{-7, 3, 10000, 50, 3, 100},
-                               LevelCase{2'000'000, 33336, 250'010'000, 250'050, 33336, 1'000'100}}) {
+    for (const LevelCase& c :
+         {LevelCase{0, 3, 10000, 50, 3, 100}, LevelCase{7, 5, 20000, 60, 5, 170}, LevelCase{-7, 3, 10000, 50, 3, 100},
+          LevelCase{2'000'000, 33336, 250'010'000, 250'050, 33336, 1'000'100}}) {
         SCOPED_TRACE("quest level " + std::to_string(c.questLevel));
         QuestMatch m;  // a new game per level: the stored level is read when each quest starts
         m.StartMatch(c.questLevel);

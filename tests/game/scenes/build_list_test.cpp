@@ -160,8 +160,8 @@ TEST(LevelTable, DamagedEntriesAreLoggedAndFallBackToDefaults) {
         {R"({"levels": 3})", "no list of levels", defaultSize, defaultSites},
         {R"({"levels": [{"scene": 4, "mapSize": "big"}]})", "mapSize is not a number", defaultSize, defaultSites},
         {R"({"levels": [{"scene": 4, "mapSize": 5000}]})", "clamped", game::kMaxMapSize, defaultSites},
-        {R"({"levels": [{"scene": 4, "mapSize": 40, "obstacleSites": [[1, 2], [900, 0], "x", [3]]}]})",
-         "were dropped", 40, 1},
+        {R"({"levels": [{"scene": 4, "mapSize": 40, "obstacleSites": [[1, 2], [900, 0], "x", [3]]}]})", "were dropped",
+         40, 1},
         {R"({"levels": [{"scene": 99}]})", "was skipped", defaultSize, defaultSites},
         {R"({"levels": [{"scene": 4, "botCount": -3}]})", "clamped", defaultSize, defaultSites},
     };

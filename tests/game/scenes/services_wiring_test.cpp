@@ -16,6 +16,7 @@
 #include "game/ads/app_open_ad_manager.h"
 #include "game/ads/max_mediation_controller.h"
 #include "game/services/game_service.h"
+#include "game/ads/loading_start_manager.h"
 #include "game/services/torvex_remote_config.h"
 #include "game_world.h"
 #include "platform/files/data_folder.h"
@@ -40,6 +41,8 @@ protected:
         config.fetchLatency = 0.1f;
         config.appOpenCloseDelay = 1;
         config.interstitialCloseDelay = 1;
+        // The ads here follow each other closely; the frequency cap has tests of its own.
+        config.frequencyCapSeconds = 0;
     }
     void TearDown() override {
         game_.reset();
@@ -49,12 +52,16 @@ protected:
         dataFolder_.reset();
     }
 
-    // A fresh phone with `config`, then the game set up on it, up to the lobby.
-    GameWorld& Start() {
+    // A fresh phone with `config`, then the game set up on it, up to the lobby. The game was
+    // launched before (a first launch shows no app-open ad) unless `firstLaunch`.
+    GameWorld& Start(bool firstLaunch = false) {
         sdk::ResetServices(config);
         game::TorvexRemoteConfig::Reset();
         game::AppOpenAdManager::ResetInstance();
-        game_ = std::make_unique<GameWorld>();
+        game_.reset();
+        store_ = engine::MakeMemorySettingsStore();
+        if (!firstLaunch) store_->SetInt(game::LoadingStartManager::kLaunchedKey, 1);
+        game_ = std::make_unique<GameWorld>(store_.get());
         EXPECT_TRUE(game_->RunUntil([&] { return game_->InLobby(); }, 3));
         return *game_;
     }
@@ -78,6 +85,7 @@ protected:
     sdk::ServicesConfig config;
     platform::testing::TempFolder temp_;
     std::unique_ptr<platform::ScopedDataFolder> dataFolder_;
+    std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<GameWorld> game_;
 };
 
@@ -99,6 +107,11 @@ TEST_F(ServicesWiring, AtStartTheBannerComesUpAndALoadedAppOpenAdShowsOverTheLoa
         EXPECT_EQ(sdk::AppOpenAds::Showing() != nullptr, c.shown);
         // Each app-open unit is tried in turn until one fills.
         EXPECT_EQ(sdk::AppOpenAds::LoadRequests().size(), c.shown ? 1u : 3u);
+        // The shown ad holds the game (the loading bar too) until the player closes it.
+        if (c.shown) {
+            g.RunSeconds(config.appOpenCloseDelay);
+            EXPECT_TRUE(sdk::AppOpenAds::CloseShownAd());
+        }
 
         // The loading bar fills over its time, then the screen fades and its cover switches off.
         g.RunSeconds(5);
@@ -137,10 +150,12 @@ TEST_F(ServicesWiring, AMatchLogsTheTapOnPlayAndOffersTheInterstitialAfterTheRem
         return service->ServicesInitialized &&
                game::TorvexRemoteConfig::GetFloatConfig("config_time_show_ad_worm", 30) == 2.0f;
     })) << "the services came up and the remote interval arrived";
-    ASSERT_TRUE(g.RunUntil([] {
-        return sdk::Mediation::Get().IsAdReady(sdk::AdKind::Interstitial,
-                                               std::string(game::MaxMediationController::InterstitialAdUnitId));
-    }, 2));
+    ASSERT_TRUE(g.RunUntil(
+        [] {
+            return sdk::Mediation::Get().IsAdReady(sdk::AdKind::Interstitial,
+                                                   std::string(game::MaxMediationController::InterstitialAdUnitId));
+        },
+        2));
 
     g.Gm()->currentGameMode = game::GameplayMode::Endless;
     game::LevelManager::SharedInstance()->SetupGameplay(static_cast<int>(game::GameplayMode::Endless), true, false);

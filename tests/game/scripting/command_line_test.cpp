@@ -15,9 +15,9 @@ TEST(ScriptCommandLine, ScriptAndReportTakeAFileEach) {
     EXPECT_EQ(ok.options.report, "out/r.json");
     EXPECT_EQ(ok.options.mode, platform::AppMode::Headless);
 
-    for (std::vector<std::string_view> bad : {std::vector<std::string_view>{"--script"},
-                                             std::vector<std::string_view>{"--report="},
-                                             std::vector<std::string_view>{"--script="}}) {
+    for (std::vector<std::string_view> bad :
+         {std::vector<std::string_view>{"--script"}, std::vector<std::string_view>{"--report="},
+          std::vector<std::string_view>{"--script="}}) {
         platform::CommandLine parsed = platform::ParseCommandLine(bad);
         EXPECT_FALSE(parsed.ok()) << bad[0];
     }
@@ -33,11 +33,11 @@ TEST(ScriptCommandLine, AutoplayTakesAModeAndALevel) {
     EXPECT_EQ(ok.options.level, 10);
 
     using Args = std::vector<std::string_view>;
-    for (const Args& bad : {Args{"--headless", "--autoplay", "--mode="},          // no mode named
-                            Args{"--headless", "--mode", "Time"},                 // a mode without autoplay
-                            Args{"--headless", "--autoplay", "--level", "0"},
-                            Args{"--headless", "--autoplay", "--level", "11"},
-                            Args{"--autoplay", "--level", "3"}}) {                // would overwrite a player's level
+    for (const Args& bad :
+         {Args{"--headless", "--autoplay", "--mode="},  // no mode named
+          Args{"--headless", "--mode", "Time"},         // a mode without autoplay
+          Args{"--headless", "--autoplay", "--level", "0"}, Args{"--headless", "--autoplay", "--level", "11"},
+          Args{"--autoplay", "--level", "3"}}) {  // would overwrite a player's level
         EXPECT_FALSE(platform::ParseCommandLine(bad).ok()) << bad.back();
     }
 }

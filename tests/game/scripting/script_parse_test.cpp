@@ -21,15 +21,27 @@ TEST(ScriptParse, ReadsEveryStepKind) {
         StepKind kind;
     };
     const Case cases[] = {
-        {"click Canvas/Dialog/Close", StepKind::Click}, {"down 540 960", StepKind::PointerDown},
-        {"move 600.5 900 1", StepKind::PointerMove},     {"up 600 900 1", StepKind::PointerUp},
-        {"keydown Space", StepKind::KeyDown},            {"keyup Left", StepKind::KeyUp},
-        {"wait 1.5", StepKind::Wait},                    {"waitstate IN_GAME", StepKind::WaitState},
-        {"waitshown Canvas/Loading 3", StepKind::WaitShown}, {"screenshot shots/a.png", StepKind::Screenshot},
-        {"quit", StepKind::Quit},                        {"mode Treasure", StepKind::Mode},
-        {"endgame Timeout", StepKind::EndGame},          {"revive", StepKind::Revive},
-        {"loadlevel", StepKind::LoadLevel},              {"waithidden Canvas/Loading 2", StepKind::WaitHidden},
-        {"setgold 2500", StepKind::SetGold},             {"openchest", StepKind::OpenChest},
+        {"click Canvas/Dialog/Close", StepKind::Click},
+        {"down 540 960", StepKind::PointerDown},
+        {"move 600.5 900 1", StepKind::PointerMove},
+        {"up 600 900 1", StepKind::PointerUp},
+        {"keydown Space", StepKind::KeyDown},
+        {"keyup Left", StepKind::KeyUp},
+        {"wait 1.5", StepKind::Wait},
+        {"waitstate IN_GAME", StepKind::WaitState},
+        {"waitshown Canvas/Loading 3", StepKind::WaitShown},
+        {"screenshot shots/a.png", StepKind::Screenshot},
+        {"quit", StepKind::Quit},
+        {"mode Treasure", StepKind::Mode},
+        {"endgame Timeout", StepKind::EndGame},
+        {"revive", StepKind::Revive},
+        {"loadlevel", StepKind::LoadLevel},
+        {"waithidden Canvas/Loading 2", StepKind::WaitHidden},
+        {"setgold 2500", StepKind::SetGold},
+        {"openchest", StepKind::OpenChest},
+        {"now 2027-01-03 09:00:00", StepKind::Now},
+        {"advance -3600", StepKind::Advance},
+        {"pickkey", StepKind::PickKey},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;
@@ -66,28 +78,37 @@ TEST(ScriptParse, KeepsTheArgumentsAndTheLineNumbers) {
     EXPECT_EQ(script.steps[5].key, engine::Key::W);
     EXPECT_EQ(script.steps[5].line, 8);
     EXPECT_EQ(script.steps[6].amount, 2500);
+
+    game::scripting::Script clock = ParseScript("now 2027-01-03 09:00:00\nadvance 25200");
+    ASSERT_EQ(clock.steps.size(), 2u);
+    EXPECT_EQ(engine::Calendar::Format(clock.steps[0].time), "2027-01-03 09:00:00");
+    EXPECT_EQ(clock.steps[1].amount, 25200);
 }
 
 TEST(ScriptParse, MalformedLinesAreLoggedOneByOneAndSkipped) {
     const char* bad[] = {
-        "jump 3",              // unknown step
-        "wait",                // missing seconds
-        "wait -1",             // negative
-        "wait soon",           // not a number
-        "down 10",             // one coordinate
-        "down 10 20 x",        // bad pointer id
-        "move a b",            // not numbers
-        "keydown Hyper",       // unknown key
-        "waitstate PAUSED",    // unknown state
-        "waitstate LOBBY 0",   // time-out must be above 0
-        "mode Event",          // never chosen by a screen
-        "endgame NotDecided",  // not a result
-        "click",               // no path
-        "quit now",            // extra argument
-        "wait 1e999",          // not finite
-        "setgold -5",          // gold is never negative
-        "setgold 1.5",         // whole gold only
-        "openchest 2",         // takes no argument
+        "jump 3",                   // unknown step
+        "wait",                     // missing seconds
+        "wait -1",                  // negative
+        "wait soon",                // not a number
+        "down 10",                  // one coordinate
+        "down 10 20 x",             // bad pointer id
+        "move a b",                 // not numbers
+        "keydown Hyper",            // unknown key
+        "waitstate PAUSED",         // unknown state
+        "waitstate LOBBY 0",        // time-out must be above 0
+        "mode Event",               // never chosen by a screen
+        "endgame NotDecided",       // not a result
+        "click",                    // no path
+        "quit now",                 // extra argument
+        "wait 1e999",               // not finite
+        "setgold -5",               // gold is never negative
+        "setgold 1.5",              // whole gold only
+        "openchest 2",              // takes no argument
+        "now 2027-02-30 09:00:00",  // no such day
+        "now tomorrow",             // not a time
+        "advance 1.5",              // whole seconds only
+        "pickkey 1",                // takes no argument
     };
     std::string text = "wait 0.5\n";
     for (const char* line : bad) text += std::string(line) + "\n";

@@ -35,10 +35,14 @@ TEST_P(ScriptedMatch, PlaysAMatchThroughTheFlowAndReportsIt) {
     engine::Prefs::SetInt("GOLD", 250);
     engine::Prefs::SetString("_PlayerName", "Wiggles");
     game::scripting::ScriptRunner runner(g.world, game::scripting::ParseScript("waitstate LOBBY 5\n"
-                                                                               "mode " + mode + "\n"
+                                                                               "mode " +
+                                                                               mode +
+                                                                               "\n"
                                                                                "waitstate IN_GAME 1\n"
                                                                                "wait 1.5\n"
-                                                                               "endgame " + result + "\n"
+                                                                               "endgame " +
+                                                                               result +
+                                                                               "\n"
                                                                                "waitstate END_GAME 2\n"
                                                                                "loadlevel\n"
                                                                                "waitstate LOBBY 5\n"
@@ -94,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, ScriptedMatch,
                                            ModeCase{GameplayMode::Time, LevelResult::Timeout},
                                            ModeCase{GameplayMode::Treasure, LevelResult::Lose},
                                            ModeCase{GameplayMode::Coop, LevelResult::Win}),
-                         [](const ::testing::TestParamInfo<ModeCase>& p) { return std::string(game::ToString(p.param.mode)); });
+                         [](const ::testing::TestParamInfo<ModeCase>& p) {
+                             return std::string(game::ToString(p.param.mode));
+                         });
 
 TEST(ScriptedRun, AWaitThatTimesOutIsCountedAndTheScriptGoesOn) {
     game_test::GameWorld g;
@@ -148,12 +154,13 @@ TEST(ScriptedRun, PointersAndKeysReachTheJoystick) {
         ~Restore() { sdk::ResetServices(); }
     } restore;
     game_test::GameWorld g;
-    game::scripting::ScriptRunner runner(g.world, game::scripting::ParseScript("waitstate LOBBY 5\n"
-                                                                               "waithidden LoadingStartCanvas/LoadingStart 8\n"
-                                                                               "down 540 1200\n"
-                                                                               "wait 0.1\n"
-                                                                               "move 740 1200\n"
-                                                                               "wait 0.1\n"));
+    game::scripting::ScriptRunner runner(g.world,
+                                         game::scripting::ParseScript("waitstate LOBBY 5\n"
+                                                                      "waithidden LoadingStartCanvas/LoadingStart 8\n"
+                                                                      "down 540 1200\n"
+                                                                      "wait 0.1\n"
+                                                                      "move 740 1200\n"
+                                                                      "wait 0.1\n"));
     g.beforeFrame = [&] { runner.BeforeFrame(); };
     ASSERT_TRUE(g.RunUntil([&] { return runner.Done(); }, 10));
     g.Run(1);

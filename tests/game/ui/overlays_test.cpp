@@ -70,9 +70,11 @@ TEST_F(Overlays, WaitingOverlayHidesAtItsTimeOutAndASecondShowRestartsIt) {
     ASSERT_NE(waiting, nullptr);
     EXPECT_FALSE(waiting->IsShow());
     int timedOut = 0;
-    waiting->Show("", [&] { ++timedOut; }, 15);
+    waiting->Show(
+        "", [&] { ++timedOut; }, 15);
     RunSeconds(10);
-    waiting->Show("", [&] { timedOut += 10; }, 15);
+    waiting->Show(
+        "", [&] { timedOut += 10; }, 15);
     RunSeconds(14.8);
     EXPECT_TRUE(waiting->IsShow()) << "the first time-out was cancelled by the second Show";
     EXPECT_EQ(timedOut, 0);
@@ -85,7 +87,8 @@ TEST_F(Overlays, WaitingOverlayHidesAtItsTimeOutAndASecondShowRestartsIt) {
 TEST_F(Overlays, WaitingOverlayHiddenEarlyNeverRunsItsTimeOutAndCountsRealTime) {
     game::WaitingCanvas* waiting = game::WaitingCanvas::Instance();
     int timedOut = 0;
-    waiting->Show("Loading video", [&] { ++timedOut; }, 15);
+    waiting->Show(
+        "Loading video", [&] { ++timedOut; }, 15);
     EXPECT_EQ(waiting->text.Get()->text, "Loading video");
     RunSeconds(3);
     waiting->Hide();

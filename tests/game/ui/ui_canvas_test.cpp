@@ -100,7 +100,8 @@ TEST_F(Screens, CloseFlagsDecideBetweenDeactivatingAndDestroying) {
     struct Case {
         bool disable, destroy, destroyed;
     };
-    for (Case c : {Case{true, true, false}, Case{true, false, false}, Case{false, true, true}, Case{false, false, false}}) {
+    for (Case c :
+         {Case{true, true, false}, Case{true, false, false}, Case{false, true, true}, Case{false, false, false}}) {
         engine::GameObject* o = world.CreateGameObject("Panel", &parent->transform());
         auto* screen = o->AddComponent<game::UICanvas>();
         screen->isDisableWhenClosed = c.disable;
@@ -143,8 +144,7 @@ TEST(UiControllerScreens, CoversAndHandAreSwitchedByTheController) {
         EXPECT_EQ(ui->ObjJoyStick.Get(), stick);
         ui->OpenLoading(true);
         EXPECT_TRUE(ui->Loading.Get()->activeSelf());
-        EXPECT_EQ(ui->Loading.Get()->transform().GetSiblingIndex(),
-                  static_cast<int>(ui->transform().childCount()) - 1)
+        EXPECT_EQ(ui->Loading.Get()->transform().GetSiblingIndex(), static_cast<int>(ui->transform().childCount()) - 1)
             << "the cover draws over the other screens";
         ui->OpenLoading(false);
         EXPECT_FALSE(ui->Loading.Get()->activeSelf());

@@ -186,7 +186,8 @@ TEST_F(Appearance, TheLobbyWormCirclesAtASwingingSpeedAndItsBodyFollows) {
     // It starts laid out on its circle: every segment at the spacing, none heaped at the head.
     const game::MassManager& m = *worm->massManager;
     for (int k = 1; k < m.massCount; ++k)
-        ASSERT_NEAR(Vec3::Distance(m.massPoses[static_cast<std::size_t>(k)], m.massPoses[static_cast<std::size_t>(k - 1)]),
+        ASSERT_NEAR(Vec3::Distance(m.massPoses[static_cast<std::size_t>(k)],
+                                   m.massPoses[static_cast<std::size_t>(k - 1)]),
                     m.Spacing(), 0.01f)
             << "segment " << k;
     const Vec3 start = m.massPoses[0];

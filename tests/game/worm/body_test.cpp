@@ -165,8 +165,8 @@ TEST_F(WormBody, SetSizeScalesAndKeepsTheRate) {
         int length;
         float scale;
     };
-    for (const Case c : {Case{20, 1.0f}, Case{30, 1.0f}, Case{50, 1.196f}, Case{100, 1.872f}, Case{153, 3.0f},
-                         Case{300, 3.0f}}) {
+    for (const Case c :
+         {Case{20, 1.0f}, Case{30, 1.0f}, Case{50, 1.196f}, Case{100, 1.872f}, Case{153, 3.0f}, Case{300, 3.0f}}) {
         m.SetSize(c.length);
         EXPECT_EQ(m.massCount, c.length);
         EXPECT_NEAR(m.scaleSize, c.scale, 0.002f) << c.length;
@@ -196,7 +196,8 @@ TEST_F(WormBody, FollowKeepsSpacingAndNeverPushesApart) {
     LayStraight(m, 0.3f);
     const std::vector<Vec3> before(m.massPoses.begin(), m.massPoses.begin() + m.massCount);
     m.FollowHead();
-    for (int k = 1; k < m.massCount; ++k) EXPECT_EQ(m.massPoses[static_cast<std::size_t>(k)], before[static_cast<std::size_t>(k)]) << k;
+    for (int k = 1; k < m.massCount; ++k)
+        EXPECT_EQ(m.massPoses[static_cast<std::size_t>(k)], before[static_cast<std::size_t>(k)]) << k;
 
     // Too far, and off to the side: pulled along the line to the predecessor, to the spacing.
     LayStraight(m, 2.0f);
@@ -329,13 +330,13 @@ TEST_F(WormBody, ParkingPointsLieOnTheFarSideOfTheSquare) {
         Vec2 head, player, expect;
     };
     for (const Case c : {
-             Case{{0, 10}, {0, 0}, {0, 200}},          // straight above the player
-             Case{{5, -10}, {5, 0}, {5, -200}},        // straight below
-             Case{{10, 0}, {0, 0}, {200, 0}},          // right: vy = 0
-             Case{{-10, 3}, {0, 3}, {-200, 3}},        // left
-             Case{{10, 10}, {0, 0}, {200, 200}},       // the corner
-             Case{{20, 1}, {0, 0}, {200, 10}},         // shallow: the top edge is out of reach
-             Case{{3, 4}, {3, 4}, {150, 200}},         // no direction from the player: away from the centre
+             Case{{0, 10}, {0, 0}, {0, 200}},     // straight above the player
+             Case{{5, -10}, {5, 0}, {5, -200}},   // straight below
+             Case{{10, 0}, {0, 0}, {200, 0}},     // right: vy = 0
+             Case{{-10, 3}, {0, 3}, {-200, 3}},   // left
+             Case{{10, 10}, {0, 0}, {200, 200}},  // the corner
+             Case{{20, 1}, {0, 0}, {200, 10}},    // shallow: the top edge is out of reach
+             Case{{3, 4}, {3, 4}, {150, 200}},    // no direction from the player: away from the centre
          }) {
         const Vec2 p = game::MassManager::ParkingPoint(c.head, c.player);
         EXPECT_NEAR(p.x, c.expect.x, 1e-3f) << c.head.x << "," << c.head.y;
@@ -392,8 +393,8 @@ TEST_F(WormBody, BreathingStaysWithinItsStrength) {
         Steer(*worm, 0);
         for (int k = 1; k < m.massCount; ++k) {
             const float f = m.massList[static_cast<std::size_t>(k)]->localScale().x / m.scaleSize;
-            const float expect = 1.0f + m.breatheStrength *
-                                            std::sin(m.timeAngle - m.breatheStep * engine::kPi * static_cast<float>(k) / 15.0f);
+            const float expect = 1.0f + m.breatheStrength * std::sin(m.timeAngle - m.breatheStep * engine::kPi *
+                                                                                       static_cast<float>(k) / 15.0f);
             ASSERT_NEAR(f, expect, 2e-4f) << "segment " << k;
         }
     }
@@ -407,16 +408,16 @@ TEST_F(WormBody, NoHeadSlipsBetweenTheCollidersOfABody) {
     struct Shape {
         const char* name;
         int length;
-        float turn;      // degrees per second
-        float wave;      // seconds between turn reversals; 0: none
+        float turn;  // degrees per second
+        float wave;  // seconds between turn reversals; 0: none
         bool boost;
         float strength;  // breathing strength (the boost breathes harder)
     };
     const Shape shapes[] = {
-        {"straight", 30, 0, 0, false, 0.05f},           {"straight thick", 153, 0, 0, false, 0.08f},
-        {"circle", 30, 240, 0, false, 0.05f},           {"circle boost", 60, 240, 0, true, 0.08f},
-        {"circle medium", 100, 240, 0, false, 0.05f},   {"circle thick", 160, 240, 0, true, 0.08f},
-        {"wave", 50, 240, 0.4f, false, 0.05f},          {"wave thick", 200, 240, 0.6f, true, 0.08f},
+        {"straight", 30, 0, 0, false, 0.05f},         {"straight thick", 153, 0, 0, false, 0.08f},
+        {"circle", 30, 240, 0, false, 0.05f},         {"circle boost", 60, 240, 0, true, 0.08f},
+        {"circle medium", 100, 240, 0, false, 0.05f}, {"circle thick", 160, 240, 0, true, 0.08f},
+        {"wave", 50, 240, 0.4f, false, 0.05f},        {"wave thick", 200, 240, 0.6f, true, 0.08f},
         {"zigzag", 80, 240, 0.2f, true, 0.08f},
     };
     const float probeRadius = game::WormTemplates::kHeadRadius;

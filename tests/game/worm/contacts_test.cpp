@@ -23,7 +23,8 @@ struct Recorder {
         hc.OnHitEnemy.Subscribe([this] { seen.push_back("Enemy"); }, this);
         hc.OnHitPlayer.Subscribe([this] { seen.push_back("Player"); }, this);
         hc.OnHitFood.Subscribe([this] { seen.push_back("Food"); }, this);
-        hc.OnHitUtil.Subscribe([this](game::BoosterType bt) { seen.push_back("Util" + std::to_string(static_cast<int>(bt))); }, this);
+        hc.OnHitUtil.Subscribe(
+            [this](game::BoosterType bt) { seen.push_back("Util" + std::to_string(static_cast<int>(bt))); }, this);
         hc.OnHitBound.Subscribe([this] { seen.push_back("Bound"); }, this);
         hc.OnGetScore.Subscribe([this](int s) { seen.push_back("Score" + std::to_string(s)); }, this);
         hc.OnGetCoin.Subscribe([this](int c) { seen.push_back("Coin" + std::to_string(c)); }, this);
@@ -37,7 +38,9 @@ struct Recorder {
 
 struct HeadContacts : WormWorld {
     game::HeadColliderController& Head(game::WormManager* w) { return *w->headColliderController.Get(); }
-    engine::GameObject* Segment(game::WormManager* w, int k) { return w->massManager->massList[static_cast<std::size_t>(k)]->gameObject(); }
+    engine::GameObject* Segment(game::WormManager* w, int k) {
+        return w->massManager->massList[static_cast<std::size_t>(k)]->gameObject();
+    }
     void SetMode(game::GameplayMode mode, std::initializer_list<game::WormManager*> worms) {
         gm->currentGameMode = mode;
         for (game::WormManager* w : worms) w->Init();
@@ -60,12 +63,21 @@ TEST_F(HeadContacts, RulesInOrder) {
         {"player's body", game::GameplayMode::Endless, false, [&] { return Segment(player, 6); }, "Enemy,Player"},
         {"own body", game::GameplayMode::Endless, false, [&] { return Segment(bot, 3); }, ""},
         {"shielded on a body", game::GameplayMode::Endless, true, [&] { return Segment(player, 3); }, ""},
-        {"shielded on the bound", game::GameplayMode::Endless, true, [&] { return MakeBound({}, {1, 1}); }, ""},
-        {"bound", game::GameplayMode::Endless, false, [&] { return MakeBound({}, {1, 1}); }, "Bound"},
+        {"shielded on the bound", game::GameplayMode::Endless, true,
+         [&] {
+             return MakeBound({}, {1, 1});
+         },
+         ""},
+        {"bound", game::GameplayMode::Endless, false,
+         [&] {
+             return MakeBound({}, {1, 1});
+         },
+         "Bound"},
         {"another head", game::GameplayMode::Endless, false, [&] { return player->Head()->gameObject(); }, ""},
         {"food", game::GameplayMode::Endless, false, [&] { return MakeItem("Food", {}, 10); }, "Score10,Food"},
         {"food in Time", game::GameplayMode::Time, false, [&] { return MakeItem("Food", {}, 10); }, "Score20,Food"},
-        {"speed item in Time", game::GameplayMode::Time, false, [&] { return MakeItem("Speed", {}, 10); }, "Score10,Util0"},
+        {"speed item in Time", game::GameplayMode::Time, false, [&] { return MakeItem("Speed", {}, 10); },
+         "Score10,Util0"},
         {"magnet", game::GameplayMode::Endless, false, [&] { return MakeItem("Magnet", {}, 7); }, "Score7,Util1"},
         {"zoom", game::GameplayMode::Endless, false, [&] { return MakeItem("Zoom", {}, 7); }, "Score7,Util2"},
         {"x2", game::GameplayMode::Endless, false, [&] { return MakeItem("x2", {}, 7); }, "Score7,Util3"},
@@ -265,11 +277,13 @@ TEST_F(HeadContacts, RespawnPointKeepsOffEveryBody) {
     EXPECT_FALSE(log.Contains("No free respawn point"));
     // Heads all over the arena: no point is free of them; the roomiest try is still off the bodies.
     for (int x = -3; x <= 3; ++x)
-        for (int y = -3; y <= 3; ++y) MakeWorm(false, {10.0f * static_cast<float>(x), 10.0f * static_cast<float>(y) + 1, 0});
+        for (int y = -3; y <= 3; ++y)
+            MakeWorm(false, {10.0f * static_cast<float>(x), 10.0f * static_cast<float>(y) + 1, 0});
     Run(1);
     for (int i = 0; i < 20; ++i) {
         const Vec3 p = game::WormManager::FindRespawnPoint(80);
-        ASSERT_FALSE(engine::Physics2D::OverlapCircle(p.xy(), game::WormManager::kRespawnBodyClearance - 0.01f, bodies)) << i;
+        ASSERT_FALSE(engine::Physics2D::OverlapCircle(p.xy(), game::WormManager::kRespawnBodyClearance - 0.01f, bodies))
+            << i;
     }
     EXPECT_TRUE(log.Contains("No free respawn point"));
 }
@@ -277,7 +291,8 @@ TEST_F(HeadContacts, RespawnPointKeepsOffEveryBody) {
 TEST_F(HeadContacts, RespawnSearchInACrowdedArenaEnds) {
     // Heads everywhere: no point is free, the search stops and takes the roomiest try.
     for (int x = -2; x <= 2; ++x)
-        for (int y = -2; y <= 2; ++y) MakeWorm(false, {10.0f * static_cast<float>(x), 10.0f * static_cast<float>(y), 0});
+        for (int y = -2; y <= 2; ++y)
+            MakeWorm(false, {10.0f * static_cast<float>(x), 10.0f * static_cast<float>(y), 0});
     Run(1);
     const Vec3 p = game::WormManager::FindRespawnPoint(40);
     EXPECT_TRUE(log.Contains("No free respawn point"));

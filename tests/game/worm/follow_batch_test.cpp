@@ -70,7 +70,8 @@ TEST_F(FollowBatchTest, ChainsHandedOverFollowAfterTheUpdatePassAsIfAtOnce) {
         turns.push_back(turn);
         for (std::vector<game::MassManager*>* set : {&batched, &alone}) {
             // Twins lie on top of each other: shielded, so their contacts kill nobody.
-            game::WormManager* worm = MakeWorm(false, {static_cast<float>(i) * 6.0f - 50, 0, 0}, static_cast<float>(i) * 23.0f);
+            game::WormManager* worm =
+                MakeWorm(false, {static_cast<float>(i) * 6.0f - 50, 0, 0}, static_cast<float>(i) * 23.0f);
             worm->IsShield = true;
             worm->SetSize(30 + (i * 71) % 300);
             set->push_back(worm->massManager);

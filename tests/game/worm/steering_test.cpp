@@ -42,6 +42,16 @@ struct Steering : worm_test::WormWorld {
             engine::Input::BeginFrame();
         }
     }
+    // One frame of a full stick to the right, let go, heading back to 0: the worm has been
+    // steered, so it no longer curls by itself as an unsteered newcomer's worm does.
+    void SteerOnce(int id) {
+        Push(id, PointerPhase::Down, kCentre);
+        Push(id, PointerPhase::Move, {kCentre.x + kStickRadius, kCentre.y});
+        Step();
+        Push(id, PointerPhase::Up, kCentre);
+        Step();
+        worm->Head()->SetZAngle(0);
+    }
     float Heading() const { return worm->Head()->ZAngle(); }
     bool Mad() const { return worm->IsMad && worm->massManager->IsMad; }
 
@@ -56,6 +66,7 @@ TEST_F(Steering, StickAtTheDeadZoneKeepsTheHeadingJustBeyondItTurns) {
         bool turns;
     };
     const std::vector<Case> cases{{0.2f, false}, {0.3f, false}, {0.31f, true}, {1.0f, true}};
+    SteerOnce(9);
     int finger = 0;
     for (const Case& c : cases) {
         worm->Head()->SetZAngle(0);
@@ -123,6 +134,7 @@ TEST_F(Steering, BoostNeedsMoreThanThirtySegmentsAndEndsAtThirtyWithTheFingerDow
 }
 
 TEST_F(Steering, AfterTheSteeringFingerLiftsTheNextFingerSteersWhileTheBoostGoesOn) {
+    SteerOnce(9);
     worm->SetSize(80);
     Push(0, PointerPhase::Down, kCentre);
     Push(1, PointerPhase::Down, {200, 400});
@@ -241,17 +253,38 @@ TEST(SteeringMath, TurnsTheShorterWayAndStopsOnTheTarget) {
         float current, target, maxDelta, expected;
     };
     const std::vector<Case> cases{
-        {0, -90, 4, -4},    {350, 10, 4, 354},  // across 0 the short way
-        {10, 350, 4, 6},    {0, 3, 4, 3},       // within reach: exactly the target
-        {90, -90, 4, 94},                       // a half turn goes counter-clockwise
+        {0, -90, 4, -4},  {350, 10, 4, 354},  // across 0 the short way
+        {10, 350, 4, 6},  {0, 3, 4, 3},       // within reach: exactly the target
+        {90, -90, 4, 94},                     // a half turn goes counter-clockwise
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(engine::mathf::DeltaAngle(c.expected, game::PlayerController::TurnToward(c.current, c.target, c.maxDelta)),
+        EXPECT_NEAR(engine::mathf::DeltaAngle(c.expected,
+                                              game::PlayerController::TurnToward(c.current, c.target, c.maxDelta)),
                     0.0f, 1e-4f)
             << c.current << " -> " << c.target;
     EXPECT_FLOAT_EQ(game::PlayerController::AngleOfStick({1, 0}), -90.0f);
     EXPECT_FLOAT_EQ(game::PlayerController::AngleOfStick({0, 1}), 0.0f);
     EXPECT_FLOAT_EQ(game::PlayerController::AngleOfStick({-1, 0}), 90.0f);
+}
+
+// Until it is first steered, a worm curls round at a steady rate instead of heading for a wall;
+// the first steer ends that for good (a stick let go keeps the heading), and a worm coming back
+// into the arena (a revive) curls again until it is steered.
+TEST_F(Steering, AnUnsteeredWormCurlsUntilItsFirstSteer) {
+    const float perFrame = game::PlayerController::kUnsteeredTurnDegreesPerSecond / 60.0f;
+    Step(10);
+    EXPECT_NEAR(engine::mathf::DeltaAngle(0, Heading()), 10 * perFrame, 1e-2f);
+    EXPECT_FALSE(controller->HasSteered());
+    SteerOnce(0);
+    EXPECT_TRUE(controller->HasSteered());
+    Step(10);
+    EXPECT_FLOAT_EQ(Heading(), 0.0f) << "a steered worm keeps its heading with the stick let go";
+
+    worm->gameObject()->SetActive(false);
+    worm->gameObject()->SetActive(true);
+    EXPECT_FALSE(controller->HasSteered()) << "back in the arena, not steered yet";
+    Step(1);
+    EXPECT_NEAR(engine::mathf::DeltaAngle(0, Heading()), perFrame, 1e-3f);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ TEST(Vibration, ForwardsToTheVibratorOrLogs) {
     std::vector<int> buzzes;
     Vibration::Handler previous = Vibration::SetHandler([&](int ms) { buzzes.push_back(ms); });
     EXPECT_TRUE(Vibration::HasVibrator());
-    for (int ms : {Vibration::kEatFoodMs, Vibration::kPowerUpMs, Vibration::kHitMs, 60000, 0, -5}) Vibration::Vibrate(ms);
+    for (int ms : {Vibration::kEatFoodMs, Vibration::kPowerUpMs, Vibration::kHitMs, 60000, 0, -5})
+        Vibration::Vibrate(ms);
     EXPECT_EQ(buzzes, (std::vector<int>{30, 50, 120, Vibration::kMaxMs}));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ignoring a buzz"), 2);
 

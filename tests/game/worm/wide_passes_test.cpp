@@ -146,12 +146,14 @@ TEST_F(WormWidePasses, EachWidthPlacesTheBodyAsTheScalarPassDoes) {
                 for (int k = 1; k < vector.massCount; ++k) {
                     const auto i = static_cast<std::size_t>(k);
                     const Vec3 pv = vector.massPoses[i], ps = scalar.massPoses[i];
-                    ASSERT_TRUE(Bits(pv.x) == Bits(ps.x) && Bits(pv.y) == Bits(ps.y)) << "frame " << frame << " point " << k;
+                    ASSERT_TRUE(Bits(pv.x) == Bits(ps.x) && Bits(pv.y) == Bits(ps.y))
+                        << "frame " << frame << " point " << k;
                     const engine::Transform& tv = *vector.massList[i];
                     const engine::Transform& ts = *scalar.massList[i];
                     const Quat qv = tv.localRotation(), qs = ts.localRotation();
                     ASSERT_TRUE(qv.z == qs.z && qv.w == qs.w) << "frame " << frame << " segment " << k;
-                    ASSERT_NEAR(tv.localScale().x, ts.localScale().x, 1e-5f * ts.localScale().x) << "frame " << frame << " segment " << k;
+                    ASSERT_NEAR(tv.localScale().x, ts.localScale().x, 1e-5f * ts.localScale().x)
+                        << "frame " << frame << " segment " << k;
                     ASSERT_EQ(tv.localScale().x, tv.localScale().y);
                 }
                 const auto& kv = vector.lineRenderer->widthCurve.keys();

@@ -156,7 +156,7 @@ TEST_F(WormController, ABotDiesIntoFoodAndComesBackAtOnce) {
     EXPECT_TRUE(bot->gameObject()->activeSelf());
     EXPECT_FALSE(bot->IsSpeedUp || bot->IsMad || bot->massManager->IsSpeedUp || bot->massManager->IsMad);
     EXPECT_EQ(bot->massManager->breatheSpeed, 5);  // the boost's breathing was switched off
-    EXPECT_EQ(bot->massManager->massCount, 50);   // a respawned bot keeps its length
+    EXPECT_EQ(bot->massManager->massCount, 50);    // a respawned bot keeps its length
 }
 
 TEST_F(WormController, ThePlayersDeathDeactivatesIt) {

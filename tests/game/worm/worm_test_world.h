@@ -38,7 +38,8 @@ struct WormWorld : ::testing::Test {
 
     // A worm from its template, set up for a match and placed with its body laid out straight
     // behind the head at the chain's spacing.
-    game::WormManager* MakeWorm(bool player, engine::Vec3 pos = {}, float heading = 0, engine::Transform* parent = nullptr) {
+    game::WormManager* MakeWorm(bool player, engine::Vec3 pos = {}, float heading = 0,
+                                engine::Transform* parent = nullptr) {
         engine::GameObject* root =
             world.templates().Instantiate(player ? game::WormTemplates::kPlayer : game::WormTemplates::kBot, parent);
         EXPECT_NE(root, nullptr);

@@ -24,8 +24,8 @@ namespace {
 CommandLine Parse(std::vector<std::string_view> args) { return ParseCommandLine(args); }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    CommandLine cl = Parse({"--screenshot", "/tmp/a.png", "--frames", "30", "--size", "720x1280", "--seed=42",
-                            "--font", "/f.ttf", "--data-dir", "/d", "--fullscreen"});
+    CommandLine cl = Parse({"--screenshot", "/tmp/a.png", "--frames", "30", "--size", "720x1280", "--seed=42", "--font",
+                            "/f.ttf", "--data-dir", "/d", "--fullscreen"});
     ASSERT_TRUE(cl.ok()) << cl.error;
     const AppOptions& o = cl.options;
     EXPECT_EQ(o.mode, AppMode::Screenshot);
@@ -52,12 +52,28 @@ TEST(CommandLineTest, ReadsEveryOption) {
 
 TEST(CommandLineTest, RefusesWhatMakesNoSense) {
     const std::vector<std::vector<std::string_view>> bad = {
-        {"--frames"},          {"--frames", "0"},       {"--frames", "-5"},         {"--frames", "12x"},
-        {"--size", "540"},     {"--size", "10x10"},     {"--size", "540x99999"},    {"--size", "axb"},
-        {"--size", "16384x16384"}, {"--size", "8193x960"}, {"--size", "540x63"},   {"--size", "0x0"},
-        {"--seed", "-1"},      {"--seed", "abc"},       {"--screenshot"},           {"--screenshot="},
-        {"--font", ""},        {"--data-dir"},          {"--headless", "--screenshot", "a.png"},
-        {"--bogus"},           {"frames"},              {"--headless=yes"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-5"},
+        {"--frames", "12x"},
+        {"--size", "540"},
+        {"--size", "10x10"},
+        {"--size", "540x99999"},
+        {"--size", "axb"},
+        {"--size", "16384x16384"},
+        {"--size", "8193x960"},
+        {"--size", "540x63"},
+        {"--size", "0x0"},
+        {"--seed", "-1"},
+        {"--seed", "abc"},
+        {"--screenshot"},
+        {"--screenshot="},
+        {"--font", ""},
+        {"--data-dir"},
+        {"--headless", "--screenshot", "a.png"},
+        {"--bogus"},
+        {"frames"},
+        {"--headless=yes"},
     };
     for (const auto& args : bad) {
         CommandLine cl = Parse(args);

@@ -151,13 +151,20 @@ TEST_F(InputTranslatorTest, KeysByPositionAndWindowShortcuts) {
         SDL_Scancode code;
         Key key;
     };
-    const Case cases[] = {{SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_RIGHT, Key::Right},
-                          {SDL_SCANCODE_UP, Key::Up},         {SDL_SCANCODE_DOWN, Key::Down},
-                          {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_A, Key::A},
-                          {SDL_SCANCODE_S, Key::S},           {SDL_SCANCODE_D, Key::D},
-                          {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_ESCAPE, Key::Escape},
-                          {SDL_SCANCODE_RETURN, Key::Enter},  {SDL_SCANCODE_KP_ENTER, Key::Enter},
-                          {SDL_SCANCODE_BACKSPACE, Key::Backspace}, {SDL_SCANCODE_TAB, Key::Tab}};
+    const Case cases[] = {{SDL_SCANCODE_LEFT, Key::Left},
+                          {SDL_SCANCODE_RIGHT, Key::Right},
+                          {SDL_SCANCODE_UP, Key::Up},
+                          {SDL_SCANCODE_DOWN, Key::Down},
+                          {SDL_SCANCODE_W, Key::W},
+                          {SDL_SCANCODE_A, Key::A},
+                          {SDL_SCANCODE_S, Key::S},
+                          {SDL_SCANCODE_D, Key::D},
+                          {SDL_SCANCODE_SPACE, Key::Space},
+                          {SDL_SCANCODE_ESCAPE, Key::Escape},
+                          {SDL_SCANCODE_RETURN, Key::Enter},
+                          {SDL_SCANCODE_KP_ENTER, Key::Enter},
+                          {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+                          {SDL_SCANCODE_TAB, Key::Tab}};
     for (const Case& c : cases) {
         translator_.Handle(KeyEvent(SDL_KEYDOWN, c.code));
         EXPECT_TRUE(Input::GetKey(c.key)) << SDL_GetScancodeName(c.code);
@@ -192,12 +199,12 @@ TEST_F(InputTranslatorTest, ControllerStickHasARadialDeadZoneAndPointsUp) {
     };
     const Case cases[] = {
         {0, 0, {0, 0}},
-        {3000, -3000, {0, 0}},         // |v| = 0.13: inside the dead zone
-        {32767, 0, {1, 0}},            // full right
-        {0, -32767, {0, 1}},           // pushed away from the player: up
+        {3000, -3000, {0, 0}},  // |v| = 0.13: inside the dead zone
+        {32767, 0, {1, 0}},     // full right
+        {0, -32767, {0, 1}},    // pushed away from the player: up
         {0, 32767, {0, -1}},
         {16384, 0, {(0.5f - 0.15f) / 0.85f, 0}},  // rescaled past the dead zone
-        {23170, -23170, {0.7071f, 0.7071f}},       // diagonal at full tilt stays length 1
+        {23170, -23170, {0.7071f, 0.7071f}},      // diagonal at full tilt stays length 1
     };
     for (const Case& c : cases) {
         translator_.Handle(Axis(SDL_CONTROLLER_AXIS_LEFTX, c.x));

@@ -21,8 +21,8 @@ using engine::DrawList;
 using engine::TextureId;
 
 std::uint32_t Rgba(int r, int g, int b, int a = 255) {
-    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16) |
-           (static_cast<std::uint32_t>(a) << 24);
+    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
+           (static_cast<std::uint32_t>(b) << 16) | (static_cast<std::uint32_t>(a) << 24);
 }
 
 engine::Image Solid(int w, int h, int r, int g, int b) {

@@ -21,8 +21,8 @@ const Rgb kView = FromPacked(kViewColor);
 const Rgb kBar = FromPacked(kBarColor);
 
 std::uint32_t Rgba(int r, int g, int b, int a = 255) {
-    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16) |
-           (static_cast<std::uint32_t>(a) << 24);
+    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
+           (static_cast<std::uint32_t>(b) << 16) | (static_cast<std::uint32_t>(a) << 24);
 }
 
 engine::Image Checker2x2() {
@@ -181,8 +181,8 @@ TEST_F(RendererTest, OddCommandsAreSkippedOrRepairedWithOneWarningEach) {
     TextureId tile = engine::Textures::Add(blue);
     DrawList list;
     list.AddRect(TextureId{}, 0, 0, 100, 100, kRed);
-    list.indices[2] = 999;  // points past the vertices
-    list.AddRect(TextureId{987654}, 100, 100, 50, 50, kRed);  // a texture that was never added
+    list.indices[2] = 999;                                              // points past the vertices
+    list.AddRect(TextureId{987654}, 100, 100, 50, 50, kRed);            // a texture that was never added
     list.AddRect(tile, 160, 20, 60, 60, 0xFFFFFFFF, {-1, -1}, {2, 2});  // SDL 2 cannot wrap: clamped
     list.AddRect(TextureId{}, 200, 200, 20, 20, kRed, {0, 0}, {1, 1}, BlendMode::Additive);
     engine::LogCapture log;

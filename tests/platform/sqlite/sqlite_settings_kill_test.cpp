@@ -37,7 +37,9 @@ void StormWrite(engine::SettingsStore& store, std::uint32_t i) {
     switch (i % 4) {
         case 0: store.SetInt("storm.int." + slot, n); break;
         case 1: store.SetFloat("storm.float." + slot, static_cast<float>(n) * 0.5f); break;
-        case 2: store.SetString("storm.text." + slot, "progress " + std::to_string(n) + std::string(n % 200, '.')); break;
+        case 2:
+            store.SetString("storm.text." + slot, "progress " + std::to_string(n) + std::string(n % 200, '.'));
+            break;
         case 3:
             if ((i / 4) % 2 == 0)
                 store.DeleteKey("storm.toggle");

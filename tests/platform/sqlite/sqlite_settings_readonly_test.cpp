@@ -49,8 +49,8 @@ std::string OpenAsUnprivileged(const fs::path& file) {
             opened.store->Backup();
             opened = {};
             const int afterWrites = log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error);
-            seen = status + " " + std::to_string(coins) + " " + std::to_string(afterOpen) +
-                   " " + std::to_string(afterWrites) + (kept ? " kept" : " lost");
+            seen = status + " " + std::to_string(coins) + " " + std::to_string(afterOpen) + " " +
+                   std::to_string(afterWrites) + (kept ? " kept" : " lost");
         }
         [[maybe_unused]] const ssize_t n = write(fds[1], seen.data(), seen.size());
         _exit(0);
@@ -92,7 +92,9 @@ TEST_P(SqliteSettingsReadOnlyTest, ShowsTheSavedProgressAndSaysOnceItCannotBeSav
 
 INSTANTIATE_TEST_SUITE_P(Rights, SqliteSettingsReadOnlyTest,
                          ::testing::Values(ReadOnlyCase{"ReadOnlyFile", 0444}, ReadOnlyCase{"WritableFile", 0666}),
-                         [](const ::testing::TestParamInfo<ReadOnlyCase>& rights) { return std::string(rights.param.name); });
+                         [](const ::testing::TestParamInfo<ReadOnlyCase>& rights) {
+                             return std::string(rights.param.name);
+                         });
 
 }  // namespace
 }  // namespace platform

@@ -145,8 +145,8 @@ TEST_P(SqliteSettingsRecoveryTest, DamagedFileIsSetAsideAndGameStartsFromBackupO
 
     // Set aside intact under a dated name.
     ASSERT_FALSE(opened.damagedFile.empty());
-    EXPECT_TRUE(std::regex_match(opened.damagedFile.filename().string(),
-                                 std::regex(R"(settings\.db\.damaged-\d{8}-\d{6})")))
+    EXPECT_TRUE(
+        std::regex_match(opened.damagedFile.filename().string(), std::regex(R"(settings\.db\.damaged-\d{8}-\d{6})")))
         << opened.damagedFile;
     EXPECT_EQ(opened.damagedFile.parent_path(), temp_.Path());
     ASSERT_TRUE(fs::exists(opened.damagedFile));
@@ -180,15 +180,16 @@ TEST_P(SqliteSettingsRecoveryTest, DamagedFileIsSetAsideAndGameStartsFromBackupO
     EXPECT_EQ(Problems(log), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, SqliteSettingsRecoveryTest,
-    ::testing::Combine(::testing::Values(Damage::GarbageEverywhere, Damage::GarbageHeader, Damage::GarbagePages,
-                                         Damage::BrokenFreeList, Damage::TruncatedToHalf, Damage::TruncatedToNothing,
-                                         Damage::OtherProgramsFile),
-                       ::testing::Values(Backup::Kept, Backup::Missing, Backup::AlsoDamaged)),
-    [](const ::testing::TestParamInfo<std::tuple<Damage, Backup>>& testParam) {
-        return std::string(Name(std::get<0>(testParam.param))) + "_" + Name(std::get<1>(testParam.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Damages, SqliteSettingsRecoveryTest,
+                         ::testing::Combine(::testing::Values(Damage::GarbageEverywhere, Damage::GarbageHeader,
+                                                              Damage::GarbagePages, Damage::BrokenFreeList,
+                                                              Damage::TruncatedToHalf, Damage::TruncatedToNothing,
+                                                              Damage::OtherProgramsFile),
+                                            ::testing::Values(Backup::Kept, Backup::Missing, Backup::AlsoDamaged)),
+                         [](const ::testing::TestParamInfo<std::tuple<Damage, Backup>>& testParam) {
+                             return std::string(Name(std::get<0>(testParam.param))) + "_" +
+                                    Name(std::get<1>(testParam.param));
+                         });
 
 // The log files beside a damaged database belong to it: left behind, SQLite would replay an
 // old log into the new file.

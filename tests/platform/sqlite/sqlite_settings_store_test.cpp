@@ -41,7 +41,8 @@ std::string RawQueryText(const fs::path& file, const char* sql) {
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-            if (const unsigned char* value = sqlite3_column_text(statement, 0)) text = reinterpret_cast<const char*>(value);
+            if (const unsigned char* value = sqlite3_column_text(statement, 0))
+                text = reinterpret_cast<const char*>(value);
         sqlite3_finalize(statement);
     }
     sqlite3_close(db);
@@ -52,7 +53,9 @@ class SqliteSettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(temp_.Path().empty()); }
 
-    SettingsOpenResult Open(const SqliteSettingsOptions& options = {}) { return SqliteSettingsStore::Open(file_, options); }
+    SettingsOpenResult Open(const SqliteSettingsOptions& options = {}) {
+        return SqliteSettingsStore::Open(file_, options);
+    }
 
     testing::TempFolder temp_;
     fs::path file_ = temp_ / "settings.db";
@@ -291,8 +294,7 @@ struct UnusableCase {
     bool fileIsFolder;  // else the parent folder is a regular file
 };
 
-class SqliteSettingsUnusableTest : public SqliteSettingsStoreTest,
-                                   public ::testing::WithParamInterface<UnusableCase> {};
+class SqliteSettingsUnusableTest : public SqliteSettingsStoreTest, public ::testing::WithParamInterface<UnusableCase> {};
 
 TEST_P(SqliteSettingsUnusableTest, FallsBackToMemoryWithOneLine) {
     fs::path file;
@@ -324,7 +326,9 @@ TEST_P(SqliteSettingsUnusableTest, FallsBackToMemoryWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, SqliteSettingsUnusableTest,
                          ::testing::Values(UnusableCase{"FolderInTheWay", true}, UnusableCase{"NoSuchFolder", false}),
-                         [](const ::testing::TestParamInfo<UnusableCase>& testParam) { return std::string(testParam.param.name); });
+                         [](const ::testing::TestParamInfo<UnusableCase>& testParam) {
+                             return std::string(testParam.param.name);
+                         });
 
 TEST_F(SqliteSettingsStoreTest, OpensSettingsFileInDataFolder) {
     ScopedDataFolder folder(temp_ / "data");

@@ -31,7 +31,8 @@ void MaterialValueModifier::Start() {
     if (!rend) rend = GetComponent<engine::Renderer>();
     if (const float* p = FloatProperty(rend.Get(), propertyName)) value = *p;
     if (valueMin > valueMax) {
-        engine::Log::Warning("MaterialValueModifier on '" + std::string(name()) + "' has its bounds swapped; they are exchanged");
+        engine::Log::Warning("MaterialValueModifier on '" + std::string(name()) +
+                             "' has its bounds swapped; they are exchanged");
         std::swap(valueMin, valueMax);
     }
 }

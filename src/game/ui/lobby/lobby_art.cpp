@@ -143,8 +143,9 @@ engine::Image DrawLonger() {
     // The head at the front with its eyes.
     const art::Vec2 head = path.back() + art::Vec2{2, -2};
     canvas.FillCircle(head, 17, art::OutlineOf(skin.primary));
-    canvas.FillCircle(head, 14, art::Paint::Linear(head - art::Vec2{0, 14}, head + art::Vec2{0, 14},
-                                                   art::Lighten(skin.primary, 0.2f), skin.primary));
+    canvas.FillCircle(head, 14,
+                      art::Paint::Linear(head - art::Vec2{0, 14}, head + art::Vec2{0, 14},
+                                         art::Lighten(skin.primary, 0.2f), skin.primary));
     for (float dy : {-6.0f, 6.0f}) {
         canvas.FillCircle(head + art::Vec2{4, dy}, 5.5f, art::palette::kWhite);
         canvas.FillCircle(head + art::Vec2{5.5f, dy}, 3, art::palette::kInk);
@@ -156,7 +157,8 @@ engine::Image DrawLonger() {
     canvas.Line({34, 30}, {94, 30}, 5, gold);
     for (float dir : {-1.0f, 1.0f}) {
         const float x = 64 + dir * 38;
-        const std::array<art::Vec2, 3> tip{art::Vec2{x + dir * 8, 30}, art::Vec2{x - dir * 6, 19}, art::Vec2{x - dir * 6, 41}};
+        const std::array<art::Vec2, 3> tip{art::Vec2{x + dir * 8, 30}, art::Vec2{x - dir * 6, 19},
+                                           art::Vec2{x - dir * 6, 41}};
         canvas.StrokePolygon(tip, 3, ink);
         canvas.FillPolygon(tip, gold);
     }
@@ -172,7 +174,8 @@ engine::Image DrawInvincible() {
     const float s = static_cast<float>(kSize);
     const art::Vec2 centre{s * 0.5f, s * 0.5f};
     canvas.FillCircle(centre, s * 0.47f, art::Rgb(0x123A7A));
-    canvas.FillCircle(centre, s * 0.44f, art::Paint::Linear({0, s * 0.06f}, {0, s * 0.94f}, art::Rgb(0x59B8FF), art::Rgb(0x1F6FD6)));
+    canvas.FillCircle(centre, s * 0.44f,
+                      art::Paint::Linear({0, s * 0.06f}, {0, s * 0.94f}, art::Rgb(0x59B8FF), art::Rgb(0x1F6FD6)));
     const engine::Image head = art::WormHead(7, kSize);
     const float half = s * 0.27f;
     canvas.DrawImageScaled(head, art::Rect::FromCentre(centre, half, half));
@@ -193,20 +196,20 @@ engine::Sprite StopwatchIcon() { return Cached("lobby/stopwatch", kStopwatchSize
 
 engine::Sprite LongerBoosterIcon() { return Cached("lobby/booster_longer", kBoosterIconSize, DrawLonger); }
 
-engine::Sprite InvincibleBoosterIcon() {
-    return Cached("lobby/booster_invincible", kBoosterIconSize, DrawInvincible);
-}
+engine::Sprite InvincibleBoosterIcon() { return Cached("lobby/booster_invincible", kBoosterIconSize, DrawInvincible); }
 
 engine::Sprite KeyIcon(bool collected) {
     if (const DataTexture* icons = Icons())
-        if (std::optional<engine::TextureId> id = icons->GetIconKey(collected)) return engine::Sprite::FromTexture(*id, 100);
+        if (std::optional<engine::TextureId> id = icons->GetIconKey(collected))
+            return engine::Sprite::FromTexture(*id, 100);
     if (collected) return ui_art::Sprite("key:96");
     return Cached("lobby/key_missing", kMissingKeySize, DrawMissingKey);
 }
 
 engine::Sprite SkinIcon(int id) {
     if (const DataTexture* icons = Icons())
-        if (std::optional<engine::TextureId> icon = icons->GetIconSkin(id)) return engine::Sprite::FromTexture(*icon, 100);
+        if (std::optional<engine::TextureId> icon = icons->GetIconSkin(id))
+            return engine::Sprite::FromTexture(*icon, 100);
     const int skin = std::clamp(id, 0, art::kSkinCount - 1);
     return ui_art::Sprite(art::HeadKey(skin, 128));
 }
@@ -234,7 +237,8 @@ engine::ui::Button* LabelButton(engine::World& world, engine::Transform* parent,
                                 float fontSize) {
     using namespace ui_art;
     engine::ui::RectTransform* rect = Element(world, parent, std::move(name), anchor, offset, size);
-    AddImage(rect, ButtonSprite(colour, static_cast<int>(size.x), static_cast<int>(size.y)), engine::Color::White(), true);
+    AddImage(rect, ButtonSprite(colour, static_cast<int>(size.x), static_cast<int>(size.y)), engine::Color::White(),
+             true);
     AddText(Element(world, &rect->transform(), "Label", {0.5f, 0.45f}, {0, 0}, {size.x - 40, size.y - 30}),
             std::move(label), fontSize);
     return rect->gameObject()->AddComponent<engine::ui::Button>();

@@ -35,8 +35,8 @@ RewardAdStatus ShowRewardedAd(std::function<void(int)> handler, const std::strin
     else
         engine::Log::Warning("No ad manager to show the rewarded ad '" + placement + "'");
     const char* message = status == RewardAdStatus::NoVideoNoInterstitialReward ? "No Video!"
-                          : status == RewardAdStatus::NoInternet                 ? "No Internet!"
-                                                                                 : nullptr;
+                          : status == RewardAdStatus::NoInternet                ? "No Internet!"
+                                                                                : nullptr;
     if (message)
         if (PopupDialogCanvas* dialog = PopupDialogCanvas::Instance()) dialog->Show(message);
     return status;
@@ -52,6 +52,10 @@ void OpenProfile() {
 
 void OpenBoosterUpgrade() {
     if (UiController* ui = Controller()) ui->OpenUiBoosterUpgrade();
+}
+
+void OpenTopChart() {
+    if (UiController* ui = Controller()) ui->OpenUiTopChart();
 }
 
 }  // namespace game::lobby_flow

@@ -22,6 +22,8 @@ void BackToLobby();
 // The lobby's profile and booster-upgrade buttons.
 void OpenProfile();
 void OpenBoosterUpgrade();
+// The lobby's top-chart button.
+void OpenTopChart();
 // Asks for a rewarded ad whose handler grants the reward; shows "No Video!" or "No Internet!"
 // when there is none. Without an ad manager: NoVideoNoInterstitialReward (with a warning).
 RewardAdStatus ShowRewardedAd(std::function<void(int)> handler, const std::string& placement, bool isAutoLog);

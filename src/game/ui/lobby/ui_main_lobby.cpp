@@ -11,6 +11,7 @@
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
+#include "game/data/data_assets.h"
 #include "game/data/helper.h"
 #include "game/data/profile.h"
 #include "game/hud/ui_art.h"
@@ -81,6 +82,9 @@ void UiMainLobby::OnCreate() {
     bind(btnScreenRotation, &UiMainLobby::OnClickScreenRotation);
     bind(btnProfile, &UiMainLobby::OnClickBtnProfile);
     bind(btnBoosterUpgrade, &UiMainLobby::OnClickBtnBoosterUpgrade);
+    bind(btnTopChart, &UiMainLobby::OnClickBtnTopChart);
+    bind(btnSkin, &UiMainLobby::OnClickShopSkin);
+    bind(btnUiEvent, &UiMainLobby::OnClickBtnUiEvent);
     // The gift box is wired here too (it has no other wiring in this game).
     bind(btnGift, &UiMainLobby::OnClickBtnGift);
     if (!imgSettingScreenRotation)
@@ -111,7 +115,8 @@ void UiMainLobby::Show(bool _isShown, bool isHideMain) {
 void UiMainLobby::Init() {
     SetLayoutKey();
     if (engine::ui::Text* level = txtCurentLevel.Get())
-        if (GameManager* gm = GameManager::Instance()) level->text = "LEVEL " + std::to_string(gm->DataLevel().displayLevel);
+        if (GameManager* gm = GameManager::Instance())
+            level->text = "LEVEL " + std::to_string(gm->DataLevel().displayLevel);
     if (engine::ui::Button* profile = btnProfile.Get())
         if (ProfileLobby* card = profile->gameObject()->GetComponent<ProfileLobby>()) card->UpdateNameAndLevel();
 }
@@ -166,6 +171,22 @@ void UiMainLobby::OnClickBtnProfile() { lobby_flow::OpenProfile(); }
 
 void UiMainLobby::OnClickBtnBoosterUpgrade() { lobby_flow::OpenBoosterUpgrade(); }
 
+void UiMainLobby::OnClickBtnTopChart() {
+    lobby_flow::ButtonSound();
+    lobby_flow::OpenTopChart();
+}
+
+// --- shops ---------------------------------------------------------------------------------------
+void UiMainLobby::OnClickShopSkin() {
+    if (UiController* ui = lobby_flow::Controller()) ui->OpenShopCharacter();
+    ButtonSound();
+}
+
+void UiMainLobby::OnClickBtnUiEvent() {
+    if (UiController* ui = lobby_flow::Controller()) ui->OpenUIEvent();
+}
+// --- end of shops ----------------------------------------------------------------------------------
+
 void UiMainLobby::OnClickBtnGift() {
     if (WaitingCanvas* waiting = WaitingCanvas::Instance()) waiting->Show("", nullptr, 15);
     // The attempts run on the screens' controller, which stays active while the lobby hides, so
@@ -216,6 +237,11 @@ void UiMainLobby::OnRewardGift(int x) {
 void UiMainLobby::GrantItem(TypeEquipment type, int id) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    // The reward popup presents the item (with its sound), then the item is the player's.
+    RewardEndGame reward;
+    reward.Type = type;
+    reward.Id = id;
+    if (UiController* ui = lobby_flow::Controller()) ui->OpenPopupReward(reward, TypeDialogReward::LUCKY_WHEEL);
     gm->PlayerDataManager().SetUnlockSkin(type, id);
     engine::Log::Info(std::string("Gift box: ") + (type == TypeEquipment::SKIN ? "skin " : "flag ") +
                       std::to_string(id) + " unlocked");
@@ -276,21 +302,22 @@ engine::ui::Button* BuildProfileCard(engine::World& world, engine::Transform* pa
     AddImage(ring, Sprite("roundbutton:blue:128"))->raycastTarget = false;
     auto* head = Element(world, &ring->transform(), "Head", {0.5f, 0.5f}, {0, 0}, {104, 104});
     int skin = 0;
-    if (const GameManager* gm = GameManager::Instance()) skin = gm->PlayerDataManager().GetIdEquipSkin(TypeEquipment::SKIN);
+    if (const GameManager* gm = GameManager::Instance())
+        skin = gm->PlayerDataManager().GetIdEquipSkin(TypeEquipment::SKIN);
     engine::ui::Image* avatar = AddImage(head, lobby_art::SkinIcon(skin));
     avatar->raycastTarget = false;
     avatar->preserveAspect = true;
     head->transform().SetLocalZAngle(90);  // the head art faces +x; the card shows it looking up
 
-    engine::ui::Text* name = AddText(Element(world, &card->transform(), "Name", {0, 0}, {186, 26}, {370, 64}), "YOU", 50,
-                                     lobby_art::kCream, true, engine::ui::TextAnchor::MiddleLeft);
+    engine::ui::Text* name = AddText(Element(world, &card->transform(), "Name", {0, 0}, {186, 26}, {370, 64}), "YOU",
+                                     50, lobby_art::kCream, true, engine::ui::TextAnchor::MiddleLeft);
     name->bestFit = true;
     name->minFontSize = 28;
 
     auto* badge = Element(world, &card->transform(), "Level", {0, 0}, {180, 100}, {76, 76});
     AddImage(badge, Sprite("icon:star:96"))->raycastTarget = false;
-    engine::ui::Text* level =
-        AddText(Element(world, &badge->transform(), "Value", {0.5f, 0.55f}, {0, 0}, {70, 50}), "1", 34, lobby_art::kInk);
+    engine::ui::Text* level = AddText(Element(world, &badge->transform(), "Value", {0.5f, 0.55f}, {0, 0}, {70, 50}),
+                                      "1", 34, lobby_art::kInk);
 
     auto* frame = Element(world, &card->transform(), "Progress", {0, 0}, {266, 118}, {286, 40});
     AddImage(frame, Sprite("progress_frame:286:40"))->raycastTarget = false;
@@ -350,9 +377,8 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     lobby->btnGift = lobby_art::RoundIconButton(world, &side->transform(), "Gift", {0.5f, 0}, {0, 0}, 150, "orange",
                                                 "icon:gift:128", "FREE GIFT");
     lobby->listSprRotations = {lobby_art::RotationIcon(false), lobby_art::RotationIcon(true)};
-    engine::ui::Button* rotation =
-        lobby_art::RoundIconButton(world, &side->transform(), "Rotation", {0.5f, 0}, {0, 230}, 150, "blue",
-                                   "icon:retry:128", "ROTATE");
+    engine::ui::Button* rotation = lobby_art::RoundIconButton(world, &side->transform(), "Rotation", {0.5f, 0},
+                                                              {0, 230}, 150, "blue", "icon:retry:128", "ROTATE");
     if (engine::Transform* icon = rotation->transform().Find("Icon")) {
         if (auto* image = icon->gameObject()->GetComponent<engine::ui::Image>()) {
             // The icon shows the orientation the button switches to: landscape while portrait.
@@ -364,6 +390,18 @@ void BuildUiMainLobby(engine::World& world, UiController& controller) {
     lobby->btnScreenRotation = rotation;
     lobby->btnBoosterUpgrade = lobby_art::RoundIconButton(world, &side->transform(), "Booster", {0.5f, 0}, {0, 460},
                                                           150, "purple", "powerup:speed:128", "UPGRADE");
+
+    // The shops go on down the right-hand column, under the side row, at its spacing (the left
+    // column holds the reward buttons): the wardrobe and the event shop.
+    auto* shops = Element(world, &root->transform(), "Shops", {1, 0}, {-30, 1090}, {190, 460});
+    lobby->btnSkin = lobby_art::RoundIconButton(world, &shops->transform(), "Wardrobe", {0.5f, 0}, {0, 0}, 150, "green",
+                                                "shop:skin:5", "SKINS");
+    lobby->btnUiEvent = lobby_art::RoundIconButton(world, &shops->transform(), "Event", {0.5f, 0}, {0, 230}, 150, "red",
+                                                   "icon:star:128", "EVENT");
+    // The top chart goes on down the left-hand column, under the reward buttons.
+    auto* sideLeft = Element(world, &root->transform(), "SideLeft", {0, 0}, {30, 1340}, {190, 230});
+    lobby->btnTopChart = lobby_art::RoundIconButton(world, &sideLeft->transform(), "TopChart", {0.5f, 0}, {0, 0}, 150,
+                                                    "yellow", "icon:trophy:128", "TOP CHART");
 
     // Play.
     auto* play = Element(world, &root->transform(), "Play", {0.5f, 1}, {0, -250}, {640, 210});

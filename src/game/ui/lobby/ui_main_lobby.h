@@ -17,6 +17,7 @@
 //     Profile        the player card button (ProfileLobby): Avatar, Name, Level/Value, Progress
 //     Level          "LEVEL n" and Keys/Key0..Key2
 //     Side           Gift (btnGift), Rotation (btnScreenRotation), Booster (btnBoosterUpgrade)
+//     Shops          Wardrobe (btnSkin), Event (btnUiEvent)
 //     Play           the Play button (btnHide), pulsing
 
 #include <string>
@@ -82,6 +83,11 @@ public:
     void OnClickScreenRotation();
     void OnClickBtnProfile();
     void OnClickBtnBoosterUpgrade();
+    // The top chart over the lobby.
+    void OnClickBtnTopChart();
+    // The wardrobe (ShopCharacter) and the event shop.
+    void OnClickShopSkin();
+    void OnClickBtnUiEvent();
 
     // The gift box: waiting overlay, then the rewarded-ad attempts.
     void OnClickBtnGift();
@@ -102,6 +108,9 @@ public:
     engine::Handle<engine::ui::Button> btnScreenRotation;
     engine::Handle<engine::ui::Button> btnProfile;
     engine::Handle<engine::ui::Button> btnBoosterUpgrade;
+    engine::Handle<engine::ui::Button> btnTopChart;
+    engine::Handle<engine::ui::Button> btnSkin;
+    engine::Handle<engine::ui::Button> btnUiEvent;
     // Rotation icon: [0] while portrait, [1] while landscape.
     std::vector<engine::Sprite> listSprRotations;
     engine::Handle<engine::GameObject> AnimationLeft;

@@ -227,8 +227,8 @@ struct Card {
     engine::ui::Button* button;
 };
 
-Card ModeCard(engine::World& world, engine::Transform* parent, std::string name, engine::Vec2 offset,
-              std::string title, std::string subtitle) {
+Card ModeCard(engine::World& world, engine::Transform* parent, std::string name, engine::Vec2 offset, std::string title,
+              std::string subtitle) {
     auto* card = Element(world, parent, std::move(name), {0.5f, 0}, offset, kCardSize);
     AddImage(card, PanelSprite("cream", 470, 500), engine::Color::White(), true);
     AddImage(Element(world, &card->transform(), "Glow", {0.5f, 0}, {0, 10}, {320, 230}), Sprite("glow:256"),
@@ -281,8 +281,8 @@ void BuildUISelectMode(engine::World& world, UiController& controller) {
     Picture(world, &treasure.rect->transform(), "Picture", {0, 26}, 200, Sprite("chest:closed:256"));
     screen->playBtn = Face(world, &treasure.rect->transform(), "Play", "green", "icon:play:96", "FREE");
     screen->joinBtn = Face(world, &treasure.rect->transform(), "Join", "blue", "icon:video:96", "WATCH");
-    screen->coinBtnTreasure = Face(world, &treasure.rect->transform(), "Coin", "orange", "coin:96",
-                                   engine::ui::FormatNumber(kModePrice));
+    screen->coinBtnTreasure =
+        Face(world, &treasure.rect->transform(), "Coin", "orange", "coin:96", engine::ui::FormatNumber(kModePrice));
 
     Card coop = ModeCard(world, &modes->transform(), "Coop", {250, 520}, "CO-OP", "Team up to win");
     Picture(world, &coop.rect->transform(), "PictureB", {60, 50}, 150, Sprite(content::art::HeadKey(12, 256)), 90);
@@ -311,8 +311,8 @@ void BuildUISelectMode(engine::World& world, UiController& controller) {
         auto* ad = Element(world, &rect->transform(), "Video", {0, 0.72f}, {134, 0}, {286, 46});
         AddImage(Element(world, &ad->transform(), "Icon", {0, 0.5f}, {0, 0}, {46, 46}), Sprite("icon:video:96"))
             ->raycastTarget = false;
-        AddText(Element(world, &ad->transform(), "Label", {0, 0.5f}, {56, 0}, {230, 46}), "FREE", 34,
-                lobby_art::kCream, true, engine::ui::TextAnchor::MiddleLeft);
+        AddText(Element(world, &ad->transform(), "Label", {0, 0.5f}, {56, 0}, {230, 46}), "FREE", 34, lobby_art::kCream,
+                true, engine::ui::TextAnchor::MiddleLeft);
         return rect->gameObject()->AddComponent<engine::ui::Button>();
     };
     screen->btnInvincibility = startBooster("Invincibility", -240, lobby_art::InvincibleBoosterIcon(), "INVINCIBLE");

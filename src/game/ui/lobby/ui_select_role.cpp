@@ -85,8 +85,8 @@ void UISelectRole::Init() {
             BtnRole* button = buttons[i].Get();
             if (!button) continue;
             if (i >= skins.size()) {
-                engine::Log::Warning("Coop team " + std::to_string(team) + " has more role buttons than skins; button " +
-                                     std::to_string(i) + " is hidden");
+                engine::Log::Warning("Coop team " + std::to_string(team) +
+                                     " has more role buttons than skins; button " + std::to_string(i) + " is hidden");
                 button->gameObject()->SetActive(false);
                 continue;
             }

@@ -58,9 +58,11 @@ void DrawChangingBadge(Canvas& canvas, content::art::Vec2 c, int size) {
 // under their art keys; when this one is among them its pixels are used (the same picture), so a
 // thumbnail costs a scaled copy instead of drawing the whole tile again.
 void DrawFloorTile(Canvas& canvas, content::art::BackgroundStyle style, int size, const Rect& into) {
-    const std::string key = "background:" + std::string(content::art::BackgroundName(style)) + ":" + std::to_string(size);
+    const std::string key =
+        "background:" + std::string(content::art::BackgroundName(style)) + ":" + std::to_string(size);
     if (const engine::TextureId shared = engine::Textures::Find(key))
-        if (const engine::Image* tile = engine::Textures::Get(shared); tile && tile->width == size && tile->height == size) {
+        if (const engine::Image* tile = engine::Textures::Get(shared);
+            tile && tile->width == size && tile->height == size) {
             canvas.DrawImageScaled(*tile, into);
             return;
         }
@@ -70,9 +72,8 @@ void DrawFloorTile(Canvas& canvas, content::art::BackgroundStyle style, int size
 void DrawTick(Canvas& canvas, content::art::Vec2 c, float r) {
     canvas.FillCircle(c, r + 4, palette::kWhite);
     canvas.FillCircle(c, r, palette::kButtonGreen);
-    const std::array<content::art::Vec2, 3> tick{{{c.x - r * 0.45f, c.y + r * 0.02f},
-                                                  {c.x - r * 0.1f, c.y + r * 0.38f},
-                                                  {c.x + r * 0.5f, c.y - r * 0.35f}}};
+    const std::array<content::art::Vec2, 3> tick{
+        {{c.x - r * 0.45f, c.y + r * 0.02f}, {c.x - r * 0.1f, c.y + r * 0.38f}, {c.x + r * 0.5f, c.y - r * 0.35f}}};
     canvas.Polyline(tick, r * 0.28f, palette::kWhite);
 }
 
@@ -94,8 +95,8 @@ engine::Sprite SwitchSprite(bool isOn) {
         const float knobR = track.Height() / 2 - 7;
         const content::art::Vec2 knob{isOn ? track.x1 - knobR - 7 : track.x0 + knobR + 7, track.Centre().y};
         canvas.FillCircle({knob.x, knob.y + 4}, knobR, palette::kShadow);
-        canvas.FillCircle(knob, knobR, Paint::Radial({knob.x - 6, knob.y - 8}, knobR * 1.6f, palette::kWhite,
-                                                     palette::kCreamShade));
+        canvas.FillCircle(knob, knobR,
+                          Paint::Radial({knob.x - 6, knob.y - 8}, knobR * 1.6f, palette::kWhite, palette::kCreamShade));
         return image;
     });
 }
@@ -139,8 +140,8 @@ engine::Sprite StarSprite(bool isFull) {
 
 engine::Sprite BackgroundThumbSprite(int style, bool isSelected) {
     const bool changing = style < 0 || style >= content::art::kBackgroundCount;
-    const std::string name = "menus:bgthumb:" + (changing ? std::string("mix") : std::to_string(style)) +
-                             (isSelected ? ":on" : ":off");
+    const std::string name =
+        "menus:bgthumb:" + (changing ? std::string("mix") : std::to_string(style)) + (isSelected ? ":on" : ":off");
     return Cached(name, kThumbSize, kThumbSize, [style, changing, isSelected] {
         constexpr int size = kThumbSize;
         engine::Image image(size, size);
@@ -149,9 +150,10 @@ engine::Sprite BackgroundThumbSprite(int style, bool isSelected) {
         const Rect inside = frame.Inset(isSelected ? 14 : 10);
         // Frame with a shadow under it.
         canvas.FillRoundedRect(frame.Offset(0, 6), 34, palette::kShadow);
-        canvas.FillRoundedRect(frame, 34, isSelected ? Paint::Linear({0, frame.y0}, {0, frame.y1}, palette::kGoldLight,
-                                                                     palette::kGoldDark)
-                                                     : Paint(palette::kCream));
+        canvas.FillRoundedRect(frame, 34,
+                               isSelected
+                                   ? Paint::Linear({0, frame.y0}, {0, frame.y1}, palette::kGoldLight, palette::kGoldDark)
+                                   : Paint(palette::kCream));
         // The floor clipped to the rounded inside.
         canvas.FillRoundedRect(inside, 24, palette::kWhite);
         canvas.Save();
@@ -161,9 +163,11 @@ engine::Sprite BackgroundThumbSprite(int style, bool isSelected) {
         } else {
             const float hw = inside.Width() / 2, hh = inside.Height() / 2;
             for (int q = 0; q < 4; ++q)
-                DrawFloorTile(canvas, static_cast<content::art::BackgroundStyle>((q * 2 + 1) % content::art::kBackgroundCount),
-                              128, Rect::FromSize(inside.x0 + hw * static_cast<float>(q % 2),
-                                                  inside.y0 + hh * static_cast<float>(q / 2), hw, hh));
+                DrawFloorTile(canvas,
+                              static_cast<content::art::BackgroundStyle>((q * 2 + 1) % content::art::kBackgroundCount),
+                              128,
+                              Rect::FromSize(inside.x0 + hw * static_cast<float>(q % 2),
+                                             inside.y0 + hh * static_cast<float>(q / 2), hw, hh));
         }
         canvas.Restore();
         canvas.StrokeRoundedRect(inside, 24, 3, Color{0, 0, 0, 0.25f});
@@ -181,12 +185,15 @@ engine::Sprite FoodCardSprite(bool isSelected) {
         const Rect card = Rect::FromSize(8, 8, w - 16, h - 22);
         canvas.FillRoundedRect(card.Offset(0, 8), 36, palette::kShadow);
         if (isSelected) {
-            canvas.FillRoundedRect(card, 36, Paint::Linear({0, card.y0}, {0, card.y1}, palette::kGoldLight, palette::kGoldDark));
-            canvas.FillRoundedRect(card.Inset(12), 26, Paint::Linear({0, card.y0}, {0, card.y1}, Rgb(0x3B3F9A), Rgb(0x23266B)));
+            canvas.FillRoundedRect(card, 36,
+                                   Paint::Linear({0, card.y0}, {0, card.y1}, palette::kGoldLight, palette::kGoldDark));
+            canvas.FillRoundedRect(card.Inset(12), 26,
+                                   Paint::Linear({0, card.y0}, {0, card.y1}, Rgb(0x3B3F9A), Rgb(0x23266B)));
             DrawTick(canvas, {card.x1 - 40, card.y0 + 40}, 24);
         } else {
             canvas.FillRoundedRect(card, 36, Rgb(0xC9BFAE));
-            canvas.FillRoundedRect(card.Inset(8), 30, Paint::Linear({0, card.y0}, {0, card.y1}, Rgb(0x2E3280), Rgb(0x1E2160)));
+            canvas.FillRoundedRect(card.Inset(8), 30,
+                                   Paint::Linear({0, card.y0}, {0, card.y1}, Rgb(0x2E3280), Rgb(0x1E2160)));
         }
         return image;
     });

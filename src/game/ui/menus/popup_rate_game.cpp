@@ -67,7 +67,8 @@ void PopupRateGame::OnClickStar(int index) {
         for (const auto& img : listImgStar)
             if (engine::ui::Image* image = img.Get()) image->sprite = listSprStar[0];
         for (int i = 0; i < index && i < static_cast<int>(listImgStar.size()); ++i)
-            if (engine::ui::Image* image = listImgStar[static_cast<std::size_t>(i)].Get()) image->sprite = listSprStar[1];
+            if (engine::ui::Image* image = listImgStar[static_cast<std::size_t>(i)].Get())
+                image->sprite = listSprStar[1];
     }
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundButton();
     SetShown(btnConfirm, true);

@@ -194,8 +194,7 @@ SettingContent* BuildSettingContent(engine::World& world, engine::Transform* par
     auto* content = page->gameObject()->AddComponent<SettingContent>();
     const SwitchRow music = BuildSwitchRow(world, &page->transform(), "Music", "music", "Music", 40);
     const SwitchRow sound = BuildSwitchRow(world, &page->transform(), "Sound", "sound", "Sound", 240);
-    const SwitchRow vibration =
-        BuildSwitchRow(world, &page->transform(), "Vibration", "vibration", "Vibration", 440);
+    const SwitchRow vibration = BuildSwitchRow(world, &page->transform(), "Vibration", "vibration", "Vibration", 440);
     content->btnMusic = music.button;
     content->imageMusic = music.image;
     content->btnSound = sound.button;

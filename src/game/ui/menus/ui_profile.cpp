@@ -119,8 +119,9 @@ void BuildUiProfile(engine::World& world, UiController& controller) {
                                          "", 60, engine::Color::White());
     nameText->bestFit = true;
     nameText->minFontSize = 30;
-    engine::ui::Text* hint = AddText(Element(world, &nameBox->transform(), "Placeholder", {0.5f, 0.5f}, {0, 0}, {540, 96}),
-                                     "Your name", 54, kHint, false);
+    engine::ui::Text* hint =
+        AddText(Element(world, &nameBox->transform(), "Placeholder", {0.5f, 0.5f}, {0, 0}, {540, 96}), "Your name", 54,
+                kHint, false);
     auto* field = nameBox->gameObject()->AddComponent<engine::ui::InputField>();
     field->textComponent = nameText;
     field->placeholder = hint;
@@ -137,7 +138,8 @@ void BuildUiProfile(engine::World& world, UiController& controller) {
     profile->btnEditName = edit->gameObject()->AddComponent<engine::ui::Button>();
 
     auto* level = Element(world, &card->transform(), "Level", {0.5f, 0}, {0, 550}, {360, 96});
-    AddImage(level, PanelSprite("dark", 360, 96), engine::Color::FromRGBA8(0xB8, 0x8C, 0xFF), true)->raycastTarget = false;
+    AddImage(level, PanelSprite("dark", 360, 96), engine::Color::FromRGBA8(0xB8, 0x8C, 0xFF), true)->raycastTarget =
+        false;
     profile->txtLevel = AddText(Fill(world, &level->transform(), "Text"), "LEVEL 1", 56, kGold);
 
     struct Row {

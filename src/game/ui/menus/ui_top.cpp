@@ -42,8 +42,7 @@ void SetKeyIcon(engine::ui::Image& image, bool isActive) {
 }  // namespace
 
 void UiTop::Start() {
-    if (engine::ui::Button* button = btnSetting.Get())
-        button->onClick.Subscribe([this] { OnClickBtnSetting(); }, this);
+    if (engine::ui::Button* button = btnSetting.Get()) button->onClick.Subscribe([this] { OnClickBtnSetting(); }, this);
     if (GameManager* gm = GameManager::Instance()) {
         gm->PlayerDataManager().actionUITop.Subscribe([this](TypeItem type) { UpdateUIHaveAnim(type); }, this);
         subscribed_ = true;

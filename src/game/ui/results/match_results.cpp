@@ -106,4 +106,13 @@ void GoHome() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundButton();
 }
 
+void AfterRewardTrack(std::function<void()> then) {
+    GameManager* gm = GameManager::Instance();
+    if (UiController* ui = gm ? gm->uiController.Get() : nullptr) {
+        ui->OpenPopupShowRewards(std::move(then));
+    } else if (then) {
+        then();
+    }
+}
+
 }  // namespace game::results

@@ -5,6 +5,7 @@
 //   std::optional<MatchStatistic> match = ReadMatchStatistic();
 //   if (match) { label->text = FormatLifeTime(match->time); FoldMatch(*match); }
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ struct MatchStatistic {
 namespace results {
 
 // Stored keys of the result screens.
-inline constexpr std::string_view kShowRateKey = "showRate";        // the rate popup was offered
+inline constexpr std::string_view kShowRateKey = "showRate";          // the rate popup was offered
 inline constexpr std::string_view kLevelUpEventKey = "LevelUpEvent";  // level held before a level-up
 
 // The match of the current level manager's mode controller; empty, with a log line, when no
@@ -58,6 +59,9 @@ bool ShowRewardOrScheduleRate();
 // Home from a result screen: the end-of-match interstitial when allowed, no retry, the level
 // scene loads again for the lobby, and the button's sound.
 void GoHome();
+// The end-of-match reward track first (UiController::OpenPopupShowRewards), then `then` on its
+// Continue; without a controller `then` runs at once.
+void AfterRewardTrack(std::function<void()> then);
 
 }  // namespace results
 }  // namespace game

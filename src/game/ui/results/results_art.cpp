@@ -77,7 +77,8 @@ engine::Sprite KillsIcon() {
 }
 
 std::string_view BoosterName(int type) {
-    static constexpr std::array<std::string_view, 6> kNames = {"Speed", "Magnet", "Zoom", "Score x2", "Shield", "Longer"};
+    static constexpr std::array<std::string_view, 6> kNames = {"Speed",    "Magnet", "Zoom",
+                                                               "Score x2", "Shield", "Longer"};
     return (type >= 0 && type < 6) ? kNames[static_cast<std::size_t>(type)] : std::string_view("Booster");
 }
 
@@ -117,9 +118,8 @@ engine::ui::RectTransform* BoosterBadge(engine::World& world, engine::Transform*
     return badge;
 }
 
-engine::ui::Button* UpgradeButton(engine::World& world, engine::Transform* parent, std::string name,
-                                  engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size,
-                                  std::initializer_list<Mark> order, int type) {
+engine::ui::Button* UpgradeButton(engine::World& world, engine::Transform* parent, std::string name, engine::Vec2 anchor,
+                                  engine::Vec2 offset, engine::Vec2 size, std::initializer_list<Mark> order, int type) {
     auto* rect = Element(world, parent, std::move(name), anchor, offset, size);
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     AddImage(rect, ButtonSprite("green", w, h), engine::Color::White(), true);
@@ -202,8 +202,9 @@ StatRow MakeStatRow(engine::World& world, engine::Transform* parent, std::string
     Decor(Element(world, &row->transform(), "Icon", {0, 0.5f}, {26, 0}, {86, 86}), icon);
     AddText(Element(world, &row->transform(), "Caption", {0, 0.5f}, {136, 0}, {width * 0.45f, 90}), std::move(caption),
             50, kInkSoft, true, engine::ui::TextAnchor::MiddleLeft);
-    engine::ui::Text* value = AddText(Element(world, &row->transform(), "Value", {1, 0.5f}, {-34, 0}, {width * 0.45f, 96}),
-                                      "0", 62, kInk, true, engine::ui::TextAnchor::MiddleRight);
+    engine::ui::Text* value =
+        AddText(Element(world, &row->transform(), "Value", {1, 0.5f}, {-34, 0}, {width * 0.45f, 96}), "0", 62, kInk,
+                true, engine::ui::TextAnchor::MiddleRight);
     value->bestFit = true;
     value->minFontSize = 24;
     return {row->gameObject(), value};
@@ -225,9 +226,11 @@ UiWormPicture* BuildWormPicture(engine::World& world, engine::Transform* parent,
     auto* picture = root->gameObject()->AddComponent<UiWormPicture>();
     // Tail first so the segments nearer the head draw over the ones behind.
     for (int i = segmentCount - 1; i >= 0; --i) {
-        const float x = -length * 0.5f + segmentSize * 0.5f + static_cast<float>(segmentCount - 1 - i) * segmentSize * 0.55f;
+        const float x =
+            -length * 0.5f + segmentSize * 0.5f + static_cast<float>(segmentCount - 1 - i) * segmentSize * 0.55f;
         const float y = std::sin(static_cast<float>(i) * 0.7f) * segmentSize * 0.35f;
-        const float s = segmentSize * (0.75f + 0.25f * static_cast<float>(segmentCount - i) / static_cast<float>(segmentCount));
+        const float s =
+            segmentSize * (0.75f + 0.25f * static_cast<float>(segmentCount - i) / static_cast<float>(segmentCount));
         auto* seg = Element(world, &root->transform(), "Segment" + std::to_string(i), {0.5f, 0.5f}, {x, y}, {s, s});
         picture->segments.emplace(picture->segments.begin(), Decor(seg, {}));
     }

@@ -53,8 +53,9 @@ void UiBoosterUpgrade::OnClickBtnBack() { Show(false, true); }
 
 void UiBoosterUpgrade::OnClickBtnUpgradeBooster(int type) {
     const int price = booster_upgrade::UpgradePrice(booster_upgrade::GetLevel(type));
-    booster_upgrade::Purchase(type, price, engine::Handle<engine::Component>(this), [this] { UpdateUIButton(); },
-                              [this] { UpdateUIButton(); });
+    booster_upgrade::Purchase(
+        type, price, engine::Handle<engine::Component>(this), [this] { UpdateUIButton(); },
+        [this] { UpdateUIButton(); });
 }
 
 void UiBoosterUpgrade::UpdateUIButton() {
@@ -120,8 +121,8 @@ void BuildUiBoosterUpgrade(engine::World& world, UiController& controller) {
              engine::Color::FromRGBA8(0x4D, 0x96, 0xFF, 120))
         ->raycastTarget = false;
     ra::UiWormPicture* picture = ra::BuildWormPicture(world, &stage->transform(), {0.5f, 0.5f}, {0, 0}, 84, 9);
-    AddText(Element(world, p, "Hint", {0.5f, 0}, {0, 332}, {kPanelW - 60, 56}), "Upgrade a booster to make it last longer",
-            32, ra::kInkSoft, false);
+    AddText(Element(world, p, "Hint", {0.5f, 0}, {0, 332}, {kPanelW - 60, 56}),
+            "Upgrade a booster to make it last longer", 32, ra::kInkSoft, false);
 
     auto* screen = root->gameObject()->AddComponent<UiBoosterUpgrade>();
     constexpr float kRowH = 160;

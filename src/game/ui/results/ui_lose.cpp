@@ -105,8 +105,7 @@ void UiLose::LoadRankAndButton() {
             SetButtonShown(btnHome, true);
             SetButtonShown(btnRetry, scored);
             PlaceHome(btnHome, scored);
-            if (!scored && ProfileHelper::GetPlayerLevel() < kTreasureAdsBelowLevel)
-                ShowInterAds("end_game_treasure");
+            if (!scored && ProfileHelper::GetPlayerLevel() < kTreasureAdsBelowLevel) ShowInterAds("end_game_treasure");
             break;
         }
         case GameplayMode::Coop:
@@ -127,11 +126,17 @@ engine::Routine UiLose::IEShowRateGame() { return PopupRateGame::IEShowAfterMatc
 
 void UiLose::OnClickBtnHome() {
     Show(false, true);
-    results::GoHome();
+    // The reward track counts the match first; its Continue goes home.
+    results::AfterRewardTrack([] { results::GoHome(); });
 }
 
 void UiLose::OnClickBtnRetry() {
     Show(false, true);
+    // The reward track counts the match first; its Continue retries.
+    results::AfterRewardTrack([] { Retry(); });
+}
+
+void UiLose::Retry() {
     if (GameManager* gm = GameManager::Instance()) {
         ShowInterAds("end_game_lose");
         gm->LoadLevel();
@@ -174,8 +179,8 @@ void BuildUiLose(engine::World& world, UiController& controller) {
         ->raycastTarget = false;
     // The number keeps inside the medal's face: a three-digit place shrinks rather than spill
     // over the rim.
-    engine::ui::Text* rank =
-        AddText(Element(world, &medal->transform(), "Rank", {0.5f, 0.5f}, {0, -8}, UiLose::kPlaceTextSize), "-", 96, ra::kInk);
+    engine::ui::Text* rank = AddText(
+        Element(world, &medal->transform(), "Rank", {0.5f, 0.5f}, {0, -8}, UiLose::kPlaceTextSize), "-", 96, ra::kInk);
     rank->bestFit = true;
     rank->minFontSize = 36;
     rank->wrap = false;
@@ -193,10 +198,9 @@ void BuildUiLose(engine::World& world, UiController& controller) {
     UiUpgradeEndgame* strip = BuildUpgradeEndgame(world, t, 1052);
 
     engine::ui::Button* home = ra::ActionButton(world, t, "BtnHome", "blue", "home", "HOME", {0.5f, 0},
-                                                {UiLose::kHomeBesideRetryX, 1600},
-                                                {440, 140});
-    engine::ui::Button* retry = ra::ActionButton(world, t, "BtnRetry", "green", "retry", "RETRY", {0.5f, 0}, {235, 1600},
-                                                 {440, 140});
+                                                {UiLose::kHomeBesideRetryX, 1600}, {440, 140});
+    engine::ui::Button* retry =
+        ra::ActionButton(world, t, "BtnRetry", "green", "retry", "RETRY", {0.5f, 0}, {235, 1600}, {440, 140});
 
     auto* screen = root->gameObject()->AddComponent<UiLose>();
     screen->btnHome = home;

@@ -48,6 +48,8 @@ public:
     void Show(bool _isShown, bool isHideMain) override;
     void OnClickBtnHome();
     void OnClickBtnRetry();
+    // What Retry does once the reward track has been seen: the level again, with an interstitial.
+    static void Retry();
 
     // Steps of Show.
     void ShowStatistic();

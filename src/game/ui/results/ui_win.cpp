@@ -82,7 +82,8 @@ engine::Routine UiWin::IEShowRateGame() { return PopupRateGame::IEShowAfterMatch
 
 void UiWin::OnClickBtnHome() {
     Show(false, true);
-    results::GoHome();
+    // The reward track counts the match first; its Continue goes home.
+    results::AfterRewardTrack([] { results::GoHome(); });
 }
 
 // --- building ---------------------------------------------------------------------------------
@@ -125,8 +126,8 @@ void BuildUiWin(engine::World& world, UiController& controller) {
     engine::Transform* b = &bonus->transform();
     AddText(Element(world, b, "Caption", {0.5f, 0}, {0, 20}, {kCardW - 60, 70}), "COOP BONUS", 52, ra::kGold);
     auto line = [&](std::string name, std::string caption, float y, float size) {
-        AddText(Element(world, b, name + "Caption", {0, 0}, {50, y}, {460, 90}), std::move(caption), size, ra::kCream, true,
-                engine::ui::TextAnchor::MiddleLeft);
+        AddText(Element(world, b, name + "Caption", {0, 0}, {50, y}, {460, 90}), std::move(caption), size, ra::kCream,
+                true, engine::ui::TextAnchor::MiddleLeft);
         AddImage(Element(world, b, name + "Coin", {1, 0}, {-50, y + 8}, {74, 74}), Sprite("coin:96"))->raycastTarget =
             false;
         engine::ui::Text* value = AddText(Element(world, b, name, {1, 0}, {-140, y}, {360, 90}), "0", size + 6,

@@ -62,8 +62,9 @@ void UiUpgradeEndgame::Init() {
 
 void UiUpgradeEndgame::OnClickBtnUpgrade(int type) {
     const int price = booster_upgrade::UpgradePrice(booster_upgrade::GetLevel(type));
-    booster_upgrade::Purchase(type, price, engine::Handle<engine::Component>(this),
-                              [this, type] { UpdateUIBooster(type); }, [this, type] { UpdateUIBooster(type); });
+    booster_upgrade::Purchase(
+        type, price, engine::Handle<engine::Component>(this), [this, type] { UpdateUIBooster(type); },
+        [this, type] { UpdateUIBooster(type); });
 }
 
 void UiUpgradeEndgame::UpdateUIBooster(int type) {
@@ -160,17 +161,19 @@ UiUpgradeEndgame* BuildUpgradeEndgame(engine::World& world, engine::Transform* p
     for (int i = 0; i < kBoosterCount; ++i) {
         const float x = (static_cast<float>(i % 3) - 1.0f) * (kCellW + 14);
         const float cy = 86 + static_cast<float>(i / 3) * (kCellH + 12);
-        auto* cell = Element(world, &card->transform(), "Booster" + std::to_string(i), {0.5f, 0}, {x, cy}, {kCellW, kCellH});
+        auto* cell =
+            Element(world, &card->transform(), "Booster" + std::to_string(i), {0.5f, 0}, {x, cy}, {kCellW, kCellH});
         AddImage(cell, PanelSprite("teal", 300, 218), engine::Color::White(), true)->raycastTarget = false;
         results_art::BoosterBadge(world, &cell->transform(), i, {0, 0}, {16, 12}, 88);
-        engine::ui::Text* level = AddText(Element(world, &cell->transform(), "Level", {1, 0}, {-18, 10}, {170, 52}), "LV0",
-                                          46, engine::Color::White(), true, engine::ui::TextAnchor::MiddleRight);
+        engine::ui::Text* level = AddText(Element(world, &cell->transform(), "Level", {1, 0}, {-18, 10}, {170, 52}),
+                                          "LV0", 46, engine::Color::White(), true, engine::ui::TextAnchor::MiddleRight);
         AddText(Element(world, &cell->transform(), "Name", {1, 0}, {-18, 60}, {170, 38}),
                 std::string(results_art::BoosterName(i)), 32, results_art::kCream, false,
                 engine::ui::TextAnchor::MiddleRight);
         engine::ui::Image* bar = results_art::LevelBar(world, &cell->transform(), {0.5f, 0}, {0, 110}, {264, 22});
         engine::ui::Button* button = results_art::UpgradeButton(world, &cell->transform(), "BtnUpgrade", {0.5f, 1},
-                                                                {0, -12}, {264, 80}, {Mark::Text, Mark::Price, Mark::Ad});
+                                                                {0, -12}, {264, 80},
+                                                                {Mark::Text, Mark::Price, Mark::Ad});
         strip->upgradeButton.emplace_back(button);
         strip->levelUpgradeText.emplace_back(level);
         strip->levelUpgradeProgress.emplace_back(bar);

@@ -170,8 +170,8 @@ void BuildPopupLastChance(engine::World& world, UiController& controller) {
     AddImage(Fill(world, &countdown->transform(), "Track"),
              RingSprite(460, 44, content::art::Rgb(0x2A2F66), "revive_ring_track:460"))
         ->raycastTarget = false;
-    engine::ui::Image* ring =
-        AddImage(Fill(world, &countdown->transform(), "Ring"), RingSprite(460, 44, content::art::Rgb(0xFFC83D), "revive_ring:460"));
+    engine::ui::Image* ring = AddImage(Fill(world, &countdown->transform(), "Ring"),
+                                       RingSprite(460, 44, content::art::Rgb(0xFFC83D), "revive_ring:460"));
     ring->type = engine::ui::ImageType::Filled;
     ring->fillMethod = engine::ui::FillMethod::Radial360;
     ring->fillOrigin = engine::ui::FillOrigin::Top;

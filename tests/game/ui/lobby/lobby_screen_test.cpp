@@ -109,8 +109,11 @@ TEST(GiftBox, FirstGiftIsAnItemThenGoldUnlessTheChanceFalls) {
     game::DataShopSkin shop;
     const int spin = static_cast<int>(game::TypeUnlockSkin::SPIN);
     const int coin = static_cast<int>(game::TypeUnlockSkin::COIN);
-    shop.listDataShopSkins = {{.idSkin = 0, .typeUnlock = coin}, {.idSkin = 5, .typeUnlock = spin}, {.idSkin = 6, .typeUnlock = coin}};
-    shop.listDataShopFlags = {{.idSkin = 1, .typeUnlock = coin}, {.idSkin = 9, .typeUnlock = coin | spin}, {.idSkin = 12, .typeUnlock = coin}};
+    shop.listDataShopSkins = {
+        {.idSkin = 0, .typeUnlock = coin}, {.idSkin = 5, .typeUnlock = spin}, {.idSkin = 6, .typeUnlock = coin}};
+    shop.listDataShopFlags = {{.idSkin = 1, .typeUnlock = coin},
+                              {.idSkin = 9, .typeUnlock = coin | spin},
+                              {.idSkin = 12, .typeUnlock = coin}};
     data.DataShopSkin = shop;
     game::UiMainLobby* lobby = g.Lobby();
     g.SetGold(0);

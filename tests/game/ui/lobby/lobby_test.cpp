@@ -62,7 +62,8 @@ struct FreshPhone {
 
 // The game up to its lobby, with the lobby shown as the game manager does after a level load.
 struct LobbyGame {
-    explicit LobbyGame(const sdk::ServicesConfig& c = QuickAds()) : phone(c), game(std::make_unique<game_test::GameWorld>()) {
+    explicit LobbyGame(const sdk::ServicesConfig& c = QuickAds())
+        : phone(c), game(std::make_unique<game_test::GameWorld>()) {
         EXPECT_TRUE(game->RunUntil([&] { return game->InLobby(); }, 5));
         Lobby()->Show(true, true);
         // The ads load behind the lobby.
@@ -103,7 +104,9 @@ struct LobbyGame {
         return cover && cover->activeInHierarchy();
     }
     // The start-up loading screen fills, fades and goes.
-    bool WaitForTheLoadingScreen() const { return game->RunUntil([&] { return !LoadingScreenShown(); }, 8); }
+    bool WaitForTheLoadingScreen() const {
+        return game->RunUntil([&] { return !LoadingScreenShown(); }, 8);
+    }
     // The rewarded video on screen is watched to its end.
     bool WatchShownVideo() const {
         if (!sdk::Mediation::Get().Showing()) return false;
@@ -184,10 +187,8 @@ TEST(ModeSelection, FacesFollowTheFirstTryFlagsAndTheGold) {
         bool tPlay, tJoin, tCoin, cPlay, cJoin, cCoin;
     };
     const Case cases[] = {
-        {0, 0, 0, true, false, false, true, false, false},
-        {1, 1, 999, false, true, false, false, true, false},
-        {1, 1, 1000, false, false, true, false, false, true},
-        {1, 0, 5000, false, false, true, true, false, false},
+        {0, 0, 0, true, false, false, true, false, false},    {1, 1, 999, false, true, false, false, true, false},
+        {1, 1, 1000, false, false, true, false, false, true}, {1, 0, 5000, false, false, true, true, false, false},
         {0, 1, 10, true, false, false, false, true, false},
     };
     LobbyGame g;

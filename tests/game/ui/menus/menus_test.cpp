@@ -32,7 +32,9 @@ using game_test::GameWorld;
 
 class Menus : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(game.RunUntil([this] { return game.InLobby(); }, 15)); }
+    void SetUp() override {
+        ASSERT_TRUE(game.RunUntil([this] { return game.InLobby(); }, 15));
+    }
 
     game::UiController& Ui() { return *game.Gm()->uiController.Get(); }
     game::UiTop& Top() { return *Ui().UiTop.Get(); }

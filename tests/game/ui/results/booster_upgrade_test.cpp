@@ -22,7 +22,8 @@ bool ChildShown(engine::ui::Button* button, std::size_t i) {
 class BoosterUpgrade : public results_test::ResultsWorld {
 protected:
     void SetAllLevels(int level) {
-        for (int i = 0; i < game::booster_upgrade::kBoosterCount; ++i) Gm().PlayerDataManager().SetBoosterLevel(i, level);
+        for (int i = 0; i < game::booster_upgrade::kBoosterCount; ++i)
+            Gm().PlayerDataManager().SetBoosterLevel(i, level);
     }
     int Level(int type) { return Gm().PlayerDataManager().GetBoosterLevel(type); }
 };
@@ -34,9 +35,9 @@ struct ButtonCase {
 };
 // The hidden case goes last: nothing shows a hidden button again.
 constexpr ButtonCase kButtonCases[] = {
-    {0, 500, "500", false},     {0, 499, "UPGRADE", true},  {3, 999, "UPGRADE", true},   {3, 1000, "1000", false},
-    {4, 100000, "UPGRADE", true}, {8, 8000, "8000", false}, {9, 100000, "UPGRADE", true}, {10, 100, "UPGRADE", true},
-    {10, 16000, nullptr, false},
+    {0, 500, "500", false},       {0, 499, "UPGRADE", true},    {3, 999, "UPGRADE", true},
+    {3, 1000, "1000", false},     {4, 100000, "UPGRADE", true}, {8, 8000, "8000", false},
+    {9, 100000, "UPGRADE", true}, {10, 100, "UPGRADE", true},   {10, 16000, nullptr, false},
 };
 
 TEST_F(BoosterUpgrade, UpgradeScreenButtonsShowPriceOrAdByLevelAndGold) {

@@ -15,6 +15,7 @@
 #include "game/quests/quest.h"
 #include "game/quests/quest_line.h"
 #include "game/quests/quest_spawner.h"
+#include "game/rewards/popup_show_rewards.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/popup_quest.h"
 #include "game/ui/results/results_world.h"
@@ -27,7 +28,9 @@ using game::GameplayMode;
 using game::GameState;
 
 bool Shown(const engine::Handle<engine::GameObject>& o) { return o.Get() && o.Get()->activeInHierarchy(); }
-bool Shown(const engine::Handle<engine::ui::Button>& b) { return b.Get() && b.Get()->gameObject()->activeInHierarchy(); }
+bool Shown(const engine::Handle<engine::ui::Button>& b) {
+    return b.Get() && b.Get()->gameObject()->activeInHierarchy();
+}
 std::string TextOf(const engine::Handle<engine::ui::Text>& t) { return t.Get() ? t.Get()->text : "<none>"; }
 engine::Rect ScreenRectOf(const engine::GameObject* o) { return engine::ui::RectTransform::Of(o)->ScreenRect(); }
 
@@ -72,6 +75,11 @@ TEST_F(ResultScreens, LoseScreenShowsSectionsButtonsAndPlacePerMode) {
                       [&](game::GameplayManager* gp) { PutPlayerAt(gp, 5); });
             ASSERT_EQ(TextOf(lose->rankText), "5");
             lose->OnClickBtnHome();
+            // Home shows the reward track first; its Continue goes home.
+            game::PopupShowRewards* track = Ui().PopupShowRewards.Get();
+            ASSERT_TRUE(track && track->IsShow());
+            track->OnClickBtnContinue();
+            CloseShownAd();  // the interstitial on the way home
             ASSERT_TRUE(game_->RunUntil([&] { return game_->InLobby(); }, 5));
         }
         game::GameplayManager* gameplay = PlayToEnd(c.mode, game::LevelResult::Timeout, [&](game::GameplayManager* gp) {
@@ -132,16 +140,17 @@ TEST_F(ResultScreens, APlaceOfOneToThreeDigitsStaysInsideItsMedal) {
 
 TEST_F(ResultScreens, ShowingTheLoseScreenFoldsTheMatchIntoTheLifetimeNumbers) {
     Start();
-    game::GameplayManager* gameplay = PlayToEnd(GameplayMode::Time, game::LevelResult::Timeout, [&](game::GameplayManager* gp) {
-        game::ProfileHelper::SetBestScore(500);
-        game::ProfileHelper::SetCumulativeKills(10);
-        game::ProfileHelper::SetTotalPlayTime(1000);
-        game::ProfileHelper::SetBestSurvivalTime(30);
-        game::ProfileHelper::SetPlayerLevel(1);
-        game::ProfileHelper::SetAccumulatedScore(19000);
-        Gm().PlayerDataManager().SetSaveCoin(7);
-        SetMatch(gp, 2000, 12, 2, 45);
-    });
+    game::GameplayManager* gameplay =
+        PlayToEnd(GameplayMode::Time, game::LevelResult::Timeout, [&](game::GameplayManager* gp) {
+            game::ProfileHelper::SetBestScore(500);
+            game::ProfileHelper::SetCumulativeKills(10);
+            game::ProfileHelper::SetTotalPlayTime(1000);
+            game::ProfileHelper::SetBestSurvivalTime(30);
+            game::ProfileHelper::SetPlayerLevel(1);
+            game::ProfileHelper::SetAccumulatedScore(19000);
+            Gm().PlayerDataManager().SetSaveCoin(7);
+            SetMatch(gp, 2000, 12, 2, 45);
+        });
     ASSERT_NE(gameplay, nullptr);
     ASSERT_TRUE(Ui().UiLose.Get()->IsShow());
     EXPECT_EQ(game::ProfileHelper::GetBestScore(), 2000);
@@ -184,9 +193,9 @@ TEST_F(ResultScreens, RetryKeepsTheRetryFlagAndReplaysTheModeHomeClearsItAndGoes
         bool pressRetry;
         GameState after;
     };
-    for (const Case c : {Case{GameplayMode::Endless, true, GameState::IN_GAME}, Case{GameplayMode::Time, true, GameState::IN_GAME},
-                         Case{GameplayMode::Endless, false, GameState::LOBBY},
-                         Case{GameplayMode::Treasure, false, GameState::LOBBY}}) {
+    for (const Case c :
+         {Case{GameplayMode::Endless, true, GameState::IN_GAME}, Case{GameplayMode::Time, true, GameState::IN_GAME},
+          Case{GameplayMode::Endless, false, GameState::LOBBY}, Case{GameplayMode::Treasure, false, GameState::LOBBY}}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.pressRetry ? " retry" : " home"));
         Start();
         PlayToEnd(c.mode);
@@ -194,6 +203,10 @@ TEST_F(ResultScreens, RetryKeepsTheRetryFlagAndReplaysTheModeHomeClearsItAndGoes
         ASSERT_TRUE(lose->IsShow());
         (c.pressRetry ? lose->btnRetry : lose->btnHome).Get()->onClick.Invoke();
         EXPECT_FALSE(lose->IsShow());
+        // The reward track counts the match first; its Continue goes on with the choice.
+        game::PopupShowRewards* track = Ui().PopupShowRewards.Get();
+        ASSERT_TRUE(track && track->IsShow());
+        track->OnClickBtnContinue();
         EXPECT_EQ(Gm().retry, c.pressRetry) << "Retry keeps what the screen set, Home clears it";
         EXPECT_TRUE(Gm().IsLevelLoading()) << "the level scene reloads";
         ASSERT_TRUE(game_->RunUntil([&] { return !Gm().IsLevelLoading() && game::LevelManager::SharedInstance(); }, 5));
@@ -214,11 +227,12 @@ TEST_F(ResultScreens, WinBonusCountsUpOverOneSecondAndIsPaidAtTheEnd) {
         SCOPED_TRACE(c.total);
         Start();
         int goldEvents = 0;
-        game::GameplayManager* gameplay = PlayToEnd(GameplayMode::Coop, game::LevelResult::Win, [&](game::GameplayManager* gp) {
-            SetMatch(gp, 0, 0, c.kills, c.seconds);
-            SetGold(1000);
-            Gm().Profile().OnAddGold.Subscribe([&] { ++goldEvents; }, this);
-        });
+        game::GameplayManager* gameplay =
+            PlayToEnd(GameplayMode::Coop, game::LevelResult::Win, [&](game::GameplayManager* gp) {
+                SetMatch(gp, 0, 0, c.kills, c.seconds);
+                SetGold(1000);
+                Gm().Profile().OnAddGold.Subscribe([&] { ++goldEvents; }, this);
+            });
         ASSERT_NE(gameplay, nullptr);
         game::UiWin* win = Ui().UiWin.Get();
         ASSERT_NE(win, nullptr);
@@ -245,10 +259,11 @@ TEST_F(ResultScreens, WinBonusCountsUpOverOneSecondAndIsPaidAtTheEnd) {
 
 TEST_F(ResultScreens, ClosingTheWinScreenWithinTheSecondPaysNoBonus) {
     Start();
-    game::GameplayManager* gameplay = PlayToEnd(GameplayMode::Coop, game::LevelResult::Win, [&](game::GameplayManager* gp) {
-        SetMatch(gp, 0, 0, 3, 42);
-        SetGold(1000);
-    });
+    game::GameplayManager* gameplay =
+        PlayToEnd(GameplayMode::Coop, game::LevelResult::Win, [&](game::GameplayManager* gp) {
+            SetMatch(gp, 0, 0, 3, 42);
+            SetGold(1000);
+        });
     ASSERT_NE(gameplay, nullptr);
     ASSERT_TRUE(Ui().UiWin.Get()->IsShow());
     game_->RunSeconds(0.5);

@@ -71,6 +71,14 @@ protected:
         return ads && ads->MaxMediation.Get() && ads->MaxMediation.Get()->IsLoadInterstitial();
     }
 
+    // Closes the full-screen ad on screen, if any, once its close button works: a shown ad holds
+    // the game until then.
+    void CloseShownAd() {
+        if (!sdk::Mediation::Get().Showing()) return;
+        game_->RunSeconds(config.interstitialCloseDelay + 0.05);
+        EXPECT_TRUE(sdk::Mediation::Get().CloseShownAd());
+    }
+
     game::GameManager& Gm() { return *game_->Gm(); }
     game::UiController& Ui() { return *Gm().uiController.Get(); }
     game::GameplayManager* Gameplay() {

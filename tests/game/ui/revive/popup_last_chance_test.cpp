@@ -34,7 +34,8 @@ struct ReviveMatch {
         g.Gm()->currentGameMode = game::GameplayMode::Endless;
         game::LevelManager::SharedInstance()->SetupGameplay(0, false, false);
         g.Gm()->StartCurrentLevel();
-        ASSERT_TRUE(g.RunUntil([&] { return Player() && Player()->Head() && Player()->gameObject()->activeInHierarchy(); }, 3));
+        ASSERT_TRUE(
+            g.RunUntil([&] { return Player() && Player()->Head() && Player()->gameObject()->activeInHierarchy(); }, 3));
         Hold();
         Die();
     }
