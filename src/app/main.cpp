@@ -182,7 +182,6 @@ int main(int argc, char** argv) {
     engine::Log::Info("data tables from " + game::AssetRoot().string());
     // Nobody is there to close an ad in a headless or screenshot run.
     if (options.mode != platform::AppMode::Window && !autoFinishGiven) services.autoFinish = true;
-    sdk::Configure(services);
 
     // --- replays: a recorded match is read and checked before anything else starts ---
     const std::string buildId = WRIGGLE_VERSION;
@@ -215,8 +214,14 @@ int main(int argc, char** argv) {
         // The lobby comes up within a few seconds; the run ends with the recorded match.
         if (!options.frames) options.frames = std::uint64_t{replay->header.frames} + 60 * 60;
         if (options.mode == platform::AppMode::Window) options.vsync = false;  // paced by the replay's speed
+        // No ad is shown while a replay plays: what the ads did to the match (its pauses, the
+        // rewards they granted) is in the replay and played from there.
+        services.fillRate.fill(0.0f);
+        // The calendar stands where it stood as the match began.
+        options.now = engine::LocalSeconds(std::chrono::seconds(replay->header.calendarSeconds));
     }
     // --- end replays ---
+    sdk::Configure(services);
 
     std::optional<game::scripting::Script> script;
     if (!options.script.empty()) {
@@ -385,6 +390,7 @@ int main(int argc, char** argv) {
                 double step = 0;
                 if (player->BeforeFrame(step) != Status::Playing) break;
                 if (autoplay) autoplay->BeforeFrame();
+                player->BeforeStep();
                 Input::BeginFrame();
                 platform::StepWorldFrame(world, step, seekFrame, {});
                 if (i < speedFrames) ranAhead += step;
@@ -437,7 +443,8 @@ int main(int argc, char** argv) {
         platform::SqliteSettingsStore* diskStore = opened.store && !opened.store->IsMemoryOnly() ? opened.store.get()
                                                                                                  : nullptr;
         game::GameState lastState = game::GameState::LOBBY;
-        app.beforeFrame = [&runner, &autoplay, diskStore, &lastState, &replayFrame](platform::App& a) {
+        app.beforeFrame = [&runner, &autoplay, diskStore, &lastState, &replayFrame, &recorder,
+                           &player](platform::App& a) {
             if (!replayFrame(a)) return;
             if (const game::GameManager* gm = game::GameManager::Instance()) {
                 const game::GameState state = gm->GameStateController().CurrentGameState();
@@ -449,8 +456,13 @@ int main(int argc, char** argv) {
             if (autoplay) autoplay->BeforeFrame();
             if (runner) {
                 runner->BeforeFrame();
-                if (runner->Done()) a.Quit();
+                if (runner->Done()) {
+                    a.Quit();  // the frame's step does not run
+                    return;
+                }
             }
+            if (recorder) recorder->BeforeStep();
+            if (player) player->BeforeStep();
         };
         const auto runStart = std::chrono::steady_clock::now();
         exitCode = app.Run();
@@ -463,7 +475,10 @@ int main(int argc, char** argv) {
             using Status = game::replay::ReplayPlayer::Status;
             const game::replay::ReplayPlayer& p = *player;
             // Watch ends by itself once the death has been shown.
-            const bool watched = options.watch && p.status() == Status::Playing && p.Frame() > death + kWatchAfter;
+            // (or with the recording, which stops as the result screen comes up).
+            const bool watched =
+                options.watch && p.Frame() > death &&
+                ((p.status() == Status::Playing && p.Frame() > death + kWatchAfter) || p.status() == Status::Done);
             const bool done = p.status() == Status::Done || watched;
             if (watched) engine::Log::Info("replay: watched the death at frame " + std::to_string(death));
             if (!done && p.status() != Status::Failed) {

@@ -98,6 +98,46 @@ TEST(Replay, AutoplayedMatchesReplayToTheSameEndState) {
     }
 }
 
+TEST(Replay, PowerUpsBoughtWithAdsAndTheAdsPausesReplay) {
+    // A player taps the booster buttons (two of the four are shown): a rewarded ad comes up and
+    // holds the match, and its reward gives the power-up. The replay shows no ad, yet pauses and
+    // grants on the recorded frames and ends in the recorded state; then steering by pointer.
+    TempFolder data;
+    const fs::path script = data.path / "boosters.txt";
+    std::string steps = "waithidden LoadingStartCanvas/LoadingStart\nmode Endless\nwaitstate IN_GAME\nwait 1.5\n";
+    for (int i = 0; i < 4; ++i)
+        steps += "click LevelManager/Endless/LevelCanvas/BoosterButtons/Booster" + std::to_string(i) + "\n";
+    steps += "wait 6\ndown 540 1400\nmove 700 1300\nwait 2\nmove 300 1200\nwait 2\nup 300 1200\nwait 1\nquit\n";
+    WriteAll(script, steps);
+    GameProcess record({"--headless", "--script", script.string(), "--seed", "5", "--level", "2", "--data-dir",
+                        data.path.string(), "--sdk", "rewarded_seconds=2"});
+    ASSERT_EQ(record.Finish(), 0) << record.Output();
+    const std::vector<fs::path> files = MatchFiles(data.path);
+    ASSERT_EQ(files.size(), 1u) << record.Output();
+    std::string why;
+    const std::optional<engine::replay::Replay> replay =
+        engine::replay::Parse(ReadAll(files.front()), WRIGGLE_VERSION, why);
+    ASSERT_TRUE(replay) << why;
+    using Kind = engine::replay::Event::Kind;
+    auto count = [&](Kind kind) {
+        return std::count_if(replay->events.begin(), replay->events.end(),
+                             [kind](const engine::replay::Event& e) { return e.kind == kind; });
+    };
+    EXPECT_EQ(count(Kind::PowerUp), 1) << record.Output();
+    EXPECT_EQ(count(Kind::AdOutcome), 1);
+    EXPECT_EQ(count(Kind::Pause), 2);  // the ad came up and went
+    int exitCode = -1;
+    std::string output;
+    const nlohmann::json report = PlayBack(files.front(), data.path / "report.json", exitCode, output);
+    EXPECT_EQ(exitCode, 0) << output;
+    ASSERT_TRUE(report.is_object() && report.contains("replay")) << output;
+    EXPECT_EQ(report["replay"].value("status", ""), "played") << report["replay"].dump();
+    // No ad was shown while it played (the recorded ad's pause was played all the same).
+    EXPECT_EQ(output.find("Received paid event"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Displayed"), std::string::npos) << output;
+    EXPECT_NE(output.find("pause: +ad"), std::string::npos) << output;
+}
+
 TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
     TempFolder data;
     // Twenty-five replays from long ago, then a run of a few matches: the oldest go first.
@@ -107,7 +147,8 @@ TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
         std::snprintf(name, sizeof name, "match-%012d-%04d.wreplay", 1000 + i, i);
         WriteAll(data.path / "replays" / name, "an old match");
     }
-    GameProcess game({"--headless", "--autoplay", "--level", "10", "--seed", "7", "--frames", "3000", "--data-dir",
+    // Level 2 with seed 12: its first matches end quickly, several within the run.
+    GameProcess game({"--headless", "--autoplay", "--level", "2", "--seed", "12", "--frames", "3000", "--data-dir",
                       data.path.string()});
     ASSERT_EQ(game.Finish(), 0) << game.Output();
     const std::string& out = game.Output();
@@ -136,12 +177,12 @@ TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
 }
 
 TEST(Replay, WatchShowsTheDeathOrSaysThereIsNone) {
-    // Level 10 with seed 7: the first match ends in a death after about 18 seconds; cut at 10 s
+    // Level 10 with seed 11: the first match ends in a death after about 17 seconds; cut at 10 s
     // it has none yet.
     for (const int frames : {1400, 600}) {
         SCOPED_TRACE(frames);
         TempFolder data;
-        GameProcess record({"--headless", "--autoplay", "--level", "10", "--seed", "7", "--frames",
+        GameProcess record({"--headless", "--autoplay", "--level", "10", "--seed", "11", "--frames",
                             std::to_string(frames), "--data-dir", data.path.string()});
         ASSERT_EQ(record.Finish(), 0) << record.Output();
         const std::vector<fs::path> files = MatchFiles(data.path);

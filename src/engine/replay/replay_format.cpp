@@ -9,7 +9,7 @@ namespace engine::replay {
 namespace {
 
 constexpr char kMagic[6] = {'W', 'R', 'P', 'L', 'A', 'Y'};
-constexpr std::uint8_t kVersion = 1;
+constexpr std::uint8_t kVersion = 2;
 
 // Frame flags.
 constexpr std::uint8_t kDtSame = 0, kDtNanos = 1, kDtRaw = 2, kDtMask = 3;
@@ -122,6 +122,8 @@ void WriteHeader(Writer& w, const Header& h) {
     w.F64(h.fixedTime);
     w.F32(h.timeScale);
     w.SVar(h.playTimes);
+    w.SVar(h.calendarSeconds);
+    w.Byte(h.pauseReasons);
     w.Var(h.stored.size());
     for (const StoredValue& v : h.stored) {
         w.Byte(static_cast<std::uint8_t>(v.type));
@@ -156,6 +158,8 @@ bool ReadHeader(Reader& r, Header& h) {
     h.fixedTime = r.F64();
     h.timeScale = r.F32();
     h.playTimes = static_cast<std::int32_t>(r.SVar());
+    h.calendarSeconds = r.SVar();
+    h.pauseReasons = r.Byte();
     const std::uint64_t stored = r.Count();
     for (std::uint64_t i = 0; i < stored && r.ok(); ++i) {
         StoredValue v;

@@ -57,8 +57,10 @@ struct Header {
     double gameTime = 0;
     double fixedTime = 0;
     float timeScale = 1;
-    std::int32_t playTimes = 0;       // level scenes loaded in the run so far (the food set follows it)
-    std::vector<StoredValue> stored;  // store at the start
+    std::int32_t playTimes = 0;        // level scenes loaded in the run so far (the food set follows it)
+    std::int64_t calendarSeconds = 0;  // the calendar's local time (seconds since 1970) then
+    std::uint8_t pauseReasons = 0;     // what held the game paused then (bits of the pause reasons)
+    std::vector<StoredValue> stored;   // store at the start
     std::vector<std::pair<std::string, std::string>> remoteValues;  // remote values read
     // Filled at the end of the match.
     std::uint32_t frames = 0;
@@ -77,14 +79,24 @@ struct FrameInput {
 };
 
 struct Event {
-    // Pause: the window lost (value 1) or regained (0) the focus before the frame. Death: the
-    // player's worm died within the frame (what Watch shows).
-    enum class Kind : std::uint8_t { Revive, PowerUp, AdOutcome, Pause, Death, Count };
+    // Revive: within the frame a revive button was tapped (value 0: the offer stops counting
+    // down) or the revive was paid for (1: by ad or gold; the worm comes back shortly after).
+    // PowerUp: the power-up of booster `value` was given for a watched ad within the frame.
+    // AdOutcome: a rewarded ad of the match was granted (value 1) or declined (0); informative,
+    // its effect is the Revive or PowerUp that follows. Pause: before the frame, the reasons
+    // holding the game paused became `value` (bits of the pause reasons: ad, focus, overlay, menu).
+    // Focus: before the frame, the window lost (1) or regained (0) the focus. Death: the player's
+    // worm died within the frame (what Watch shows).
+    enum class Kind : std::uint8_t { Revive, PowerUp, AdOutcome, Pause, Death, Focus, Count };
     std::uint32_t frame = 0;
     Kind kind = Kind::Revive;
     std::int32_t value = 0;
     bool operator==(const Event&) const = default;
 };
+
+// A Pause event's value carries this bit when the change came within the frame's step (an ad's
+// notification), not before it.
+inline constexpr std::int32_t kPausedWithinStep = 1 << 8;
 
 struct Replay {
     Header header;

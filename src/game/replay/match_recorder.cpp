@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/calendar.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
@@ -10,9 +11,13 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/core/match_controller.h"
+#include "game/core/pause_controller.h"
 #include "game/data/data_level.h"
 #include "game/replay/state_hash.h"
 #include "game/services/torvex_remote_config.h"
+#include "game/ui/results/ui_lose.h"
+#include "game/ui/results/ui_win.h"
+#include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
 
 namespace game::replay {
@@ -63,16 +68,17 @@ MatchRecorder::MatchRecorder(engine::World& world, Options options)
     hashes_.reserve(engine::replay::HashCount(engine::replay::kMaxReplayFrames) + 1);
     events_.reserve(256);
     PlayerSteerTap::Set(this);
+    MatchGrants::SetListener(this);
 }
 
 MatchRecorder::~MatchRecorder() {
     if (PlayerSteerTap::Current() == this) PlayerSteerTap::Set(nullptr);
+    if (MatchGrants::Listener() == this) MatchGrants::SetListener(nullptr);
     if (MatchController* match = died_.Get()) match->OnPlayerDied.Unsubscribe(diedId_);
     if (subscribed_ && subscribed_ == GameManager::Instance()) {
         subscribed_->OnMatchStarting.Unsubscribe(starting_);
         subscribed_->OnLevelLoading.Unsubscribe(loading_);
         subscribed_->OnMatchEnded.Unsubscribe(ended_);
-        subscribed_->OnStateEntered.Unsubscribe(entered_);
     }
 }
 
@@ -89,17 +95,41 @@ void MatchRecorder::Subscribe(GameManager& gm) {
     ended_ = gm.OnMatchEnded.Subscribe([this](LevelResult result, int) {
         if (recording_) header_.result = static_cast<std::uint8_t>(result);
     });
-    entered_ = gm.OnStateEntered.Subscribe([this](GameState state) {
-        if (!recording_ || state != GameState::REVIVE || events_.size() == events_.capacity()) return;
-        events_.push_back({encoder_.Frames(), engine::replay::Event::Kind::Revive, 0});
-    });
+}
+
+bool MatchRecorder::ResultShown(const GameManager& gm) {
+    const UiController* ui = gm.uiController.Get();
+    if (!ui) return false;
+    const UiLose* lose = ui->UiLose.Get();
+    const UiWin* win = ui->UiWin.Get();
+    return (lose && lose->IsShow()) || (win && win->IsShow());
+}
+
+void MatchRecorder::AddEvent(engine::replay::Event::Kind kind, std::int32_t value) {
+    if (events_.size() < events_.capacity()) events_.push_back({encoder_.Frames(), kind, value});
+}
+
+void MatchRecorder::OnMatchGrant(MatchGrant grant, int value) {
+    if (!recording_) return;
+    using Kind = engine::replay::Event::Kind;
+    switch (grant) {
+        case MatchGrant::ReviveTapped: AddEvent(Kind::Revive, 0); break;
+        case MatchGrant::Revive: AddEvent(Kind::Revive, 1); break;
+        case MatchGrant::PowerUp: AddEvent(Kind::PowerUp, value); break;
+        case MatchGrant::AdOutcome: AddEvent(Kind::AdOutcome, value); break;
+    }
 }
 
 void MatchRecorder::BeforeFrame(double frameSeconds) {
+    stepped_ = false;
     GameManager* gm = GameManager::Instance();
     if (gm && gm != subscribed_) Subscribe(*gm);
     if (recording_) {
+        NotePause(engine::replay::kPausedWithinStep);
         CloseFrame();
+        // The match is over once its result screen is up: what follows (rewards, ads, the way
+        // home) is not the match, and a Watch from the lose screen plays what came before.
+        if (gm && ResultShown(*gm)) ending_ = true;
         if (ending_) {
             Hand();
         } else if (encoder_.Frames() % engine::replay::kHashEveryFrames == 0 && hashes_.size() < hashes_.capacity()) {
@@ -108,14 +138,7 @@ void MatchRecorder::BeforeFrame(double frameSeconds) {
     }
     frameSeconds_ = frameSeconds;
     current_.dt = frameSeconds;
-    if (recording_) {
-        // The window losing or regaining the focus pauses the match before this frame.
-        if (world_.applicationPaused() != paused_ && events_.size() < events_.capacity()) {
-            paused_ = world_.applicationPaused();
-            events_.push_back({encoder_.Frames(), engine::replay::Event::Kind::Pause, paused_ ? 1 : 0});
-        }
-        return;
-    }
+    if (recording_) return;
     // Where the next match would start from, should one start within this frame.
     const engine::FrameClock& clock = world_.clock();
     atFrameStart_.rng = engine::Random::Generator().State();
@@ -124,6 +147,39 @@ void MatchRecorder::BeforeFrame(double frameSeconds) {
     atFrameStart_.gameTime = clock.gameTime;
     atFrameStart_.fixedTime = clock.fixedTime;
     atFrameStart_.timeScale = clock.timeScale;
+    const PauseController* pause = PauseController::Instance();
+    atFrameStart_.pauseReasons = pause ? pause->Reasons() : 0;
+    atFrameStart_.calendarSeconds = engine::Calendar::Now().time_since_epoch().count();
+}
+
+void MatchRecorder::BeforeStep() {
+    stepped_ = true;
+    if (!recording_) return;
+    // The window losing or regaining the focus, and what holds the game paused (an ad, the focus,
+    // the overlay, a menu), as the frame's step begins: a tap before it may have brought up an ad.
+    if (world_.applicationPaused() != focusLost_) {
+        focusLost_ = world_.applicationPaused();
+        AddEvent(engine::replay::Event::Kind::Focus, focusLost_ ? 1 : 0);
+    }
+    NotePause(0);
+}
+
+void MatchRecorder::NotePause(std::int32_t when) {
+    // Before the step (a tap brought up an ad), or within it (an ad's notification came with the
+    // frame's timers): playback hands the change over at the same point of the frame.
+    const PauseController* pause = PauseController::Instance();
+    const std::uint8_t reasons = pause ? pause->Reasons() : 0;
+    if (reasons == pauseReasons_) return;
+    if (when != 0 && (reasons != 0) != (pauseReasons_ != 0)) {
+        // A tap on a button (handled just before the world's frame) that brought up an ad, or
+        // closed one, already set the time scale the frame ran with: that is before the step.
+        const engine::FrameClock& clock = world_.clock();
+        const bool ranWithTime = clock.deltaTime > 0;
+        const bool ranWithTimeIfBefore = reasons == 0 && clock.unscaledDeltaTime > 0;
+        if (ranWithTime == ranWithTimeIfBefore) when = 0;
+    }
+    pauseReasons_ = reasons;
+    AddEvent(engine::replay::Event::Kind::Pause, reasons | when);
 }
 
 void MatchRecorder::Start(GameManager& gm) {
@@ -146,8 +202,8 @@ void MatchRecorder::Start(GameManager& gm) {
     recording_ = true;
     ending_ = false;
     full_ = false;
-    paused_ = world_.applicationPaused();
-    if (paused_) events_.push_back({0, engine::replay::Event::Kind::Pause, 1});
+    pauseReasons_ = header_.pauseReasons;
+    focusLost_ = world_.applicationPaused();
     // The deaths, for Watch. The match goes with its level scene, and its event with it.
     if (LevelManager* level = LevelManager::SharedInstance())
         if (MatchController* match = level->GetGameplayManager()) {
@@ -197,7 +253,8 @@ void MatchRecorder::Hand() {
 
 void MatchRecorder::Finish() {
     if (!recording_) return;
-    CloseFrame();
+    // The last frame counts only when its step ran (a script's quit stops the run before it).
+    if (stepped_) CloseFrame();
     Hand();
 }
 

@@ -23,6 +23,7 @@
 #include "engine/event.h"
 #include "engine/object.h"
 #include "engine/replay/replay_format.h"
+#include "game/core/match_grants.h"
 #include "game/worm/player_steer_tap.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ struct MatchRecording {
 // The remote values the game reads during a match (see TorvexRemoteConfig).
 extern const char* const kMatchRemoteKeys[6];
 
-class MatchRecorder : public PlayerSteerTap {
+class MatchRecorder : public PlayerSteerTap, public MatchGrantListener {
 public:
     struct Options {
         std::string buildId;
@@ -60,6 +61,8 @@ public:
 
     // First thing of every frame, after the frame's events, with the step the frame will take.
     void BeforeFrame(double frameSeconds);
+    // Last thing before the frame's step, once the frame's taps (a script's, autoplay's) are made.
+    void BeforeStep();
     // The end of the run: a match being recorded is handed over as it stands.
     void Finish();
 
@@ -68,17 +71,21 @@ public:
     bool Recording() const { return recording_; }
     std::uint32_t FramesRecorded() const { return encoder_.Frames(); }
     void OnPlayerSteer(PlayerSteer& steer) override;
+    void OnMatchGrant(MatchGrant grant, int value) override;
 
 private:
     void Subscribe(GameManager& gm);
     void Start(GameManager& gm);
     void CloseFrame();
     void Hand();
+    void NotePause(std::int32_t when);
+    void AddEvent(engine::replay::Event::Kind kind, std::int32_t value);
+    static bool ResultShown(const GameManager& gm);
 
     engine::World& world_;
     Options options_;
     GameManager* subscribed_ = nullptr;
-    engine::SubscriptionId starting_, loading_, ended_, entered_, diedId_;
+    engine::SubscriptionId starting_, loading_, ended_, diedId_;
     engine::Handle<MatchController> died_;
     engine::replay::FrameEncoder encoder_;
     engine::replay::Header header_;
@@ -91,7 +98,9 @@ private:
     bool recording_ = false;
     bool ending_ = false;
     bool full_ = false;
-    bool paused_ = false;
+    bool focusLost_ = false;
+    bool stepped_ = false;  // BeforeStep came since BeforeFrame: the frame's step runs
+    std::uint8_t pauseReasons_ = 0;
 };
 
 }  // namespace game::replay

@@ -12,13 +12,42 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_manager.h"
 #include "game/core/match_controller.h"
+#include "game/core/pause_controller.h"
 #include "game/replay/state_hash.h"
 #include "game/scripting/script_runner.h"
+#include "game/ui/revive/popup_last_chance.h"
+#include "game/ui/ui_controller.h"
 #include "game/worm/worm_manager.h"
 
 namespace game::replay {
 
 namespace {
+
+WormManager* PlayerWorm() {
+    LevelManager* level = LevelManager::SharedInstance();
+    MatchController* match = level ? level->GetGameplayManager() : nullptr;
+    return match ? match->playerManager.Get() : nullptr;
+}
+
+PopupLastChance* ReviveOffer() {
+    GameManager* gm = GameManager::Instance();
+    UiController* ui = gm ? gm->uiController.Get() : nullptr;
+    return ui ? ui->PopupLastChance.Get() : nullptr;
+}
+
+// What a revive tap or a granted reward did within the recorded frame, done again. Grants came
+// from the ads' notifications, which arrive with the frame's real-time timers: a grant is handed
+// over there too.
+void Grant(const engine::replay::Event& e) {
+    using Kind = engine::replay::Event::Kind;
+    if (e.kind == Kind::Revive && e.value == 1) {
+        if (PopupLastChance* offer = ReviveOffer()) offer->StartWaitRevive();
+    } else if (e.kind == Kind::PowerUp) {
+        WormManager* worm = PlayerWorm();
+        if (worm && worm->gameObject()->activeInHierarchy() && e.value >= 0 && e.value < 4)
+            worm->GetUtil(static_cast<BoosterType>(e.value));
+    }
+}
 
 std::string Hex(std::uint64_t v) {
     char text[24];
@@ -65,7 +94,11 @@ void ReplayPlayer::Begin() {
     clock.gameTime = h.gameTime;
     clock.fixedTime = h.fixedTime;
     clock.timeScale = h.timeScale;
+    // Waits started before this frame's step (the mode is started from here) measure from the
+    // restored clock, as they did from the recorded one.
+    world_.scheduler().BeginFrame(h.frameCount, h.gameTime, h.realTime);
     GameManager::Instance()->playTimes = h.playTimes;
+    if (PauseController* pause = PauseController::Instance()) pause->Drive(h.pauseReasons);
     status_ = Status::Playing;
     frame_ = 0;
     nextEvent_ = 0;
@@ -83,6 +116,8 @@ ReplayPlayer::Status ReplayPlayer::BeforeFrame(double& frameSeconds) {
         // before the first load, the count is put where the recorded run had it.
         if (gm && !primed_ && gm->playTimes == 0) gm->playTimes = std::max(0, replay_.header.playTimes - 1);
         if (gm) primed_ = true;
+        // The pause plays what was recorded, never what this run's ads or window do.
+        if (PauseController* pause = PauseController::Instance()) pause->SetDriven(true);
         if (!gm || !gm->GameStateController().HasState() || gm->IsLevelLoading() || !LevelManager::SharedInstance() ||
             gm->GameStateController().CurrentGameState() != GameState::LOBBY)
             return status_;
@@ -96,8 +131,6 @@ ReplayPlayer::Status ReplayPlayer::BeforeFrame(double& frameSeconds) {
                gm->GameStateController().CurrentGameState() == GameState::LOBBY && !gm->IsLevelLoading())
             runLobbyFrame(kLobbyFrameSeconds);
         Begin();
-        for (const engine::replay::Event& e : replay_.events)
-            if (e.frame == 0 && e.kind == engine::replay::Event::Kind::Pause) world_.SetApplicationPaused(e.value != 0);
         frameSeconds = replay_.frames[0].dt;
         return status_;
     }
@@ -131,14 +164,47 @@ ReplayPlayer::Status ReplayPlayer::BeforeFrame(double& frameSeconds) {
                         Hex(replay_.hashes[i]) + ")"),
                    status_;
     }
-    while (nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame <= frame_) {
-        const engine::replay::Event& e = replay_.events[nextEvent_++];
-        if (e.frame != frame_) continue;
-        if (e.kind == engine::replay::Event::Kind::Revive && gm) gm->Revive();
-        if (e.kind == engine::replay::Event::Kind::Pause) world_.SetApplicationPaused(e.value != 0);
-    }
     frameSeconds = replay_.frames[frame_].dt;
     return status_;
+}
+
+void ReplayPlayer::BeforeStep() {
+    if (status_ != Status::Playing) return;
+    while (nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame <= frame_) {
+        const engine::replay::Event& e = replay_.events[nextEvent_++];
+        if (e.frame == frame_) Apply(e);
+    }
+}
+
+void ReplayPlayer::Apply(const engine::replay::Event& e) {
+    using Kind = engine::replay::Event::Kind;
+    switch (e.kind) {
+        case Kind::Pause: {
+            const auto reasons = static_cast<std::uint8_t>(e.value & 0xff);
+            auto drive = [reasons] {
+                if (PauseController* pause = PauseController::Instance()) pause->Drive(reasons);
+            };
+            if (e.value & engine::replay::kPausedWithinStep)
+                world_.timers().After(0, drive, nullptr, engine::TimerClock::Real);
+            else
+                drive();
+            break;
+        }
+        case Kind::Focus: world_.SetApplicationPaused(e.value != 0); break;
+        case Kind::Revive:
+            if (e.value == 0) {
+                if (PopupLastChance* offer = ReviveOffer()) offer->HoldOffer();
+                break;
+            }
+            [[fallthrough]];
+        case Kind::PowerUp:
+            world_.timers().After(
+                0, [e] { Grant(e); }, nullptr, engine::TimerClock::Real);
+            break;
+        case Kind::AdOutcome:
+        case Kind::Death:
+        case Kind::Count: break;
+    }
 }
 
 void ReplayPlayer::OnPlayerSteer(PlayerSteer& steer) {

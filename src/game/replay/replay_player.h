@@ -48,6 +48,9 @@ public:
     // until the lobby is up, Playing while frames remain, then Done; Failed (after one error
     // line) when the game no longer plays what was recorded.
     Status BeforeFrame(double& frameSeconds);
+    // Last thing before the frame's step: the frame's recorded events (pauses, focus, revive taps,
+    // grants) are handed to the game here, where the recording noted them.
+    void BeforeStep();
 
     // Runs one whole frame of `seconds` (the app's input-less frame): with it, playback lets the
     // lobby run until the frame clock stands where the recorded match began, so the routines and
@@ -66,6 +69,7 @@ public:
 private:
     bool Fail(std::string why);
     void Begin();
+    void Apply(const engine::replay::Event& e);
 
     engine::World& world_;
     engine::replay::Replay replay_;
