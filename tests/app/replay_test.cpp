@@ -138,6 +138,40 @@ TEST(Replay, PowerUpsBoughtWithAdsAndTheAdsPausesReplay) {
     EXPECT_NE(output.find("pause: +ad"), std::string::npos) << output;
 }
 
+TEST(Replay, AMatchPlayedInAWindowReplaysHeadless) {
+    // A window paces itself: its frames take what the clock says, not 1/60 s, and the fixed steps
+    // fall at other points of them. The worm is steered by pointer through the joystick and
+    // boosted with a second finger; the headless replay plays the same match.
+    TempFolder data;
+    const fs::path script = data.path / "steer.txt";
+    WriteAll(script,
+             "waithidden LoadingStartCanvas/LoadingStart\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
+             "down 540 1500\nmove 800 1300\nwait 1.5\ndown 300 1700 1\nwait 1\nup 300 1700 1\n"
+             "move 200 1200\nwait 1.5\nup 200 1200\nwait 0.5\nquit\n");
+    GameProcess record({"--script", script.string(), "--seed", "9", "--data-dir", data.path.string()},
+                       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(record.Finish(), 0) << record.Output();
+    const std::vector<fs::path> files = MatchFiles(data.path);
+    ASSERT_EQ(files.size(), 1u) << record.Output();
+    std::string why;
+    const std::optional<engine::replay::Replay> replay =
+        engine::replay::Parse(ReadAll(files.front()), WRIGGLE_VERSION, why);
+    ASSERT_TRUE(replay) << why;
+    const auto uneven = std::count_if(replay->frames.begin(), replay->frames.end(),
+                                      [](const engine::replay::FrameInput& f) { return f.dt != 1.0 / 60.0; });
+    EXPECT_GT(uneven, 0) << "the window ran fixed steps: the test shows nothing";
+    const auto boosted = std::count_if(replay->frames.begin(), replay->frames.end(),
+                                       [](const engine::replay::FrameInput& f) { return f.boost; });
+    EXPECT_GT(boosted, 0);
+    int exitCode = -1;
+    std::string output;
+    const nlohmann::json report = PlayBack(files.front(), data.path / "report.json", exitCode, output);
+    EXPECT_EQ(exitCode, 0) << output;
+    ASSERT_TRUE(report.is_object() && report.contains("replay")) << output;
+    EXPECT_EQ(report["replay"].value("status", ""), "played") << report["replay"].dump();
+    EXPECT_EQ(report["replay"].value("framesPlayed", 0), static_cast<int>(replay->header.frames));
+}
+
 TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
     TempFolder data;
     // Twenty-five replays from long ago, then a run of a few matches: the oldest go first.

@@ -23,6 +23,9 @@ Header SampleHeader(std::uint32_t frames) {
     h.gameTime = 201.0 / 3.0;
     h.fixedTime = 66.98;
     h.playTimes = 4;
+    h.accumulator = 0.0133;
+    h.calendarSeconds = 1798970000;
+    h.pauseReasons = 0b0101;
     h.stored = {{StoredValue::Type::Int, "gold", -42, 0, ""},
                 {StoredValue::Type::Float, "volume", 0, 0.3f, ""},
                 {StoredValue::Type::String, "DataLevel", 0, 0, "{\"level\":7}"}};
@@ -56,7 +59,9 @@ std::vector<FrameInput> SampleFrames(std::uint32_t n) {
 std::string SampleFile(std::uint32_t frames) {
     FrameEncoder enc(1 << 20);
     for (const FrameInput& f : SampleFrames(frames)) EXPECT_TRUE(enc.Add(f));
-    std::vector<Event> events{{0, Event::Kind::Revive, 0}, {frames - 1, Event::Kind::PowerUp, 2}};
+    std::vector<Event> events{{0, Event::Kind::Revive, 0},
+                              {frames / 2, Event::Kind::Pause, 1 | engine::replay::kPausedWithinStep},
+                              {frames - 1, Event::Kind::PowerUp, 2}};
     std::vector<std::uint64_t> hashes(HashCount(frames));
     for (std::size_t i = 0; i < hashes.size(); ++i) hashes[i] = 0x9e3779b97f4a7c15ull * (i + 1);
     return Serialize(SampleHeader(frames), enc.Bytes(), events, hashes);
@@ -76,8 +81,9 @@ TEST(ReplayFormat, RoundTripsEveryFieldExactly) {
             ASSERT_EQ(std::bit_cast<std::uint64_t>(r->frames[i].dt), std::bit_cast<std::uint64_t>(expected[i].dt)) << i;
             ASSERT_EQ(r->frames[i], expected[i]) << i;
         }
-        ASSERT_EQ(r->events.size(), 2u);
-        EXPECT_EQ(r->events[1].frame, frames - 1);
+        ASSERT_EQ(r->events.size(), 3u);
+        EXPECT_EQ(r->events[1].value, 1 | engine::replay::kPausedWithinStep);
+        EXPECT_EQ(r->events[2].frame, frames - 1);
         EXPECT_EQ(r->hashes.size(), HashCount(frames));
     }
 }

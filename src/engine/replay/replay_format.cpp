@@ -120,6 +120,7 @@ void WriteHeader(Writer& w, const Header& h) {
     w.F64(h.realTime);
     w.F64(h.gameTime);
     w.F64(h.fixedTime);
+    w.F64(h.accumulator);
     w.F32(h.timeScale);
     w.SVar(h.playTimes);
     w.SVar(h.calendarSeconds);
@@ -156,6 +157,7 @@ bool ReadHeader(Reader& r, Header& h) {
     h.realTime = r.F64();
     h.gameTime = r.F64();
     h.fixedTime = r.F64();
+    h.accumulator = r.F64();
     h.timeScale = r.F32();
     h.playTimes = static_cast<std::int32_t>(r.SVar());
     h.calendarSeconds = r.SVar();

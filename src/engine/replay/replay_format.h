@@ -56,6 +56,7 @@ struct Header {
     double realTime = 0;
     double gameTime = 0;
     double fixedTime = 0;
+    double accumulator = 0;  // game time not yet taken by a fixed step
     float timeScale = 1;
     std::int32_t playTimes = 0;        // level scenes loaded in the run so far (the food set follows it)
     std::int64_t calendarSeconds = 0;  // the calendar's local time (seconds since 1970) then

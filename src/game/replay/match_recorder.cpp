@@ -146,6 +146,7 @@ void MatchRecorder::BeforeFrame(double frameSeconds) {
     atFrameStart_.realTime = clock.realTime;
     atFrameStart_.gameTime = clock.gameTime;
     atFrameStart_.fixedTime = clock.fixedTime;
+    atFrameStart_.accumulator = clock.accumulator;
     atFrameStart_.timeScale = clock.timeScale;
     const PauseController* pause = PauseController::Instance();
     atFrameStart_.pauseReasons = pause ? pause->Reasons() : 0;

@@ -93,6 +93,7 @@ void ReplayPlayer::Begin() {
     clock.realTime = h.realTime;
     clock.gameTime = h.gameTime;
     clock.fixedTime = h.fixedTime;
+    clock.accumulator = h.accumulator;
     clock.timeScale = h.timeScale;
     // Waits started before this frame's step (the mode is started from here) measure from the
     // restored clock, as they did from the recorded one.
