@@ -32,6 +32,7 @@
 #include "engine/world.h"
 #include "game/core/game_fsm.h"
 #include "game/core/game_manager.h"
+#include "game/core/pause_controller.h"
 #include "game/data/asset_path.h"
 #include "game/data/data_level.h"
 #include "game/data/types.h"
@@ -45,8 +46,10 @@
 #include "game/scripting/run_report.h"
 #include "game/scripting/script.h"
 #include "game/scripting/script_runner.h"
+#include "game/ui/results/ui_lose.h"
 #include "game/worm/vibration.h"
 #include "physics/scene_physics.h"
+#include "platform/files/child_process.h"
 #include "platform/files/data_folder.h"
 #include "platform/files/folder_lock.h"
 #include "platform/files/read_file.h"
@@ -329,6 +332,12 @@ int main(int argc, char** argv) {
         // --- replays: every match is recorded; a replay is played and checked frame by frame ---
         std::unique_ptr<game::replay::ReplayPlayer> player;
         std::unique_ptr<game::replay::MatchRecorder> recorder;
+        // The last match recorded, and the run playing its death again.
+        struct LastMatch {
+            std::filesystem::path file;
+            bool playerDied = false;
+        } lastMatch;
+        std::optional<platform::ChildProcess> watchChild;
         const std::optional<std::filesystem::path> dataFolder = platform::DataFolder();
         if (replay) {
             player = std::make_unique<game::replay::ReplayPlayer>(world, std::move(*replay));
@@ -340,11 +349,50 @@ int main(int argc, char** argv) {
             recorder = std::make_unique<game::replay::MatchRecorder>(
                 world,
                 game::replay::MatchRecorder::Options{.buildId = buildId, .seed = seed, .piloted = options.autoplay});
-            recorder->onMatchRecorded = [folder = *dataFolder / "replays",
-                                         buildId](const game::replay::MatchRecording& r) {
-                app::StoreReplay(folder, r, buildId);
+            recorder->onMatchRecorded = [folder = *dataFolder / "replays", buildId,
+                                         &lastMatch](const game::replay::MatchRecording& r) {
+                std::optional<std::filesystem::path> file = app::StoreReplay(folder, r, buildId);
+                lastMatch = {.file = file.value_or(std::filesystem::path{}), .playerDied = file && r.playerDied};
+            };
+            // The lose screen's Watch: the game plays the replay of the match just lost in a run
+            // of its own (a window of its own, or headless), which keeps nothing, shows no ad and
+            // hands out nothing; this run waits, paused, and is back on the lose screen after.
+            game::UiLose::watchOffer.available = [&recorder, &lastMatch, &watchChild] {
+                if (watchChild) return false;
+                return recorder->Recording() ? recorder->PlayerDied() : lastMatch.playerDied;
+            };
+            game::UiLose::watchOffer.watch = [&] {
+                if (recorder->Recording()) recorder->Finish();  // the lose screen came up this frame
+                if (!lastMatch.playerDied || watchChild) return;
+                std::vector<std::string> watchArgs{"--replay", lastMatch.file.string(), "--watch"};
+                if (options.mode == platform::AppMode::Window) {
+                    watchArgs.insert(watchArgs.end(),
+                                     {"--size", std::to_string(options.width) + "x" + std::to_string(options.height)});
+                } else {
+                    watchArgs.push_back("--headless");
+                }
+                if (!options.font.empty()) watchArgs.insert(watchArgs.end(), {"--font", options.font.string()});
+                std::string why;
+                watchChild = platform::ChildProcess::Start(app::RunningExecutable(), watchArgs, why);
+                if (!watchChild) {
+                    engine::Log::Error("watch: " + why);
+                    return;
+                }
+                engine::Log::Info("watch: playing the death again from " + lastMatch.file.filename().string());
+                if (game::PauseController* pause = game::PauseController::Instance())
+                    pause->Set(game::PauseReason::Menu, true);
+                // Headless, the run waits for it here; a window keeps drawing and asks each frame.
+                if (options.mode != platform::AppMode::Window) watchChild->Wait();
             };
         }
+        auto endWatch = [&watchChild] {
+            if (!watchChild || watchChild->Running()) return;
+            engine::Log::Info("watch: done (exit code " + std::to_string(watchChild->ExitCode()) +
+                              "); back to the lose screen");
+            watchChild.reset();
+            if (game::PauseController* pause = game::PauseController::Instance())
+                pause->Set(game::PauseReason::Menu, false);
+        };
         double replayBehind = 0;  // wall seconds a slowed or sped-up window replay is behind its pace
         game::replay::ReplayMark* mark = player && app.renderer() ? game::replay::CreateReplayMark(world) : nullptr;
         engine::DrawList seekFrame;
@@ -361,6 +409,7 @@ int main(int argc, char** argv) {
         }
         // False while a window replay is paused: the frame then only reads the keys and draws.
         auto replayFrame = [&](platform::App& a) {
+            endWatch();
             if (recorder) recorder->BeforeFrame(a.frameSeconds());
             if (!player) return true;
             using Status = game::replay::ReplayPlayer::Status;
@@ -470,6 +519,8 @@ int main(int argc, char** argv) {
         const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
         engine::Log::Info("ran " + std::to_string(app.framesRun()) + " frames");
         if (recorder) recorder->Finish();
+        game::UiLose::watchOffer = {};
+        if (watchChild) watchChild->Wait();
         nlohmann::json replayReport;
         if (player) {
             using Status = game::replay::ReplayPlayer::Status;

@@ -240,6 +240,34 @@ TEST(Replay, WatchShowsTheDeathOrSaysThereIsNone) {
     }
 }
 
+TEST(Replay, TheLoseScreensWatchPlaysTheDeathAndComesBack) {
+    // The worm is steered straight into the wall; the revive offer is skipped, and the lose
+    // screen's Watch plays the last seconds before the death in a run of its own, after which
+    // the lose screen is still up. Watching keeps nothing: no replay of the replay is written.
+    TempFolder data;
+    const fs::path script = data.path / "watch.txt";
+    const std::string screens = "Canvas/Screens/";
+    WriteAll(script,
+             "waithidden LoadingStartCanvas/LoadingStart\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
+             "down 540 960\nmove 1000 960\nwaitstate END_GAME 60\nup 1000 960\n"
+             "waitshown " +
+                 screens + "PopupLastChance/Skip 5\nwait 0.5\nclick " + screens + "PopupLastChance/Skip\nwaitshown " +
+                 screens + "UiLose/BtnWatch 5\nwait 0.5\nclick " + screens + "UiLose/BtnWatch\nwait 1\nquit\n");
+    const fs::path report = data.path / "report.json";
+    GameProcess game({"--headless", "--script", script.string(), "--seed", "9", "--level", "2", "--data-dir",
+                      data.path.string(), "--report", report.string()});
+    ASSERT_EQ(game.Finish(), 0) << game.Output();
+    EXPECT_EQ(game.Lines("watch: playing the death again"), 1) << game.Output();
+    EXPECT_EQ(game.Lines("replay: watched the death at frame"), 1) << game.Output();
+    EXPECT_EQ(game.Lines("watch: done (exit code 0); back to the lose screen"), 1) << game.Output();
+    EXPECT_EQ(MatchFiles(data.path).size(), 1u);
+    std::ifstream in(report);
+    const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object()) << game.Output();
+    EXPECT_NE(r["shownScreens"].dump().find("UiLose"), std::string::npos) << r["shownScreens"].dump();
+    EXPECT_EQ(r.value("gameState", ""), "END_GAME") << r.dump();
+}
+
 TEST(Replay, DamagedReplaysAreRefusedWithOneLine) {
     TempFolder data;
     const fs::path file = RecordFirstMatch(data, "Endless", 7, 900);

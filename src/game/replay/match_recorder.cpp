@@ -1,5 +1,6 @@
 #include "game/replay/match_recorder.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/calendar.h"
@@ -248,8 +249,14 @@ void MatchRecorder::Hand() {
     header_.finalHash = WorldStateHash();
     MatchRecording recording;
     recording.header = header_;
+    recording.playerDied = PlayerDied();
     recording.bytes = engine::replay::Serialize(header_, encoder_.Bytes(), events_, hashes_);
     if (onMatchRecorded) onMatchRecorded(recording);
+}
+
+bool MatchRecorder::PlayerDied() const {
+    return std::any_of(events_.begin(), events_.end(),
+                       [](const engine::replay::Event& e) { return e.kind == engine::replay::Event::Kind::Death; });
 }
 
 void MatchRecorder::Finish() {

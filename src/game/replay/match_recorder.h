@@ -39,7 +39,8 @@ namespace game::replay {
 
 struct MatchRecording {
     engine::replay::Header header;
-    std::string bytes;  // the replay file
+    std::string bytes;        // the replay file
+    bool playerDied = false;  // the player's worm died in it (there is a death to watch)
 };
 
 // The remote values the game reads during a match (see TorvexRemoteConfig).
@@ -69,6 +70,8 @@ public:
     std::function<void(const MatchRecording&)> onMatchRecorded;
 
     bool Recording() const { return recording_; }
+    // The player's worm has died in the match being recorded.
+    bool PlayerDied() const;
     std::uint32_t FramesRecorded() const { return encoder_.Frames(); }
     void OnPlayerSteer(PlayerSteer& steer) override;
     void OnMatchGrant(MatchGrant grant, int value) override;
