@@ -78,6 +78,19 @@ std::optional<std::uint32_t> DeathFrame(const engine::replay::Replay& replay) {
     return std::nullopt;
 }
 
+// The recorded frame at which `seconds` of the match's (unscaled) time have passed, and back.
+std::uint32_t FrameAtSeconds(const engine::replay::Replay& replay, double seconds) {
+    double t = 0;
+    std::uint32_t frame = 0;
+    while (frame < replay.frames.size() && t + 1e-9 < seconds) t += replay.frames[frame++].dt;
+    return frame;
+}
+double SecondsAtFrame(const engine::replay::Replay& replay, std::uint32_t frame) {
+    double t = 0;
+    for (std::uint32_t i = 0; i < frame && i < replay.frames.size(); ++i) t += replay.frames[i].dt;
+    return t;
+}
+
 // Watch: ten seconds before the death, slowed to a quarter from 0.75 s before it to 0.5 s after,
 // ending 1.5 s after it.
 constexpr std::uint32_t kWatchBefore = 600, kWatchSlowBefore = 45, kWatchSlowAfter = 30, kWatchAfter = 90;
@@ -399,6 +412,7 @@ int main(int argc, char** argv) {
         // Watch: where the death is, whether the run has reached its last ten seconds yet.
         const std::uint32_t death = player && options.watch ? DeathFrame(player->replay()).value_or(0) : 0;
         bool watchReached = false;
+        bool fromReached = false;  // --replay-from has been sought
         game::replay::WatchView watchView;
         if (options.watch && player) {
             app.buildFrame = [&watchView](engine::World& w, engine::DrawList& list) {
@@ -418,7 +432,22 @@ int main(int argc, char** argv) {
             const bool window = options.mode == platform::AppMode::Window;
             if (mark) mark->Show(options.replaySpeed, a.holdWorld);
             if (window && player->status() == Status::Playing) {
-                // Space pauses, Up and Down double and halve the speed, Right skips ten seconds.
+                // Space pauses, Up and Down double and halve the speed, Right skips ten seconds and
+                // Left goes ten seconds back: the game starts again and plays the match from its
+                // start up to there, undrawn.
+                if (Input::GetKeyDown(Key::Left)) {
+                    const double back = std::max(0.0, SecondsAtFrame(player->replay(), player->Frame()) - 10.0);
+                    std::vector<std::string> again{
+                        "--replay",       options.replay.string(),
+                        "--replay-from",  std::to_string(back),
+                        "--replay-speed", std::to_string(options.replaySpeed),
+                        "--size",         std::to_string(options.width) + "x" + std::to_string(options.height)};
+                    if (!options.font.empty()) again.insert(again.end(), {"--font", options.font.string()});
+                    engine::Log::Info("replay: back to " + std::to_string(back) + " s, played again from the start");
+                    std::string why;
+                    platform::ReplaceProcess(app::RunningExecutable(), again, why);
+                    engine::Log::Error("replay: " + why);
+                }
                 if (Input::GetKeyDown(Key::Space)) a.holdWorld = !a.holdWorld;
                 if (Input::GetKeyDown(Key::Up)) options.replaySpeed = std::min(8.0, options.replaySpeed * 2);
                 if (Input::GetKeyDown(Key::Down)) options.replaySpeed = std::max(0.25, options.replaySpeed / 2);
@@ -429,6 +458,14 @@ int main(int argc, char** argv) {
             double ranAhead = 0;
             const int speedFrames = options.replaySpeed > 1 ? static_cast<int>(std::lround(options.replaySpeed)) - 1 : 0;
             int ahead = !window ? 0 : (Input::GetKeyDown(Key::Right) ? 600 : 0) + speedFrames;
+            if (options.replayFrom > 0 && player->status() == Status::Playing && !fromReached) {
+                // A seek: straight to the asked time, undrawn.
+                fromReached = true;
+                const std::uint32_t to = FrameAtSeconds(player->replay(), options.replayFrom);
+                ahead = std::max<int>(ahead, static_cast<int>(to) - static_cast<int>(player->Frame()));
+                engine::Log::Info("replay: from " + std::to_string(options.replayFrom) + " s (frame " +
+                                  std::to_string(to) + ")");
+            }
             if (options.watch && player->status() == Status::Playing && !watchReached) {
                 // Straight to ten seconds before the death, undrawn.
                 watchReached = true;

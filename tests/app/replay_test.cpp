@@ -172,6 +172,25 @@ TEST(Replay, AMatchPlayedInAWindowReplaysHeadless) {
     EXPECT_EQ(report["replay"].value("framesPlayed", 0), static_cast<int>(replay->header.frames));
 }
 
+TEST(Replay, ASeekPlaysTheMatchAgainFromItsStartUpToThere) {
+    TempFolder data;
+    const fs::path file = RecordFirstMatch(data, "Time", 7, 3700);
+    ASSERT_FALSE(file.empty());
+    const fs::path report = data.path / "seek.json";
+    GameProcess game({"--headless", "--replay", file.string(), "--replay-from", "40", "--report", report.string()});
+    ASSERT_EQ(game.Finish(), 0) << game.Output();
+    EXPECT_EQ(game.Lines("replay: from 40.000000 s (frame 2400)"), 1) << game.Output();
+    std::ifstream in(report);
+    const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object() && r.contains("replay")) << game.Output();
+    EXPECT_EQ(r["replay"].value("status", ""), "played") << r["replay"].dump();
+    // A seek past the end plays it all and ends; a negative one is refused at the command line.
+    GameProcess past({"--headless", "--replay", file.string(), "--replay-from", "4000"});
+    EXPECT_EQ(past.Finish(), 0) << past.Output();
+    GameProcess negative({"--headless", "--replay", file.string(), "--replay-from", "-3"});
+    EXPECT_EQ(negative.Finish(), 2) << negative.Output();
+}
+
 TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
     TempFolder data;
     // Twenty-five replays from long ago, then a run of a few matches: the oldest go first.

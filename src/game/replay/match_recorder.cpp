@@ -151,7 +151,6 @@ void MatchRecorder::BeforeFrame(double frameSeconds) {
     atFrameStart_.timeScale = clock.timeScale;
     const PauseController* pause = PauseController::Instance();
     atFrameStart_.pauseReasons = pause ? pause->Reasons() : 0;
-    atFrameStart_.calendarSeconds = engine::Calendar::Now().time_since_epoch().count();
 }
 
 void MatchRecorder::BeforeStep() {
@@ -190,6 +189,7 @@ void MatchRecorder::Start(GameManager& gm) {
     header_.seed = options_.seed;
     header_.piloted = options_.piloted;
     header_.playTimes = gm.playTimes;
+    header_.calendarSeconds = engine::Calendar::Now().time_since_epoch().count();
     header_.level = gm.DataLevel().level;
     header_.mode = static_cast<std::uint8_t>(gm.currentGameMode);
     header_.stored = StoredValues();

@@ -76,4 +76,14 @@ int ChildProcess::Wait() {
     return exitCode_;
 }
 
+void ReplaceProcess(const std::filesystem::path& program, const std::vector<std::string>& args, std::string& why) {
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argp;
+    for (std::string& a : argv) argp.push_back(a.data());
+    argp.push_back(nullptr);
+    execv(argv[0].c_str(), argp.data());
+    why = "could not start " + argv[0] + " again: " + std::strerror(errno);
+}
+
 }  // namespace platform

@@ -41,4 +41,8 @@ private:
     int exitCode_ = -1;
 };
 
+// The running game becomes `program` with `args` (the same process, a fresh start): how a replay
+// seeks back, by playing again from the match's start. Returns only when that failed (`why`).
+void ReplaceProcess(const std::filesystem::path& program, const std::vector<std::string>& args, std::string& why);
+
 }  // namespace platform

@@ -154,6 +154,15 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
                 out.error = "--replay-speed wants a speed from 0.25 to 8, not \"" + text + "\"";
             else
                 o.replaySpeed = speed;
+        } else if (arg == "--replay-from") {
+            if (!takeValue()) break;
+            const std::string text(value);
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !(seconds >= 0 && seconds <= 3600 * 24))
+                out.error = "--replay-from wants seconds into the match (0 or more), not \"" + text + "\"";
+            else
+                o.replayFrom = seconds;
         } else if (arg == "--size") {
             if (!takeValue()) break;
             if (!ParseSize(value, o.width, o.height))
@@ -203,6 +212,8 @@ std::string CommandLineHelp() {
            "  --replay FILE      play a recorded match (from the data folder's replays/) again; with\n"
            "                     --headless and --report it is checked and its result written\n"
            "  --replay-speed X   how fast a replay plays in a window: 0.25 to 8 (default 1)\n"
+           "  --replay-from S    with --replay: start S seconds into the match (the frames before are\n"
+           "                     played again headless, undrawn); in a window Left goes 10 s back this way\n"
            "  --watch            with --replay: the last ten seconds before the death, slowed at the\n"
            "                     contact, framed between the player's head and the worm it touched\n"
            "  --sdk-config FILE  phone services' settings (ad fill, latency, network, remote values) from a\n"

@@ -46,6 +46,7 @@ struct AppOptions {
     std::optional<int> level;      // play this normal level (1..10) instead of the stored one
     std::filesystem::path replay;  // play this recorded match again instead of a game
     double replaySpeed = 1.0;      // how fast a replay plays in a window (0.25 to 8)
+    double replayFrom = 0;         // seconds into the match a replay is shown from
     bool watch = false;            // a replay shows the last ten seconds before the player's death
     int width = 540;               // initial window size in points
     int height = 960;
