@@ -233,6 +233,7 @@ int main(int argc, char** argv) {
         // No ad is shown while a replay plays: what the ads did to the match (its pauses, the
         // rewards they granted) is in the replay and played from there.
         services.fillRate.fill(0.0f);
+        services.overlays = false;  // nor the banner strip
         // The calendar stands where it stood as the match began.
         options.now = engine::LocalSeconds(std::chrono::seconds(replay->header.calendarSeconds));
     }

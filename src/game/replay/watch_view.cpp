@@ -19,6 +19,8 @@ namespace {
 
 // The light a watched worm is drawn in: a warm gold over its own colours.
 constexpr engine::Color kLight{1.0f, 0.86f, 0.25f, 1.0f};
+// How much of the other worms is left to see while a death is watched.
+constexpr float kFaded = 0.35f;
 
 template <class F>
 void ForEachOtherWorm(const MatchController& match, F&& f) {
@@ -90,6 +92,25 @@ void WatchView::Stage() {
         for (engine::StripRenderer* s : strips) {
             lit_.push_back({nullptr, s, s->color});
             s->color = kLight;
+        }
+        // Every other worm fades back, so the two that meet stand out.
+        const LevelManager* level = LevelManager::SharedInstance();
+        if (const MatchController* match = level ? level->GetGameplayManager() : nullptr) {
+            ForEachOtherWorm(*match, [&](WormManager& worm) {
+                if (&worm == other || !worm.gameObject()->activeInHierarchy()) return;
+                sprites.clear();
+                worm.gameObject()->GetComponentsInChildren(sprites);
+                for (engine::SpriteRenderer* s : sprites) {
+                    lit_.push_back({s, nullptr, s->color});
+                    s->color.a *= kFaded;
+                }
+                strips.clear();
+                worm.gameObject()->GetComponentsInChildren(strips);
+                for (engine::StripRenderer* s : strips) {
+                    lit_.push_back({nullptr, s, s->color});
+                    s->color.a *= kFaded;
+                }
+            });
         }
     }
     camera_->transform().SetPosition({centre.x, centre.y, cameraPosition_.z});

@@ -209,9 +209,10 @@ void BuildUiLose(engine::World& world, UiController& controller) {
     engine::ui::Button* retry =
         ra::ActionButton(world, t, "BtnRetry", "green", "retry", "RETRY", {0.5f, 0}, {235, 1600}, {440, 140});
 
-    // Watch: the last seconds before the death, again (shown only when they can be played).
+    // Watch: the last seconds before the death, again (shown only when they can be played),
+    // right of the place medal, clear of the stats and the upgrade strip.
     engine::ui::Button* watch =
-        ra::ActionButton(world, t, "BtnWatch", "orange", "video", "WATCH", {0.5f, 0}, {0, 1420}, {440, 120});
+        ra::ActionButton(world, t, "BtnWatch", "orange", "video", "WATCH", {0.5f, 0}, {330, 423}, {380, 110});
 
     auto* screen = root->gameObject()->AddComponent<UiLose>();
     screen->btnHome = home;
