@@ -98,6 +98,27 @@ TEST(Replay, AutoplayedMatchesReplayToTheSameEndState) {
     }
 }
 
+TEST(Replay, ALaterMatchOfARunReplaysFromWhereTheRunStood) {
+    // The second and third matches of a run start after an end-of-match ad, the result screens
+    // and a level load: the clock, the generator, the fixed steps' phase and the routines' clock
+    // are put back where they stood, and these matches play again to their recorded ends.
+    TempFolder data;
+    GameProcess game({"--headless", "--autoplay", "--mode", "Coop", "--level", "2", "--seed", "7", "--frames", "2400",
+                      "--data-dir", data.path.string()});
+    ASSERT_EQ(game.Finish(), 0) << game.Output();
+    const std::vector<fs::path> files = MatchFiles(data.path);
+    ASSERT_GE(files.size(), 3u) << game.Output();
+    for (std::size_t i = 1; i < 3; ++i) {
+        SCOPED_TRACE(files[i].filename().string());
+        int exitCode = -1;
+        std::string output;
+        const nlohmann::json report = PlayBack(files[i], data.path / "report.json", exitCode, output);
+        EXPECT_EQ(exitCode, 0) << output;
+        ASSERT_TRUE(report.is_object() && report.contains("replay")) << output;
+        EXPECT_EQ(report["replay"].value("status", ""), "played") << report["replay"].dump();
+    }
+}
+
 TEST(Replay, PowerUpsBoughtWithAdsAndTheAdsPausesReplay) {
     // A player taps the booster buttons (two of the four are shown): a rewarded ad comes up and
     // holds the match, and its reward gives the power-up. The replay shows no ad, yet pauses and
