@@ -11,7 +11,8 @@ set(ranks
   "hud,quests"
   "ui,ads,audio_fx"
   "rewards,shop"
-  "scenes,scripting")
+  "scenes,scripting"
+  "replay")
 
 set(rank_of_names "")
 set(index 0)

@@ -3,6 +3,7 @@
 // replay a match exactly. Floats are uniform in [0, 1] (both ends included), integers in the
 // half-open range [a, b).
 
+#include <array>
 #include <cstdint>
 
 #include "engine/math.h"
@@ -22,6 +23,11 @@ public:
     float Range(float a, float b) { return a + (b - a) * Value(); }
     Vec2 InsideUnitCircle();
     Vec2 OnUnitCircle();
+    // The generator's whole state: a replay restores it at the match's first frame.
+    std::array<std::uint32_t, 4> State() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    void SetState(const std::array<std::uint32_t, 4>& state) {
+        for (int i = 0; i < 4; ++i) s_[i] = state[i];
+    }
 
 private:
     std::uint32_t s_[4];

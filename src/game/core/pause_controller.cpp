@@ -41,6 +41,18 @@ void PauseController::OnDestroy() {
 void PauseController::OnApplicationPause(bool paused) { Set(PauseReason::Focus, paused); }
 
 void PauseController::Set(PauseReason reason, bool on) {
+    if (!driven_) Change(reason, on);
+}
+
+void PauseController::Drive(std::uint8_t reasons) {
+    // New reasons first, then the ones gone: a pause handed from one reason to another holds.
+    for (int r = 0; r < kPauseReasonCount; ++r)
+        if (reasons & Bit(static_cast<PauseReason>(r))) Change(static_cast<PauseReason>(r), true);
+    for (int r = 0; r < kPauseReasonCount; ++r)
+        if (!(reasons & Bit(static_cast<PauseReason>(r)))) Change(static_cast<PauseReason>(r), false);
+}
+
+void PauseController::Change(PauseReason reason, bool on) {
     const std::uint8_t bit = Bit(reason);
     if (((reasons_ & bit) != 0) == on) return;
     const bool wasPaused = IsPaused();

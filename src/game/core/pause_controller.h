@@ -53,6 +53,14 @@ public:
     void Set(PauseReason reason, bool on);
     bool Has(PauseReason reason) const { return (reasons_ & Bit(reason)) != 0; }
     bool IsPaused() const { return reasons_ != 0; }
+    // The reasons that hold the game now (bits: 1 << PauseReason).
+    std::uint8_t Reasons() const { return reasons_; }
+
+    // While a replay plays, the pause follows the recorded reasons only: the game's own Set calls
+    // (an ad, the window's focus, the overlay, a menu) change nothing, and Drive sets them all.
+    void SetDriven(bool driven) { driven_ = driven; }
+    bool IsDriven() const { return driven_; }
+    void Drive(std::uint8_t reasons);
 
     // Where the player's worm's head is while it is in the arena (nullptr when it is not): the
     // worms sit above core, so the start scene tells the pause how to find it. Unset, the report
@@ -91,7 +99,10 @@ private:
     // The player's head in the arena, if there is one.
     const engine::Transform* PlayerHead() const { return playerHead ? playerHead() : nullptr; }
 
+    void Change(PauseReason reason, bool on);
+
     std::uint8_t reasons_ = 0;
+    bool driven_ = false;
     float scaleBefore_ = 1;
     double pausedAtReal_ = 0;
     double pausedAtGame_ = 0;

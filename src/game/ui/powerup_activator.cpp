@@ -10,6 +10,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/match_grants.h"
 #include "game/core/level_manager.h"
 #include "game/data/player_data_manager.h"
 #include "game/hud/ui_art.h"
@@ -59,9 +60,12 @@ void PowerupActivator::OnClickBtnActivator(int i) {
     engine::Handle<PowerupActivator> self(this);
     const RewardAdStatus status = ads->ShowAdsReward(
         [self, i](int) {
+            MatchGrants::Note(MatchGrant::AdOutcome, 1);
             if (PowerupActivator* activator = self.Get()) activator->GrantBooster(i);
         },
         kPlacement, true);
+    if (status == RewardAdStatus::NoVideoNoInterstitialReward || status == RewardAdStatus::NoInternet)
+        MatchGrants::Note(MatchGrant::AdOutcome, 0);
     if (status == RewardAdStatus::NoVideoNoInterstitialReward) {
         if (PopupDialogCanvas* dialog = PopupDialogCanvas::Instance()) dialog->Show("No Video!");
     } else if (status == RewardAdStatus::NoInternet) {
@@ -74,6 +78,7 @@ void PowerupActivator::GrantBooster(int i) {
     const MatchController* match = level ? level->GetGameplayManager() : nullptr;
     WormManager* worm = match ? match->playerManager.Get() : nullptr;
     if (!worm || !worm->gameObject()->activeInHierarchy()) return;
+    MatchGrants::Note(MatchGrant::PowerUp, i);
     worm->GetUtil(static_cast<BoosterType>(i));
 }
 

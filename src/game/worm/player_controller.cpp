@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/worm/follow_batch.h"
 #include "game/worm/mass_manager.h"
+#include "game/worm/player_steer_tap.h"
 #include "game/worm/worm_manager.h"
 
 namespace game {
@@ -144,7 +145,9 @@ void PlayerController::Update() {
 
     // Steering: toward the stick at the worm's turn rate, the shorter way round.
     engine::Transform* head = mass->head();
-    const engine::Vec2 v = stick ? stick->SteerInput() : engine::Vec2{};
+    PlayerSteer steer{stick ? stick->SteerInput() : engine::Vec2{}, stick && stick->IsHoldMad()};
+    if (PlayerSteerTap* tap = PlayerSteerTap::Current()) tap->OnPlayerSteer(steer);
+    const engine::Vec2 v = steer.stick;
     if (v.Magnitude() > kSteerThreshold) {
         currentAngle = head->ZAngle();
         destinationAngle = AngleOfStick(v);
@@ -158,7 +161,7 @@ void PlayerController::Update() {
 
     // Boost: only while held and the chain is longer than the minimum; shedding ends it at the
     // minimum even with the finger still down.
-    const bool held = stick && stick->IsHoldMad();
+    const bool held = steer.boost;
     boostRefused_ = held && mass->massCount <= kBoostMinLength;
     if (held && mass->massCount > kBoostMinLength) {
         if (!worm->IsMad || !mass->IsMad) {

@@ -205,8 +205,14 @@ bool App::Step() {
 
     const double now = SteadySeconds();
     double dt = kFixedFrameSeconds;
-    if (options_.mode == AppMode::Window && frames_ > 0) dt = std::max(0.0, now - lastFrameStart_);
+    // A window's step is a whole number of nanoseconds, so a replay stores it exactly and small.
+    const std::int64_t nowNanos =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (options_.mode == AppMode::Window && frames_ > 0)
+        dt = static_cast<double>(std::max<std::int64_t>(0, nowNanos - lastFrameNanos_)) * 1e-9;
     lastFrameStart_ = now;
+    lastFrameNanos_ = nowNanos;
+    frameSeconds_ = dt;
 
     engine::Input::BeginFrame();
     if (subsystems_ & SDL_INIT_EVENTS) {
@@ -219,7 +225,7 @@ bool App::Step() {
     injected_.clear();
     if (quit_) return false;
 
-    StepWorldFrame(world_, dt, drawList_, buildFrame);
+    if (!holdWorld) StepWorldFrame(world_, frameSeconds_, drawList_, buildFrame);
     FollowOrientation();
     ++frames_;
     const bool last = limit && frames_ >= limit;

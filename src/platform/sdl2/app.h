@@ -76,6 +76,11 @@ public:
     std::function<void(App&)> beforeFrame;
     // Time each idle frame may spend drawing deferred pictures (measured on the steady clock).
     std::chrono::microseconds warmBudget{2000};
+    // While set, frames handle input and draw but the world does not step (a paused replay).
+    bool holdWorld = false;
+    // The time step of the frame being run; beforeFrame may replace it (a replay's recorded step).
+    double frameSeconds() const { return frameSeconds_; }
+    void SetFrameSeconds(double seconds) { frameSeconds_ = seconds; }
 
     engine::World& world() { return world_; }
     const AppOptions& options() const { return options_; }
@@ -115,6 +120,8 @@ private:
     FramePacer pacer_{60.0};
     bool pace_ = false;
     double lastFrameStart_ = 0;
+    std::int64_t lastFrameNanos_ = 0;
+    double frameSeconds_ = kFixedFrameSeconds;
     std::uint64_t frames_ = 0;
     std::uint64_t picturesWarmed_ = 0;
     engine::ScreenOrientation orientation_ = engine::ScreenOrientation::Portrait;

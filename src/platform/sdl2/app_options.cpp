@@ -1,6 +1,7 @@
 #include "platform/sdl2/app_options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -136,6 +137,32 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
                             std::string(value) + "\"";
             else
                 o.level = static_cast<int>(*n);
+        } else if (arg == "--replay") {
+            if (!takeValue()) break;
+            if (value.empty())
+                out.error = "--replay wants a file name";
+            else
+                o.replay = std::string(value);
+        } else if (arg == "--watch") {
+            if (noValue()) o.watch = true;
+        } else if (arg == "--replay-speed") {
+            if (!takeValue()) break;
+            const std::string text(value);
+            char* end = nullptr;
+            const double speed = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !(speed >= 0.25 && speed <= 8.0))
+                out.error = "--replay-speed wants a speed from 0.25 to 8, not \"" + text + "\"";
+            else
+                o.replaySpeed = speed;
+        } else if (arg == "--replay-from") {
+            if (!takeValue()) break;
+            const std::string text(value);
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !(seconds >= 0 && seconds <= 3600 * 24))
+                out.error = "--replay-from wants seconds into the match (0 or more), not \"" + text + "\"";
+            else
+                o.replayFrom = seconds;
         } else if (arg == "--size") {
             if (!takeValue()) break;
             if (!ParseSize(value, o.width, o.height))
@@ -182,6 +209,13 @@ std::string CommandLineHelp() {
            "                     and a one-line summary (score, coins, kills, deaths, speed) is printed\n"
            "  --mode MODE        the mode autoplay plays: Endless (default), Time, Treasure or Coop\n"
            "  --level N          play normal level N (1-10) instead of the stored level\n"
+           "  --replay FILE      play a recorded match (from the data folder's replays/) again; with\n"
+           "                     --headless and --report it is checked and its result written\n"
+           "  --replay-speed X   how fast a replay plays in a window: 0.25 to 8 (default 1)\n"
+           "  --replay-from S    with --replay: start S seconds into the match (the frames before are\n"
+           "                     played again headless, undrawn); in a window Left goes 10 s back this way\n"
+           "  --watch            with --replay: the last ten seconds before the death, slowed at the\n"
+           "                     contact, framed between the player's head and the worm it touched\n"
            "  --sdk-config FILE  phone services' settings (ad fill, latency, network, remote values) from a\n"
            "                     JSON file\n"
            "  --sdk KEY=VALUE    one phone services' setting, after the file (repeatable; e.g. fill=0.5,\n"

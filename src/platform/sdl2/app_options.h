@@ -4,7 +4,7 @@
 //
 //   wriggle [--headless | --screenshot FILE] [--frames N] [--size WxH] [--fullscreen]
 //           [--seed N] [--font FILE] [--data-dir DIR] [--script FILE] [--report FILE] [--help]
-//           [--version] [--autoplay] [--mode MODE] [--level N]
+//           [--version] [--autoplay] [--mode MODE] [--level N] [--replay FILE] [--replay-speed X]
 //           [--sdk-config FILE] [--sdk KEY=VALUE]... [--analytics]
 //
 // The three services flags belong to the phone services (src/sdk): the app takes them off the
@@ -44,6 +44,10 @@ struct AppOptions {
     bool autoplay = false;         // the player's worm plays by itself, match after match
     std::string gameMode;          // the mode autoplay picks, by name (the game reads it)
     std::optional<int> level;      // play this normal level (1..10) instead of the stored one
+    std::filesystem::path replay;  // play this recorded match again instead of a game
+    double replaySpeed = 1.0;      // how fast a replay plays in a window (0.25 to 8)
+    double replayFrom = 0;         // seconds into the match a replay is shown from
+    bool watch = false;            // a replay shows the last ten seconds before the player's death
     int width = 540;               // initial window size in points
     int height = 960;
     bool fullscreen = false;

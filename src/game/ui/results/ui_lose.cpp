@@ -64,6 +64,12 @@ std::optional<int> PlaceOnBoard(const MatchController* gameplay, GameplayMode mo
 void UiLose::OnCreate() {
     if (engine::ui::Button* home = btnHome.Get()) home->onClick.Subscribe([this] { OnClickBtnHome(); }, this);
     if (engine::ui::Button* retry = btnRetry.Get()) retry->onClick.Subscribe([this] { OnClickBtnRetry(); }, this);
+    if (engine::ui::Button* watch = btnWatch.Get()) watch->onClick.Subscribe([this] { OnClickBtnWatch(); }, this);
+}
+
+void UiLose::OnClickBtnWatch() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundButton();
+    if (watchOffer.available && watchOffer.available() && watchOffer.watch) watchOffer.watch();
 }
 
 void UiLose::Show(bool _isShown, bool /*isHideMain*/) {
@@ -72,6 +78,7 @@ void UiLose::Show(bool _isShown, bool /*isHideMain*/) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundWin();
     ShowStatistic();
     LoadRankAndButton();
+    SetButtonShown(btnWatch, watchOffer.available && watchOffer.available());
     if (results::ShowRewardOrScheduleRate()) StartCoroutine(IEShowRateGame());
     if (game::UiUpgradeEndgame* strip = UiUpgradeEndgame.Get()) strip->Init();
     if (match_) results::FoldMatch(*match_);
@@ -202,8 +209,14 @@ void BuildUiLose(engine::World& world, UiController& controller) {
     engine::ui::Button* retry =
         ra::ActionButton(world, t, "BtnRetry", "green", "retry", "RETRY", {0.5f, 0}, {235, 1600}, {440, 140});
 
+    // Watch: the last seconds before the death, again (shown only when they can be played),
+    // right of the place medal, clear of the stats and the upgrade strip.
+    engine::ui::Button* watch =
+        ra::ActionButton(world, t, "BtnWatch", "orange", "video", "WATCH", {0.5f, 0}, {330, 423}, {380, 110});
+
     auto* screen = root->gameObject()->AddComponent<UiLose>();
     screen->btnHome = home;
+    screen->btnWatch = watch;
     screen->btnRetry = retry;
     screen->backButton = screen->btnHome;  // Escape / B goes home
     screen->rankText = rank;

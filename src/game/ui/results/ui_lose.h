@@ -9,8 +9,10 @@
 // the egg bank.
 //
 // Home clears retry and reloads the level (back to the lobby); Retry reloads it with retry kept,
-// so an Endless or Time match starts again at once.
+// so an Endless or Time match starts again at once. Watch (shown while `watchOffer` can play the
+// match just lost) plays its last seconds before the death again; the screen stays as it is.
 
+#include <functional>
 #include <optional>
 
 #include "engine/game_object.h"
@@ -48,6 +50,15 @@ public:
     void Show(bool _isShown, bool isHideMain) override;
     void OnClickBtnHome();
     void OnClickBtnRetry();
+    void OnClickBtnWatch();
+
+    // Set by the game's front end: whether the last seconds before the player's death can be
+    // shown again, and showing them. Unset, the lose screen has no Watch button.
+    struct WatchOffer {
+        std::function<bool()> available;
+        std::function<void()> watch;
+    };
+    static inline WatchOffer watchOffer;
     // What Retry does once the reward track has been seen: the level again, with an interstitial.
     static void Retry();
 
@@ -58,6 +69,7 @@ public:
 
     engine::Handle<engine::ui::Button> btnHome;
     engine::Handle<engine::ui::Button> btnRetry;
+    engine::Handle<engine::ui::Button> btnWatch;
     engine::Handle<engine::ui::Text> rankText;
     engine::Handle<engine::ui::Text> scoreText;
     engine::Handle<engine::GameObject> ScoreSection;

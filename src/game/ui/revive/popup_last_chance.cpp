@@ -9,6 +9,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/match_grants.h"
 #include "game/data/player_data_manager.h"
 #include "game/data/profile.h"
 #include "game/hud/ui_art.h"
@@ -96,7 +97,7 @@ engine::Routine PopupLastChance::LastChanceCountdown(float duration) {
 
 void PopupLastChance::OnClickBtnRevive() {
     if (waitingRevive_) return;  // a revive is already on its way
-    StopAllCoroutines();
+    HoldOffer();
     AdManager* ads = AdManager::Instance();
     if (!ads) {
         engine::Log::Warning("No ad manager: the revive video cannot be shown");
@@ -105,11 +106,14 @@ void PopupLastChance::OnClickBtnRevive() {
         engine::Handle<PopupLastChance> self(this);
         const RewardAdStatus status = ads->ShowAdsReward(
             [self](int) {
+                MatchGrants::Note(MatchGrant::AdOutcome, 1);
                 // The offer may have been skipped or paid for while the video played.
                 PopupLastChance* popup = self.Get();
                 if (popup && popup->IsShow() && popup->gameObject()->activeInHierarchy()) popup->StartWaitRevive();
             },
             kPlacement, true);
+        if (status == RewardAdStatus::NoVideoNoInterstitialReward || status == RewardAdStatus::NoInternet)
+            MatchGrants::Note(MatchGrant::AdOutcome, 0);
         if (status == RewardAdStatus::NoVideoNoInterstitialReward) ShowMessage("No Video!");
         if (status == RewardAdStatus::NoInternet) ShowMessage("No Internet!");
     }
@@ -122,13 +126,19 @@ void PopupLastChance::OnClickbtnReviveCoin() {
         engine::Log::Warning("A revive for gold was asked for without 2000 gold; it is refused");
         return;
     }
-    StopAllCoroutines();
+    HoldOffer();
     if (GameManager* gm = GameManager::Instance()) gm->Profile().AddGold(-kReviveGold, kGoldLabel);
     StartWaitRevive();
 }
 
+void PopupLastChance::HoldOffer() {
+    MatchGrants::Note(MatchGrant::ReviveTapped);
+    StopAllCoroutines();
+}
+
 void PopupLastChance::StartWaitRevive() {
     if (waitingRevive_) return;
+    MatchGrants::Note(MatchGrant::Revive);
     waitingRevive_ = true;
     StartCoroutine(IEWaitRevive());
 }

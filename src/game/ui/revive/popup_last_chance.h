@@ -54,6 +54,11 @@ public:
     static std::string CountdownText(float duration, float t);
     // Whether a revive is on its way (the 0.2 s wait runs); the offer takes no other choice then.
     bool IsWaitingRevive() const { return waitingRevive_; }
+    // What a tap on either revive button does to the offer: its countdown stops.
+    void HoldOffer();
+    // The revive is paid for: after a short wait the worm comes back. A replay calls both on
+    // the frames they were recorded on.
+    void StartWaitRevive();
 
     engine::Handle<engine::ui::Button> btnRevive;
     engine::Handle<engine::ui::Button> btnReviveCoin;
@@ -67,7 +72,6 @@ public:
 private:
     engine::Routine LastChanceCountdown(float duration);
     engine::Routine IEWaitRevive();
-    void StartWaitRevive();
 
     bool waitingRevive_ = false;
 };
