@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/input/controls.h"
 #include "engine/log.h"
 #include "platform/files/read_file.h"
 
@@ -68,23 +69,6 @@ std::optional<int> Whole(std::string_view text) {
     return value;
 }
 
-constexpr std::array<std::pair<std::string_view, engine::Key>, 14> kKeys = {{
-    {"Left", engine::Key::Left},
-    {"Right", engine::Key::Right},
-    {"Up", engine::Key::Up},
-    {"Down", engine::Key::Down},
-    {"W", engine::Key::W},
-    {"A", engine::Key::A},
-    {"S", engine::Key::S},
-    {"D", engine::Key::D},
-    {"Space", engine::Key::Space},
-    {"Escape", engine::Key::Escape},
-    {"Enter", engine::Key::Enter},
-    {"Backspace", engine::Key::Backspace},
-    {"Tab", engine::Key::Tab},
-    {"F11", engine::Key::F11},
-}};
-
 std::optional<GameState> ParseState(std::string_view w) {
     for (GameState s : {GameState::LOBBY, GameState::REVIVE, GameState::IN_GAME, GameState::END_GAME})
         if (w == game::ToString(s)) return s;
@@ -128,13 +112,10 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
     } else if (verb == "keydown" || verb == "keyup") {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = verb == "keydown" ? StepKind::KeyDown : StepKind::KeyUp;
-        bool found = false;
-        for (auto [name, key] : kKeys)
-            if (w[1] == name) {
-                step.key = key;
-                found = true;
-            }
-        if (!found) return "unknown key '" + std::string(w[1]) + "'";
+        // Every key a player may bind, by its stored name (engine/input/controls.h).
+        std::optional<engine::Key> key = engine::KeyFromName(w[1]);
+        if (!key) return "unknown key '" + std::string(w[1]) + "'";
+        step.key = *key;
     } else if (verb == "wait") {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Wait;

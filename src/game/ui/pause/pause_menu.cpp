@@ -1,8 +1,10 @@
 #include "game/ui/pause/pause_menu.h"
 
+#include "engine/input/controls.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_fsm.h"
@@ -92,8 +94,8 @@ void PauseMenu::Update() {
         Resume();
         return;
     }
-    const bool toggle = engine::Input::GetKeyDown(engine::Key::Escape) ||
-                        engine::Input::GetPadButtonDown(engine::PadButton::Start);
+    // Escape or the Pause action; not while a control takes the keys (a key being rebound).
+    const bool toggle = engine::Controls::Pressed(engine::Action::Pause) && !engine::ui::EventSystem::Selected();
     if (open) {
         if (toggle) {
             engine::GameObject* panel = settings ? settings->gameObject() : nullptr;
