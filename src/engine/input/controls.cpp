@@ -69,14 +69,14 @@ constexpr PadInfo kPad[] = {
     {PadInput::Of(PadButton::Y), "Y", "Y"},
     {PadInput::Of(PadButton::Start), "Start", "Start"},
     {PadInput::Of(PadButton::Back), "Back", "Back"},
-    {PadInput::Of(A::LeftY, true), "LeftStickUp", "L stick up"},
-    {PadInput::Of(A::LeftY, false), "LeftStickDown", "L stick down"},
-    {PadInput::Of(A::LeftX, false), "LeftStickLeft", "L stick left"},
-    {PadInput::Of(A::LeftX, true), "LeftStickRight", "L stick right"},
-    {PadInput::Of(A::RightY, true), "RightStickUp", "R stick up"},
-    {PadInput::Of(A::RightY, false), "RightStickDown", "R stick down"},
-    {PadInput::Of(A::RightX, false), "RightStickLeft", "R stick left"},
-    {PadInput::Of(A::RightX, true), "RightStickRight", "R stick right"},
+    {PadInput::Of(A::LeftY, true), "LeftStickUp", "Stick up"},
+    {PadInput::Of(A::LeftY, false), "LeftStickDown", "Stick down"},
+    {PadInput::Of(A::LeftX, false), "LeftStickLeft", "Stick left"},
+    {PadInput::Of(A::LeftX, true), "LeftStickRight", "Stick right"},
+    {PadInput::Of(A::RightY, true), "RightStickUp", "R-stick up"},
+    {PadInput::Of(A::RightY, false), "RightStickDown", "R-stick down"},
+    {PadInput::Of(A::RightX, false), "RightStickLeft", "R-stick left"},
+    {PadInput::Of(A::RightX, true), "RightStickRight", "R-stick right"},
     {PadInput::Of(A::TriggerLeft, true), "LeftTrigger", "LT"},
     {PadInput::Of(A::TriggerRight, true), "RightTrigger", "RT"},
 };
@@ -137,6 +137,19 @@ ControlSettings& Current() {
 }  // namespace
 
 float PadInput::Value() const { return ValueOf(*this, false); }
+
+bool PadInput::WentDown() const {
+    return ValueOf(*this, false) >= Controls::kPadPressThreshold && ValueOf(*this, true) < Controls::kPadPressThreshold;
+}
+
+std::span<const PadInput> BindablePadInputs() {
+    static const std::vector<PadInput> inputs = [] {
+        std::vector<PadInput> v;
+        for (const PadInfo& p : kPad) v.push_back(p.input);
+        return v;
+    }();
+    return inputs;
+}
 
 std::string_view KeyName(Key key) {
     const KeyInfo* info = InfoOf(key);
@@ -413,7 +426,7 @@ bool Controls::Pressed(Action action) {
     for (Key k : b.keys)
         if (k != Key::Count && Input::GetKeyDown(k)) return true;
     if (action == Action::Pause && Input::GetKeyDown(Key::Escape)) return true;
-    return ValueOf(b.pad, false) >= kPadPressThreshold && ValueOf(b.pad, true) < kPadPressThreshold;
+    return b.pad.WentDown();
 }
 
 Vec2 Controls::KeyboardSteer() {

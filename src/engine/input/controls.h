@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,12 @@ struct PadInput {
 
     // How far it is pressed now, 0 to 1 (a button is 0 or 1).
     float Value() const;
+    // Pressed past Controls::kPadPressThreshold this frame and not when the frame began.
+    bool WentDown() const;
 };
+
+// Every controller input a binding may use (the buttons, each stick's four ways, the triggers).
+std::span<const PadInput> BindablePadInputs();
 
 // Names as stored and as scripts write them ("LeftShift", "Num7", "LeftStickUp", "RightTrigger");
 // empty for Key::Count and unset inputs.
@@ -61,7 +67,7 @@ std::string_view KeyName(Key key);
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view PadInputName(PadInput input);
 std::optional<PadInput> PadInputFromName(std::string_view name);
-// What the settings show ("Left", "L Shift", "7", "L stick up", "RT").
+// What the settings show ("Left", "L Shift", "7", "Stick up", "RT").
 std::string KeyLabel(Key key);
 std::string PadInputLabel(PadInput input);
 std::string_view ActionLabel(Action action);  // "Steer up", "Boost", ...
@@ -137,6 +143,7 @@ struct StickResponse {
     // The push after the sensitivity, before the dead zone (what a knob shows), length <= 1.
     Vec2 Scaled(Vec2 push) const;
     Vec2 Apply(Vec2 push) const;
+    bool operator==(const StickResponse&) const = default;
 };
 
 struct ControlSettings {
