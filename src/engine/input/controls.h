@@ -152,8 +152,8 @@ struct ControlSettings {
     StickResponse stick;
     StickMode stickMode = StickMode::Floating;
     // Where a fixed stick stands, in reference pixels (its height is kFixedStickY).
-    static constexpr float kFixedStickY = 1560;
-    float fixedX = 270;
+    static constexpr float kFixedStickY = 1500;
+    float fixedX = 300;
 
     Vec2 FixedCentre() const { return {fixedX, kFixedStickY}; }
     // From the store: missing values are defaults; damaged ones are logged and defaults too

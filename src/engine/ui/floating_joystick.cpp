@@ -76,7 +76,7 @@ void FloatingJoystick::Reset() {
     raw_ = direction_ = {};
     if (RectTransform* h = handle.Get()) h->anchoredPosition = {0, 0};
     if (mode == StickMode::Fixed) centre_ = fixedCentre;
-    ShowBackground(mode == StickMode::Fixed && isActiveAndEnabled());
+    ShowBackground(mode == StickMode::Fixed && fixedShown && isActiveAndEnabled());
 }
 
 void FloatingJoystick::Track(Vec2 position) {
@@ -128,6 +128,9 @@ void FloatingJoystick::Update() {
             raw_ = Response().Scaled(push);
             direction_ = Response().Apply(push);
         }
+        if (mode == StickMode::Fixed)
+            if (RectTransform* bg = background.Get(); bg && bg->gameObject()->activeSelf() != fixedShown)
+                ShowBackground(fixedShown);
         // A fixed stick's knob shows the keys and the pad too.
         if (mode == StickMode::Fixed)
             if (RectTransform* h = handle.Get()) {

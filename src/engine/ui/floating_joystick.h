@@ -40,9 +40,11 @@ public:
     float radius = 120;  // reference pixels, used when there is no background
     bool keyboardAndPad = true;
     StickMode mode = StickMode::Floating;
-    Vec2 fixedCentre{270, 1560};  // reference pixels
+    Vec2 fixedCentre{300, 1500};  // reference pixels
     float fixedCatch = 1.6f;      // how far from a fixed stick a finger may land, in radii
     bool followControls = false;
+    // Whether a fixed stick stands shown while no finger holds it (the game hides it outside a match).
+    bool fixedShown = true;
 
     Vec2 Direction() const { return direction_; }
     float Horizontal() const { return direction_.x; }

@@ -84,6 +84,9 @@ void BoostJoystick::ReadPointers() {
 }
 
 void BoostJoystick::Update() {
+    // A fixed stick stands only while the player has a worm to steer (not in the lobby, not dead).
+    const PlayerController* player = PlayerController::SharedInstanced();
+    fixedShown = player && player->isActiveAndEnabled();
     // After every Update both agree on the steering finger; if the plain stick has lost it since,
     // someone reset it through the plain joystick (before an ad): forget the boost finger too.
     if (movementID_ >= 0 && movementId() < 0) Reset();

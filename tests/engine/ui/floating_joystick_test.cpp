@@ -186,6 +186,13 @@ TEST_F(JoystickTest, AFixedStickStandsAtItsPlaceAndAnswersOnlyAFingerLandingOnIt
     EXPECT_TRUE(base->gameObject()->activeSelf());
     EXPECT_NEAR(KnobCentre().x, 270, 1e-3f);
     EXPECT_NEAR(KnobCentre().y, 1560, 1e-3f);
+    // The game hides it while there is nothing to steer (the lobby), and shows it again.
+    stick->fixedShown = false;
+    Step();
+    EXPECT_FALSE(base->gameObject()->activeSelf());
+    stick->fixedShown = true;
+    Step();
+    EXPECT_TRUE(base->gameObject()->activeSelf());
 
     // Switched off, it goes; the floating stick is hidden until a finger lands.
     stick->SetEnabled(false);

@@ -161,10 +161,14 @@ void FitToParent::LateUpdate() {
     auto* rect = engine::ui::RectTransform::Of(gameObject());
     engine::ui::RectTransform* parent = rect ? rect->parentRect() : nullptr;
     if (!parent) return;
-    const engine::Vec2 room = parent->rect().size() - engine::Vec2{2 * margin, 2 * margin};
+    const engine::Vec2 room = parent->rect().size();
     const engine::Vec2 size = rect->rect().size();
     if (size.x <= 0 || size.y <= 0 || room.x <= 0 || room.y <= 0) return;
-    const float scale = std::min({1.0f, room.x / size.x, room.y / size.y});
+    // Where the pivot stands in the parent (the card is anchored at one point).
+    const float pivotY = rect->anchorMin.y * room.y + rect->anchoredPosition.y;
+    const float above = size.y * rect->pivot.y, below = size.y * (1 - rect->pivot.y);
+    const float scale = std::max(0.1f, std::min({1.0f, (room.x - 2 * sides) / size.x, (pivotY - top) / above,
+                                                 (room.y - bottom - pivotY) / below}));
     if (std::abs(transform().localScale().x - scale) > 1e-4f) transform().SetLocalScale({scale, scale, 1});
 }
 

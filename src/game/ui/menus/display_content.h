@@ -10,7 +10,7 @@
 //   "OwnWormOutline"  int 0 / 1, off by default (the player's worm drawing reads it)
 //
 // FitToParent keeps a fixed-size card (the settings panel's) inside its parent at any interface
-// scale: it shrinks the card, never grows it.
+// scale: it shrinks the card about its pivot, never grows it.
 
 #include <functional>
 #include <string>
@@ -54,7 +54,7 @@ class DisplayContent : public Content {
 public:
     // Stick modes as the page offers them.
     enum StickChoice { kFloating, kFixedLeft, kFixedRight };
-    static constexpr float kFixedLeftX = 270, kFixedRightX = 810;
+    static constexpr float kFixedLeftX = 300, kFixedRightX = 760;
     // The dead zone and sensitivity steps.
     static std::vector<float> DeadZoneSteps();
     static std::vector<float> SensitivitySteps();
@@ -76,7 +76,8 @@ private:
 
 class FitToParent : public engine::Component {
 public:
-    float margin = 24;  // reference pixels kept free on every side
+    // Pixels of the parent kept free beside, above and below the element (the top bar's room).
+    float sides = 24, top = 24, bottom = 24;
     void LateUpdate() override;
 };
 

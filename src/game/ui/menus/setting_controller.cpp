@@ -230,8 +230,8 @@ SettingController* BuildSettingPanel(engine::World& world, engine::Transform* pa
     auto* controller = root->gameObject()->AddComponent<SettingController>();
 
     auto* card = Element(world, &root->transform(), "Card", {0.5f, 0.5f}, {0, 20}, {960, 1520});
-    // The card keeps inside the screen at a large interface scale.
-    card->gameObject()->AddComponent<FitToParent>();
+    // The card keeps inside the screen, below the top bar's gold, at a large interface scale.
+    card->gameObject()->AddComponent<FitToParent>()->top = 190;
     AddImage(card, PanelSprite("cream", 480, 360), engine::Color::White(), true);
     auto* header = Element(world, &card->transform(), "Header", {0.5f, 0}, {0, -50}, {620, 130});
     AddImage(header, PanelSprite("teal", 480, 130), engine::Color::White(), true)->raycastTarget = false;
