@@ -1,5 +1,5 @@
 #pragma once
-// The display settings a player picks: the interface scale (80 % to 130 %, see
+// The display settings a player picks: the interface scale (80 % to 120 %, see
 // ui/canvas_scaler.h) and the window's frame-rate cap (30, 60, 120, or uncapped with vsync: as
 // fast as the display shows frames). Kept in the settings store as "UiScale" (percent) and
 // "FrameRateCap" (frames per second, 0 for uncapped with vsync); a damaged value is logged and the
@@ -19,7 +19,7 @@ const char* FrameRateCapLabel(FrameRateCap cap);
 
 struct DisplaySettings {
     static constexpr int kMinUiScalePercent = 80;
-    static constexpr int kMaxUiScalePercent = 130;
+    static constexpr int kMaxUiScalePercent = 120;
     int uiScalePercent = 100;
     FrameRateCap frameRateCap = FrameRateCap::Fps60;
 

@@ -26,7 +26,7 @@ TEST(DisplaySettingsTest, StoredValuesReadBackAndDamagedOnesFallBackToTheDefault
 
     struct Case {
         int scale, fps;
-    } damaged[] = {{79, 45}, {131, -1}, {0, 61}, {-100, 1000}};
+    } damaged[] = {{79, 45}, {121, -1}, {0, 61}, {-100, 1000}};
     for (const Case& c : damaged) {
         store->SetInt(engine::kUiScaleKey, c.scale);
         store->SetInt(engine::kFrameRateCapKey, c.fps);

@@ -1,5 +1,6 @@
 #pragma once
-// The interface scale: how large every canvas's elements are drawn, for big and small screens.
+// The interface scale: how large every canvas's elements are drawn, for big and small screens
+// (80 % to 120 %: beyond that the match's interface, laid out for the portrait phone, crowds).
 //
 // A root canvas is laid out on a logical canvas of the reference size divided by the scale and
 // then drawn scaled up (or down) to the whole reference canvas. Elements anchored to an edge or a
@@ -17,7 +18,7 @@ namespace engine::ui {
 class CanvasScaler {
 public:
     static constexpr float kMinScale = 0.8f;
-    static constexpr float kMaxScale = 1.3f;
+    static constexpr float kMaxScale = 1.2f;
 
     // Held to [kMinScale, kMaxScale]; NaN keeps 1.
     static void SetScale(float scale);

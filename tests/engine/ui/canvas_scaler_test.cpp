@@ -32,7 +32,7 @@ TEST_F(CanvasScalerTest, AnchoredElementsStayAtTheirEdgesAndFixedSizesScale) {
     auto* full = Box(canvas, "full", {0, 0, 0, 0});
     full->Stretch();
 
-    for (float scale : {0.8f, 1.0f, 1.3f}) {
+    for (float scale : {0.8f, 1.0f, 1.2f}) {
         ui::CanvasScaler::SetScale(scale);
         EXPECT_NEAR(ui::CanvasScaler::LogicalSize().x, 1080 / scale, 1e-3f);
         const engine::Rect c = corner->rectTransform()->ScreenRect();
@@ -58,7 +58,8 @@ TEST_F(CanvasScalerTest, AnchoredElementsStayAtTheirEdgesAndFixedSizesScale) {
 TEST_F(CanvasScalerTest, TheScaleIsHeldToItsRange) {
     struct Case {
         float asked, held;
-    } cases[] = {{0.5f, 0.8f}, {0.8f, 0.8f}, {1.15f, 1.15f}, {1.3f, 1.3f}, {4, 1.3f}, {NAN, 1}, {-INFINITY, 1}};
+    } cases[] = {{0.5f, 0.8f}, {0.8f, 0.8f}, {1.15f, 1.15f}, {1.2f, 1.2f},
+                 {1.3f, 1.2f}, {4, 1.2f},    {NAN, 1},       {-INFINITY, 1}};
     for (const Case& c : cases) {
         ui::CanvasScaler::SetScale(c.asked);
         EXPECT_NEAR(ui::CanvasScaler::Scale(), c.held, 1e-6f) << c.asked;

@@ -80,7 +80,7 @@ void SettingStepper::Step(int by) {
 
 std::vector<float> DisplayContent::DeadZoneSteps() { return {0.05f, 0.1f, 0.15f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}; }
 std::vector<float> DisplayContent::SensitivitySteps() { return {0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f}; }
-std::vector<int> DisplayContent::UiScaleSteps() { return {80, 90, 100, 110, 120, 130}; }
+std::vector<int> DisplayContent::UiScaleSteps() { return {80, 90, 100, 110, 120}; }
 
 void DisplayContent::Init() {
     if (!bound_) {
