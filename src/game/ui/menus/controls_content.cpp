@@ -280,7 +280,7 @@ ControlsContent* BuildControlsContent(engine::World& world, engine::Transform* p
 
     auto* boostRow = Element(world, &page->transform(), "BoostMode", {0.5f, 0}, {0, 744}, {880, 110});
     AddImage(boostRow, PanelSprite("cream", 440, 110, 30), kRowShade, true)->raycastTarget = false;
-    AddText(Element(world, &boostRow->transform(), "Label", {0, 0.5f}, {24, 0}, {420, 90}), "Boost mode", 46, kInk,
+    AddText(Element(world, &boostRow->transform(), "Label", {0, 0.5f}, {24, 0}, {420, 90}), "Boost mode", 40, kInk,
             true, engine::ui::TextAnchor::MiddleLeft);
     auto* mode = Element(world, &boostRow->transform(), "Switch", {1, 0.5f}, {-24, 0}, {290, 88});
     AddImage(mode, ButtonSprite("green", 290, 88), engine::Color::White(), true);
