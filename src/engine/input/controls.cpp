@@ -416,7 +416,6 @@ bool Controls::Held(Action action) {
     const ActionBinding& b = Current().bindings.Of(action);
     for (Key k : b.keys)
         if (k != Key::Count && Input::GetKey(k)) return true;
-    if (action == Action::Pause && Input::GetKey(Key::Escape)) return true;
     return ValueOf(b.pad, false) >= kPadPressThreshold;
 }
 
@@ -425,7 +424,6 @@ bool Controls::Pressed(Action action) {
     const ActionBinding& b = Current().bindings.Of(action);
     for (Key k : b.keys)
         if (k != Key::Count && Input::GetKeyDown(k)) return true;
-    if (action == Action::Pause && Input::GetKeyDown(Key::Escape)) return true;
     return b.pad.WentDown();
 }
 

@@ -6,8 +6,8 @@
 // Bindings: each action has two key slots and one controller slot (a button, a stick pushed one
 // way or a trigger). One key or controller input belongs to at most one action: binding one that
 // another action holds is refused (Bindings::BindKey says who holds it), as is a reserved key
-// (Escape, Enter, Tab, Backspace, F11: the menus and the window need them). Escape always pauses
-// a match, whatever Pause is bound to.
+// (Escape, Enter, Tab, Backspace, F11: the menus and the window need them). Escape is the menus'
+// Back and pauses a match whatever Pause is bound to: the pause overlay reads it beside the action.
 //
 // Stored in the settings store, one compact string per action ("ControlsBoost" = "Space LeftShift|A":
 // the keys, then the controller input; "-" is an empty slot), plus "BoostMode", "StickDeadZone",
@@ -184,8 +184,7 @@ public:
 
     // Any of the action's keys or its controller input is held.
     static bool Held(Action action);
-    // Went down this frame (a key or button edge, a stick or trigger crossing the threshold);
-    // Pause also on Escape.
+    // Went down this frame (a key or button edge, a stick or trigger crossing the threshold).
     static bool Pressed(Action action);
     // The steering keys as a vector of length at most 1, y up.
     static Vec2 KeyboardSteer();

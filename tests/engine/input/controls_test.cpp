@@ -209,7 +209,7 @@ TEST_F(ControlsTest, ActionsFollowTheirBindingsOnKeysAndTheController) {
     Input::SetPadButton(PadButton::A, true);
     EXPECT_FALSE(Controls::Pressed(Action::Pause));
 
-    // Pause: its binding, and Escape whatever the binding.
+    // Pause: its binding only (Escape is the menus' Back; the pause overlay reads it itself).
     Input::SetPadButton(PadButton::Start, true);
     EXPECT_FALSE(Controls::Pressed(Action::Pause));
     Input::SetPadButton(PadButton::Back, true);
@@ -217,7 +217,7 @@ TEST_F(ControlsTest, ActionsFollowTheirBindingsOnKeysAndTheController) {
     Input::BeginFrame();
     EXPECT_FALSE(Controls::Pressed(Action::Pause));
     Input::SetKey(Key::Escape, true);
-    EXPECT_TRUE(Controls::Pressed(Action::Pause));
+    EXPECT_FALSE(Controls::Pressed(Action::Pause));
 
     // The controller's steering is the bound inputs' difference: the left stick itself by default.
     Controls::Reset();

@@ -94,8 +94,11 @@ void PauseMenu::Update() {
         Resume();
         return;
     }
-    // Escape or the Pause action; not while a control takes the keys (a key being rebound).
-    const bool toggle = engine::Controls::Pressed(engine::Action::Pause) && !engine::ui::EventSystem::Selected();
+    // Escape or the Pause action (P, pad Start unless rebound); not while a control takes the keys
+    // (a key being rebound).
+    const bool toggle =
+        (engine::Input::GetKeyDown(engine::Key::Escape) || engine::Controls::Pressed(engine::Action::Pause)) &&
+        !engine::ui::EventSystem::Selected();
     if (open) {
         if (toggle) {
             engine::GameObject* panel = settings ? settings->gameObject() : nullptr;
