@@ -22,12 +22,15 @@
 #include "app/replay_store.h"
 #include "app/run_overlay_store.h"
 #include "engine/calendar.h"
+#include "engine/display_settings.h"
+#include "engine/input/controls.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/replay/replay_format.h"
 #include "engine/render/render_world.h"
 #include "engine/settings_store.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
 #include "game/core/game_fsm.h"
@@ -294,6 +297,10 @@ int main(int argc, char** argv) {
         engine::Prefs::SetStore(memoryStore.get());
     }
     if (options.font.empty()) options.font = engine::Prefs::GetString(kFontSettingKey);
+    // The player's controls and display settings (the settings panel changes them as it goes).
+    engine::Controls::Load(engine::Prefs::Store());
+    const engine::DisplaySettings display = engine::DisplaySettings::Load(engine::Prefs::Store());
+    engine::ui::CanvasScaler::SetScale(display.UiScale());
 
     const std::uint64_t seed = options.seed ? *options.seed : FreshSeed();
     engine::Random::Seed(seed);
@@ -310,6 +317,7 @@ int main(int argc, char** argv) {
         engine::World world;
         physics::ScenePhysics physics(world);
         platform::App app(world, options);
+        app.SetFrameRateCap(display.frameRateCap);
         app.buildFrame = engine::RenderFrame;
         engine::ui::EventSystem::Reset();
         // The start scene needs the window's size and the text backend, so the app starts first.
@@ -530,9 +538,16 @@ int main(int argc, char** argv) {
         platform::SqliteSettingsStore* diskStore = opened.store && !opened.store->IsMemoryOnly() ? opened.store.get()
                                                                                                  : nullptr;
         game::GameState lastState = game::GameState::LOBBY;
-        app.beforeFrame = [&runner, &autoplay, diskStore, &lastState, &replayFrame, &recorder,
-                           &player](platform::App& a) {
+        int storedCap = engine::FramesPerSecond(display.frameRateCap);
+        app.beforeFrame = [&runner, &autoplay, diskStore, &lastState, &replayFrame, &recorder, &player,
+                           &storedCap](platform::App& a) {
             if (!replayFrame(a)) return;
+            // The settings panel stores the cap; the window follows it from the next frame on
+            // (a damaged value is read, and logged, once).
+            if (const int cap = engine::Prefs::GetInt(engine::kFrameRateCapKey, storedCap); cap != storedCap) {
+                storedCap = cap;
+                a.SetFrameRateCap(engine::DisplaySettings::Load(engine::Prefs::Store()).frameRateCap);
+            }
             if (const game::GameManager* gm = game::GameManager::Instance()) {
                 const game::GameState state = gm->GameStateController().CurrentGameState();
                 if (state == game::GameState::END_GAME && lastState != game::GameState::END_GAME && diskStore &&

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/input/controls.h"
+
 namespace engine {
 namespace {
 struct State {
@@ -10,7 +12,8 @@ struct State {
     std::array<bool, static_cast<std::size_t>(Key::Count)> keysDown{};
     std::array<bool, static_cast<std::size_t>(PadButton::Count)> pad{};
     std::array<bool, static_cast<std::size_t>(PadButton::Count)> padDown{};
-    Vec2 stick;
+    Vec2 stick, stickBefore;
+    std::array<float, static_cast<std::size_t>(PadAxis::Count)> axes{}, axesBefore{};
     std::string text;
     bool mouseMoved = false;
     State() { pointers.reserve(64); }
@@ -33,6 +36,7 @@ void Input::SetPadButton(PadButton button, bool down) {
     S().pad[i] = down;
 }
 void Input::SetPadStick(Vec2 stick) { S().stick = stick; }
+void Input::SetPadAxis(PadAxis axis, float value) { S().axes[static_cast<std::size_t>(axis)] = value; }
 void Input::PushTextInput(const char* utf8) { S().text += utf8; }
 void Input::NoteMouseMotion() { S().mouseMoved = true; }
 void Input::BeginFrame() {
@@ -41,6 +45,8 @@ void Input::BeginFrame() {
     S().keysDown.fill(false);
     S().padDown.fill(false);
     S().text.clear();
+    S().stickBefore = S().stick;
+    S().axesBefore = S().axes;
 }
 const std::vector<PointerEvent>& Input::PointerEvents() { return S().pointers; }
 bool Input::GetKey(Key key) { return S().keys[static_cast<std::size_t>(key)]; }
@@ -48,14 +54,10 @@ bool Input::GetKeyDown(Key key) { return S().keysDown[static_cast<std::size_t>(k
 bool Input::GetPadButton(PadButton button) { return S().pad[static_cast<std::size_t>(button)]; }
 bool Input::GetPadButtonDown(PadButton button) { return S().padDown[static_cast<std::size_t>(button)]; }
 Vec2 Input::PadStick() { return S().stick; }
-Vec2 Input::KeyboardStick() {
-    Vec2 v;
-    if (GetKey(Key::Left) || GetKey(Key::A)) v.x -= 1;
-    if (GetKey(Key::Right) || GetKey(Key::D)) v.x += 1;
-    if (GetKey(Key::Up) || GetKey(Key::W)) v.y += 1;
-    if (GetKey(Key::Down) || GetKey(Key::S)) v.y -= 1;
-    return v.SqrMagnitude() > 1 ? v.Normalized() : v;
-}
+float Input::GetPadAxis(PadAxis axis) { return S().axes[static_cast<std::size_t>(axis)]; }
+Vec2 Input::PadStickBefore() { return S().stickBefore; }
+float Input::GetPadAxisBefore(PadAxis axis) { return S().axesBefore[static_cast<std::size_t>(axis)]; }
+Vec2 Input::KeyboardStick() { return Controls::KeyboardSteer(); }
 const std::string& Input::TextInput() { return S().text; }
 bool Input::MouseMovedThisFrame() { return S().mouseMoved; }
 void Input::Reset() { S() = State{}; }

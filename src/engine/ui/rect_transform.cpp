@@ -5,6 +5,7 @@
 
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 
 namespace engine::ui {
@@ -54,9 +55,11 @@ void RectTransform::LayoutIn(const Rect& parent, Rect& local, Affine2& toParent)
 void RectTransform::Resolve(Rect& local, Affine2& toScreen) const {
     RectTransform* parent = parentRect();
     if (!parent) {
-        Vec2 ref = Screen::ReferenceSize();
-        local = {0, 0, ref.x, ref.y};
-        toScreen = Affine2::Identity();
+        // A root covers the logical canvas of the interface scale, drawn over the whole screen.
+        Vec2 logical = CanvasScaler::LogicalSize();
+        local = {0, 0, logical.x, logical.y};
+        const float scale = CanvasScaler::Scale();
+        toScreen = scale == 1 ? Affine2::Identity() : Affine2::Scale({scale, scale});
         return;
     }
     Rect parentLocal;
@@ -118,7 +121,7 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
     RectTransform* parent = parentRect();
-    Vec2 parentSize = parent ? parent->rect().size() : Screen::ReferenceSize();
+    Vec2 parentSize = parent ? parent->rect().size() : CanvasScaler::LogicalSize();
     if (axis == Axis::Horizontal)
         sizeDelta.x = value - (anchorMax.x - anchorMin.x) * parentSize.x;
     else

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/screen.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/world.h"
 
 namespace engine::ui::detail {
@@ -28,9 +29,11 @@ const std::vector<Canvas*>& SortedRootCanvases(const World& world) {
 WalkState RootState(RectTransform* canvasRect) {
     WalkState s;
     Vec2 ref = Screen::ReferenceSize();
-    s.local = {0, 0, ref.x, ref.y};
-    s.toScreen = Affine2::Identity();
-    s.clip = s.local;
+    Vec2 logical = CanvasScaler::LogicalSize();  // the interface scale (canvas_scaler.h)
+    s.local = {0, 0, logical.x, logical.y};
+    const float scale = CanvasScaler::Scale();
+    s.toScreen = scale == 1 ? Affine2::Identity() : Affine2::Scale({scale, scale});
+    s.clip = {0, 0, ref.x, ref.y};
     ApplyGroup(canvasRect, s);
     return s;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/input/controls.h"
 #include "engine/log.h"
 #include "platform/files/read_file.h"
 
@@ -67,24 +68,6 @@ std::optional<int> Whole(std::string_view text) {
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
-
-constexpr std::array<std::pair<std::string_view, engine::Key>, 15> kKeys = {{
-    {"Left", engine::Key::Left},
-    {"Right", engine::Key::Right},
-    {"Up", engine::Key::Up},
-    {"Down", engine::Key::Down},
-    {"W", engine::Key::W},
-    {"A", engine::Key::A},
-    {"S", engine::Key::S},
-    {"D", engine::Key::D},
-    {"Space", engine::Key::Space},
-    {"Escape", engine::Key::Escape},
-    {"Enter", engine::Key::Enter},
-    {"Backspace", engine::Key::Backspace},
-    {"Tab", engine::Key::Tab},
-    {"F11", engine::Key::F11},
-    {"Shift", engine::Key::Shift},
-}};
 
 constexpr std::array<std::pair<std::string_view, engine::PadButton>, 12> kPadButtons = {{
     {"A", engine::PadButton::A},
@@ -160,13 +143,10 @@ std::string ParseLine(const std::vector<std::string_view>& w, Step& step) {
     } else if (verb == "keydown" || verb == "keyup" || verb == "press") {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = verb == "keydown" ? StepKind::KeyDown : verb == "keyup" ? StepKind::KeyUp : StepKind::KeyPress;
-        bool found = false;
-        for (auto [name, key] : kKeys)
-            if (w[1] == name) {
-                step.key = key;
-                found = true;
-            }
-        if (!found) return "unknown key '" + std::string(w[1]) + "'";
+        // Every key a player may bind, by its stored name (engine/input/controls.h).
+        std::optional<engine::Key> key = engine::KeyFromName(w[1]);
+        if (!key) return "unknown key '" + std::string(w[1]) + "'";
+        step.key = *key;
     } else if (verb == "wait") {
         if (!(error = count(1, 1)).empty()) return error;
         step.kind = StepKind::Wait;

@@ -1,8 +1,10 @@
 #include "game/ui/ui_widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/screen.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_format.h"
 #include "engine/world.h"
@@ -37,16 +39,21 @@ void LoadingCover::Update() {
 void PortraitColumn::Apply() {
     auto* rect = gameObject()->GetComponent<engine::ui::RectTransform>();
     if (!rect) return;
-    const engine::Vec2 screen = engine::Screen::ReferenceSize();
-    if (screen.x <= screen.y) {
+    // The room the screens have: the canvas, made smaller or larger by the interface scale.
+    engine::ui::RectTransform* parent = rect->parentRect();
+    const engine::Vec2 room = parent ? parent->rect().size() : engine::ui::CanvasScaler::LogicalSize();
+    // The portrait layout every screen was made for.
+    constexpr engine::Vec2 kPortrait{1080, 1920};
+    if (room.x <= room.y && room.x >= kPortrait.x - 0.5f && room.y >= kPortrait.y - 0.5f) {
+        // A portrait screen with at least that much room (a smaller interface) fills it.
         if (transform().localScale().x != 1) transform().SetLocalScale(engine::Vec3::One());
         rect->Stretch();
         rect->pivot = {0.5f, 0.5f};
         return;
     }
-    // The portrait layout every screen was made for, shrunk to the landscape height.
-    constexpr engine::Vec2 kPortrait{1080, 1920};
-    const float scale = screen.y / kPortrait.y;
+    // Landscape, or a larger interface than the screens have room for: the portrait column in
+    // the middle, shrunk to fit, so every screen still fits and every button stays in reach.
+    const float scale = std::min(room.x / kPortrait.x, room.y / kPortrait.y);
     rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
     rect->anchoredPosition = {0, 0};
     rect->sizeDelta = kPortrait;

@@ -36,10 +36,11 @@ private:
     float shownFor_ = 0;
 };
 
-// Keeps the screens laid out for a portrait phone after the rotation button: in portrait the
-// element fills its parent; in landscape it becomes a portrait column of the reference size in
-// the middle, scaled to the screen's height, so every screen still fits and every button stays
-// in reach.
+// Keeps the screens laid out for a portrait phone after the rotation button and at any interface
+// scale: in portrait with room for the reference size (100 % or a smaller interface) the element
+// fills its parent; in landscape, or when a larger interface leaves less room, it becomes a
+// portrait column of the reference size in the middle, shrunk to fit, so every screen still fits
+// and every button stays in reach.
 class PortraitColumn : public engine::Component {
 public:
     void Awake() override { Apply(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/controls.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
@@ -38,6 +39,7 @@ void BoostJoystick::Reset() {
     movementID_ = -1;
     holdMadID_ = -1;
     boostPointers_.clear();
+    boostLatch_.Clear();
 }
 
 void BoostJoystick::OnEnable() {
@@ -58,7 +60,9 @@ void BoostJoystick::ReadPointers() {
         switch (e.phase) {
             case engine::PointerPhase::Down:
                 // The right mouse button is the desktop's boost finger: it never steers.
-                if (movementID_ < 0 && e.id != engine::kMouseRightPointer) {
+                // The plain stick has already read this frame: the finger it took steers (a fixed
+                // stick takes only a finger landing on it; the others boost).
+                if (movementID_ < 0 && e.id == movementId() && e.id != engine::kMouseRightPointer) {
                     movementID_ = e.id;
                 } else if (e.id != movementID_ &&
                            std::find(boostPointers_.begin(), boostPointers_.end(), e.id) == boostPointers_.end()) {
@@ -81,6 +85,9 @@ void BoostJoystick::ReadPointers() {
 }
 
 void BoostJoystick::Update() {
+    // A fixed stick stands only while the player has a worm to steer (not in the lobby, not dead).
+    const PlayerController* player = PlayerController::SharedInstanced();
+    fixedShown = player && player->isActiveAndEnabled();
     // After every Update both agree on the steering finger; if the plain stick has lost it since,
     // someone reset it through the plain joystick (before an ad): forget the boost finger too.
     if (movementID_ >= 0 && movementId() < 0) Reset();
@@ -94,9 +101,11 @@ void BoostJoystick::Update() {
         FloatingJoystick::Update();
     }
     holdMadID_ = boostPointers_.empty() ? -1 : boostPointers_.back();
-    IsHoldMad_ = !boostPointers_.empty() || engine::Input::GetKey(engine::Key::Space) ||
-                 engine::Input::GetPadButton(engine::PadButton::A);
+    const bool held = !boostPointers_.empty() || engine::Controls::Held(engine::Action::Boost);
+    IsHoldMad_ = boostLatch_.Update(held, engine::Controls::Settings().boostMode);
 }
+
+void BoostJoystick::EndBoost() { boostLatch_.Clear(); }
 
 // --- PlayerController ------------------------------------------------------------------------
 
@@ -148,7 +157,8 @@ void PlayerController::Update() {
     PlayerSteer steer{stick ? stick->SteerInput() : engine::Vec2{}, stick && stick->IsHoldMad()};
     if (PlayerSteerTap* tap = PlayerSteerTap::Current()) tap->OnPlayerSteer(steer);
     const engine::Vec2 v = steer.stick;
-    if (v.Magnitude() > kSteerThreshold) {
+    // The stick's dead zone (a player's setting) is the threshold: any vector it lets through steers.
+    if (v.SqrMagnitude() > 0) {
         currentAngle = head->ZAngle();
         destinationAngle = AngleOfStick(v);
         head->SetZAngle(TurnToward(currentAngle, destinationAngle, mass->AngularVelocity() * engine::Time::DeltaTime()));
@@ -163,6 +173,11 @@ void PlayerController::Update() {
     // minimum even with the finger still down.
     const bool held = steer.boost;
     boostRefused_ = held && mass->massCount <= kBoostMinLength;
+    // A toggled boost ends where the worm can boost no more (or could not start); the next press
+    // asks again.
+    if (stick && held && mass->massCount <= kBoostMinLength &&
+        engine::Controls::Settings().boostMode == engine::BoostMode::Toggle)
+        stick->EndBoost();
     if (held && mass->massCount > kBoostMinLength) {
         if (!worm->IsMad || !mass->IsMad) {
             worm->IsMad = true;

@@ -3,13 +3,15 @@
 //
 // BoostJoystick is the floating joystick of the match ("Movement") with the boost added: the
 // first finger (or the left mouse button) that lands on the world steers, exactly as the plain
-// floating joystick does; any other pointer held at the same time, the right mouse button, Space
-// or the controller's A button holds the boost (the mad dash). Arrow keys, WASD and the
-// controller's stick steer through the joystick's own keyboard and pad path, also while the right
-// mouse button boosts.
+// floating joystick does; any other pointer held at the same time, the right mouse button or the
+// Boost action's keys and controller input (Space, Left Shift, pad A unless rebound) hold the
+// boost (the mad dash), or switch it on and off in the toggle boost mode (engine::Controls). The
+// steering keys and the controller's stick steer through the joystick's own keyboard and pad
+// path, also while the right mouse button boosts. The stick follows the player's control
+// settings (dead zone, sensitivity, floating or fixed).
 //
 // PlayerController sits on the player's head. Every frame it turns the head toward the stick at
-// the worm's turn rate (a stick at 0.3 or less keeps the heading), switches the boost on while it
+// the worm's turn rate (a stick inside the dead zone keeps the heading), switches the boost on while it
 // is held and the chain is longer than 30 segments (and off once shedding brings it to 30, even
 // with the finger still down), then moves the chain. Until the player first steers a worm that
 // has (re)entered the arena, it curls round at kUnsteeredTurnDegreesPerSecond: a circle about
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/input/controls.h"
 #include "engine/object.h"
 #include "engine/services.h"
 #include "engine/ui/floating_joystick.h"
@@ -32,12 +35,17 @@ class WormManager;
 
 class BoostJoystick : public engine::ui::FloatingJoystick {
 public:
+    BoostJoystick() { followControls = true; }
+
     // Snap each axis of the stick to -1, 0 or 1 (a digital feel); off by default.
     bool snapX = false;
     bool snapY = false;
 
-    // A second pointer, the right mouse button, Space or the pad's A button is held.
+    // The boost is asked for: held (a second pointer, the right mouse button, the Boost action),
+    // or switched on in the toggle mode.
     bool IsHoldMad() const { return IsHoldMad_; }
+    // Switches a toggled boost off (the worm got too short); inputs held now count again once let go.
+    void EndBoost();
     // Pointer id of the steering finger and of the (latest) boost finger; -1 when free.
     int movementID() const { return movementID_; }
     int holdMadID() const { return holdMadID_; }
@@ -60,12 +68,14 @@ private:
     int movementID_ = -1;
     int holdMadID_ = -1;
     std::vector<int> boostPointers_;  // every held non-steering pointer, in the order they landed
+    engine::BoostLatch boostLatch_;
     std::uint64_t seenPointers_ = 0;
 };
 
 class PlayerController : public engine::Component {
 public:
-    // A stick no longer than this keeps the heading.
+    // The default stick's dead zone: a push no longer than this keeps the heading (the player
+    // may set another; see engine::StickResponse).
     static constexpr float kSteerThreshold = 0.3f;
     // The boost needs more segments than this.
     static constexpr int kBoostMinLength = 30;

@@ -112,15 +112,33 @@ bool App::Start() {
         engine::SetAudioDevice(audio_.get());
     }
 
-    // Vsync on a 60 Hz display already keeps the cadence; pacing on top of it would only let the
-    // two clocks drift into dropped frames. Everything else (no vsync, 120 Hz, 144 Hz) is paced.
-    const int refresh = window_->RefreshRate();
-    pace_ = options_.mode == AppMode::Window && !(renderer_->VsyncActive() && refresh >= 50 && refresh <= 61);
+    ApplyFrameRateCap();
     engine::Log::Info("app: " + std::string(driver ? driver : "?") + " video, " +
                       std::to_string(static_cast<int>(engine::Screen::WindowSize().x)) + "x" +
                       std::to_string(static_cast<int>(engine::Screen::WindowSize().y)) + " pixels" +
-                      (pace_ ? ", paced to 60 fps" : ""));
+                      (pace_ ? ", paced to " + std::to_string(static_cast<int>(pacedFps_)) + " fps" : ""));
     return true;
+}
+
+void App::SetFrameRateCap(engine::FrameRateCap cap) {
+    if (cap == frameRateCap_) return;
+    frameRateCap_ = cap;
+    if (started_ && !startFailed_) ApplyFrameRateCap();
+}
+
+void App::ApplyFrameRateCap() {
+    if (options_.mode != AppMode::Window || !window_ || !renderer_) {
+        pace_ = false;
+        return;
+    }
+    const int refresh = window_->RefreshRate();
+    renderer_->SetVsync(WantsVsync(frameRateCap_, options_.vsync, refresh));
+    const FramePacing pacing = PacingFor(frameRateCap_, options_.vsync, refresh, renderer_->VsyncActive());
+    pace_ = pacing.fps > 0;
+    if (pace_ && pacing.fps != pacedFps_) {
+        pacedFps_ = pacing.fps;
+        pacer_.SetRate(pacedFps_);
+    }
 }
 
 void App::RefreshWindowSize() {

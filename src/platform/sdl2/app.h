@@ -5,7 +5,7 @@
 // Each frame: clear last frame's input edges -> SDL events into engine::Input -> beforeFrame
 // hook (and the events it injects) -> UI pointer events -> World::Frame(dt) -> audio clock ->
 // buildFrame fills the DrawList -> render -> present -> warm deferred pictures -> wait for the 60 fps
-// cadence. In a window dt is the measured frame time; headless and screenshot runs step a fixed 1/60 s.
+// cadence (the player's frame-rate cap, 60 by default). In a window dt is the measured frame time; headless and screenshot runs step a fixed 1/60 s.
 //
 // Warming: screens register their pictures deferred (engine::Textures::AddDeferred), drawn when
 // first shown. So that opening a screen later does not stall, a window frame that had time to
@@ -67,6 +67,14 @@ public:
     int Rumble(int milliseconds);
     bool HasController() const { return !controllers_.empty(); }
 
+    // The player's frame-rate cap (engine/display_settings.h): the pacer's rate and whether the
+    // renderer waits for vsync (see PacingFor). Only a window is paced; headless and screenshot
+    // runs keep their fixed 1/60 s steps. May be called before Start.
+    void SetFrameRateCap(engine::FrameRateCap cap);
+    engine::FrameRateCap frameRateCap() const { return frameRateCap_; }
+    // The rate the window is paced to now (0: not paced; the display or nothing sets the rate).
+    double pacedFps() const { return pace_ ? pacedFps_ : 0.0; }
+
     // Handled at the next frame's input step, as if SDL had delivered it.
     void InjectEvent(const SDL_Event& event) { injected_.push_back(event); }
 
@@ -117,8 +125,12 @@ private:
     std::unique_ptr<SdlAudioDevice> audio_;
     std::vector<SDL_GameController*> controllers_;
 
+    void ApplyFrameRateCap();
+
     FramePacer pacer_{60.0};
     bool pace_ = false;
+    double pacedFps_ = 60;
+    engine::FrameRateCap frameRateCap_ = engine::FrameRateCap::Fps60;
     double lastFrameStart_ = 0;
     std::int64_t lastFrameNanos_ = 0;
     double frameSeconds_ = kFixedFrameSeconds;

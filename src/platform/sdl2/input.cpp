@@ -10,15 +10,24 @@ namespace {
 
 std::optional<engine::Key> KeyFor(SDL_Scancode code) {
     using engine::Key;
+    // Letters and digits come in runs in both enums, apart from the few the game read first.
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+        static constexpr Key kLetters[] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
+                                           Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
+                                           Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
+        return kLetters[code - SDL_SCANCODE_A];
+    }
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (code - SDL_SCANCODE_1));
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Keypad1) + (code - SDL_SCANCODE_KP_1));
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
     switch (code) {
         case SDL_SCANCODE_LEFT: return Key::Left;
         case SDL_SCANCODE_RIGHT: return Key::Right;
         case SDL_SCANCODE_UP: return Key::Up;
         case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
         case SDL_SCANCODE_SPACE: return Key::Space;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK: return Key::Escape;  // a phone's back button
@@ -27,8 +36,32 @@ std::optional<engine::Key> KeyFor(SDL_Scancode code) {
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
         case SDL_SCANCODE_TAB: return Key::Tab;
         case SDL_SCANCODE_F11: return Key::F11;
-        case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT: return Key::Shift;
+        case SDL_SCANCODE_F12: return Key::F12;
+        case SDL_SCANCODE_0: return Key::Num0;
+        case SDL_SCANCODE_KP_0: return Key::Keypad0;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
+        case SDL_SCANCODE_LALT: return Key::LeftAlt;
+        case SDL_SCANCODE_RALT: return Key::RightAlt;
+        case SDL_SCANCODE_MINUS: return Key::Minus;
+        case SDL_SCANCODE_EQUALS: return Key::Equals;
+        case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
+        case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
+        case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE: return Key::Quote;
+        case SDL_SCANCODE_GRAVE: return Key::Grave;
+        case SDL_SCANCODE_COMMA: return Key::Comma;
+        case SDL_SCANCODE_PERIOD: return Key::Period;
+        case SDL_SCANCODE_SLASH: return Key::Slash;
+        case SDL_SCANCODE_INSERT: return Key::Insert;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_END: return Key::End;
+        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
         default: return std::nullopt;
     }
 }
@@ -48,6 +81,16 @@ std::optional<engine::PadButton> PadButtonFor(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<engine::PadAxis> PadAxisFor(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_RIGHTX: return engine::PadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return engine::PadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return engine::PadAxis::TriggerLeft;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return engine::PadAxis::TriggerRight;
         default: return std::nullopt;
     }
 }
@@ -89,6 +132,20 @@ void InputTranslator::HandleKey(const SDL_KeyboardEvent& key, bool down, InputOu
     }
     if (code == SDL_SCANCODE_F11 && down) outcome.action = InputAction::ToggleFullscreen;
     if (std::optional<engine::Key> k = KeyFor(code)) SetKey(*k, down);
+    // Either shift key also holds Shift, the one the menus read for Shift+Tab.
+    if (code == SDL_SCANCODE_LSHIFT || code == SDL_SCANCODE_RSHIFT)
+        SetKey(engine::Key::Shift, keys_[static_cast<std::size_t>(engine::Key::LeftShift)] ||
+                                       keys_[static_cast<std::size_t>(engine::Key::RightShift)]);
+}
+
+void InputTranslator::SetAxis(engine::PadAxis axis, float value) {
+    axes_[static_cast<std::size_t>(axis)] = value;
+    engine::Input::SetPadAxis(axis, value);
+}
+
+void InputTranslator::ReleaseAxes() {
+    for (std::size_t i = 0; i < axes_.size(); ++i)
+        if (axes_[i] != 0) SetAxis(static_cast<engine::PadAxis>(i), 0);
 }
 
 void InputTranslator::UpdateStick() { engine::Input::SetPadStick(ApplyDeadZone({rawStick_.x, -rawStick_.y})); }
@@ -194,6 +251,7 @@ InputOutcome InputTranslator::Handle(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEREMOVED:
             rawStick_ = {};
             UpdateStick();
+            ReleaseAxes();
             for (std::size_t i = 0; i < pad_.size(); ++i)
                 if (pad_[i]) {
                     pad_[i] = false;
@@ -208,6 +266,13 @@ InputOutcome InputTranslator::Handle(const SDL_Event& event) {
             } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                 rawStick_.y = AxisValue(event.caxis.value);
                 UpdateStick();
+            } else if (std::optional<engine::PadAxis> axis = PadAxisFor(event.caxis.axis)) {
+                // SDL's y grows downwards; the game's stick grows up. Triggers rest at 0.
+                float v = AxisValue(event.caxis.value);
+                if (*axis == engine::PadAxis::RightY) v = -v;
+                if (*axis == engine::PadAxis::TriggerLeft || *axis == engine::PadAxis::TriggerRight)
+                    v = std::max(0.0f, v);
+                SetAxis(*axis, v);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -244,6 +309,7 @@ void InputTranslator::ReleaseAll() {
         rawStick_ = {};
         UpdateStick();
     }
+    ReleaseAxes();
 }
 
 }  // namespace platform

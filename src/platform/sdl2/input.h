@@ -9,9 +9,9 @@
 //   makes up from touches are ignored, as are the touches it makes up from the mouse, so one
 //   finger never counts twice.
 // - Keys by position (scancode), so WASD stays under the left hand on any layout.
-// - A game controller's left stick (y up, radial dead zone) and buttons, the D-pad and the shoulders
-//   among them (they move the menus' focus). A mouse moving with no button held is noted
-//   (Input::NoteMouseMotion): the menus hide their focus ring.
+// - A game controller's left stick (y up, radial dead zone), right stick, triggers and buttons, the
+//   D-pad and the shoulders among them (they move the menus' focus). A mouse moving with no button
+//   held is noted (Input::NoteMouseMotion): the menus hide their focus ring.
 // - What the window itself must do (quit, fullscreen, focus, size, controllers coming and going)
 //   is returned as an action for the app.
 
@@ -65,6 +65,8 @@ private:
     void HandleKey(const SDL_KeyboardEvent& key, bool down, InputOutcome& outcome);
     void SetKey(engine::Key key, bool down);
     void UpdateStick();
+    void SetAxis(engine::PadAxis axis, float value);
+    void ReleaseAxes();
 
     engine::Vec2 points_{540, 960};
     engine::Vec2 pixels_{540, 960};
@@ -81,6 +83,7 @@ private:
     engine::Vec2 mouseLeftPos_, mouseRightPos_;
     std::array<bool, static_cast<std::size_t>(engine::Key::Count)> keys_{};
     std::array<bool, static_cast<std::size_t>(engine::PadButton::Count)> pad_{};
+    std::array<float, static_cast<std::size_t>(engine::PadAxis::Count)> axes_{};
     engine::Vec2 rawStick_;
 };
 

@@ -179,6 +179,15 @@ void Renderer::Present() {
         SDL_RenderPresent(renderer_);
 }
 
+bool Renderer::SetVsync(bool on) {
+    if (on == vsync_) return vsync_;
+    if (gl_)
+        vsync_ = gl_->SetVsync(on);
+    else
+        vsync_ = SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0 ? on : vsync_;
+    return vsync_;
+}
+
 void Renderer::WaitForFrame() {
     // SDL's own renderers have drawn the frame by the time Present returns.
     if (gl_) gl_->WaitForFrame();

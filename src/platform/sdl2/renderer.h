@@ -71,6 +71,8 @@ public:
     engine::Vec2 OutputSize() const;
     bool IsSoftware() const { return software_; }
     bool VsyncActive() const { return vsync_; }
+    // Turns vsync on or off for the frames to come (the frame-rate cap); whether it is on.
+    bool SetVsync(bool on);
     std::string DriverName() const;
     // The SDL renderer; null on the direct OpenGL path.
     SDL_Renderer* handle() const { return renderer_; }

@@ -366,6 +366,12 @@ void GlRenderer::BeginFrame(std::uint32_t barColor, std::uint32_t viewColor) {
 
 void GlRenderer::Present() { SDL_GL_SwapWindow(window_); }
 
+bool GlRenderer::SetVsync(bool on) {
+    SDL_GL_MakeCurrent(window_, context_);
+    vsync_ = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on;
+    return vsync_;
+}
+
 void GlRenderer::WaitForFrame() {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
     gl_->glFinish();

@@ -52,6 +52,8 @@ public:
 
     engine::Vec2 OutputSize() const;
     bool VsyncActive() const { return vsync_; }
+    // Turns vsync on or off for the frames to come; whether it is on.
+    bool SetVsync(bool on);
     std::string DriverName() const { return driverName_; }
     std::size_t UploadedTextureCount() const { return cache_.size(); }
     int DrawCallsLastFrame() const { return drawCalls_; }

@@ -116,6 +116,33 @@ double FramePacer::NextWait(double now) {
     return wait;
 }
 
+void FramePacer::SetRate(double framesPerSecond) {
+    budget_ = framesPerSecond > 0 ? 1.0 / framesPerSecond : 0.0;
+    started_ = false;
+}
+
+bool WantsVsync(engine::FrameRateCap cap, bool vsyncAllowed, int refreshHz) {
+    if (!vsyncAllowed) return false;
+    const int fps = engine::FramesPerSecond(cap);
+    // A display slower than the cap would hold the game at the display's rate under vsync.
+    return fps == 0 || refreshHz <= 0 || refreshHz + 1 >= fps;
+}
+
+FramePacing PacingFor(engine::FrameRateCap cap, bool vsyncAllowed, int refreshHz, bool vsyncActive) {
+    FramePacing p;
+    p.vsync = WantsVsync(cap, vsyncAllowed, refreshHz);
+    const int fps = engine::FramesPerSecond(cap);
+    if (fps == 0) {
+        p.fps = 0;  // as fast as the display shows frames
+        return p;
+    }
+    // Vsync on a display within a sixth below the cap (or one frame above) already keeps it.
+    const bool displayKeepsIt = vsyncActive && p.vsync && refreshHz > 0 && refreshHz * 6 >= fps * 5 &&
+                                refreshHz <= fps + 1;
+    p.fps = displayKeepsIt ? 0 : fps;
+    return p;
+}
+
 void FramePacer::Wait() {
     double wait = NextWait(SteadySeconds());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));

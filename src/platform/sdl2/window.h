@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/display_settings.h"
 #include "engine/math.h"
 #include "engine/render/screen.h"
 
@@ -73,12 +74,27 @@ public:
     // NextWait on the steady clock, then sleeps that long.
     void Wait();
     double budget() const { return budget_; }
+    // A new rate (frames per second, > 0); the cadence starts afresh.
+    void SetRate(double framesPerSecond);
 
 private:
     double budget_;
     double nextStart_ = 0;
     bool started_ = false;
 };
+
+// How a window keeps the player's frame-rate cap. Vsync is wanted where it cannot hold the game
+// below the cap (uncapped-with-vsync, or a display at least as fast as the cap; never when the
+// command line turned it off); the game paces itself unless vsync on a display of about the cap's
+// rate already gives the cadence (pacing on top would only let the two clocks drift into
+// dropped frames). An unknown refresh rate (0) counts as fast enough for vsync.
+struct FramePacing {
+    bool vsync = true;  // what to ask the renderer for
+    double fps = 60;    // the pacer's rate; 0: not paced
+};
+FramePacing PacingFor(engine::FrameRateCap cap, bool vsyncAllowed, int refreshHz, bool vsyncActive);
+// Whether the renderer should be asked for vsync under `cap` (before it is known to work).
+bool WantsVsync(engine::FrameRateCap cap, bool vsyncAllowed, int refreshHz);
 
 // Seconds on the steady clock since an arbitrary origin.
 double SteadySeconds();

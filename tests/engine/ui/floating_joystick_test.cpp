@@ -149,3 +149,102 @@ TEST_F(JoystickTest, KeyboardAndPadSteerWhenNoFingerDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JoystickTest, AFixedStickStandsAtItsPlaceAndAnswersOnlyAFingerLandingOnIt) {
+    stick->mode = engine::StickMode::Fixed;
+    stick->fixedCentre = {270, 1560};
+    stick->Reset();
+    Step();
+    // Shown before any finger, at its place.
+    ASSERT_TRUE(base->gameObject()->activeSelf());
+    EXPECT_NEAR(base->rectTransform()->ScreenRect().center().x, 270, 1e-3f);
+    EXPECT_NEAR(base->rectTransform()->ScreenRect().center().y, 1560, 1e-3f);
+
+    // A finger far from it does not steer (the game takes it for the boost).
+    Press(1, {800, 600});
+    Move(1, {900, 600});
+    Step();
+    EXPECT_FALSE(stick->IsPressed());
+    EXPECT_EQ(stick->Direction(), (Vec2{0, 0}));
+    Release(1, {900, 600});
+    Step();
+
+    // One landing on the rim steers from the fixed centre, not from where it landed.
+    Press(2, {270 + 100, 1560});
+    Step();
+    ASSERT_TRUE(stick->IsPressed());
+    EXPECT_NEAR(stick->Direction().x, 100.0f / 120, 1e-4f);
+    EXPECT_EQ(stick->BasePosition(), (Vec2{270, 1560}));
+    Move(2, {270, 1560 - 60});
+    Step();
+    EXPECT_NEAR(stick->Direction().y, 0.5f, 1e-4f);
+    // Let go: it stays where it stands, the knob back in the middle.
+    Release(2, {270, 1500});
+    Step();
+    EXPECT_TRUE(base->gameObject()->activeSelf());
+    EXPECT_NEAR(KnobCentre().x, 270, 1e-3f);
+    EXPECT_NEAR(KnobCentre().y, 1560, 1e-3f);
+    // The game hides it while there is nothing to steer (the lobby), and shows it again.
+    stick->fixedShown = false;
+    Step();
+    EXPECT_FALSE(base->gameObject()->activeSelf());
+    stick->fixedShown = true;
+    Step();
+    EXPECT_TRUE(base->gameObject()->activeSelf());
+
+    // Switched off, it goes; the floating stick is hidden until a finger lands.
+    stick->SetEnabled(false);
+    EXPECT_FALSE(base->gameObject()->activeSelf());
+    stick->SetEnabled(true);
+    stick->mode = engine::StickMode::Floating;
+    stick->Reset();
+    EXPECT_FALSE(base->gameObject()->activeSelf());
+}
+
+TEST_F(JoystickTest, DeadZoneAndSensitivityApplyToFingersKeysAndThePad) {
+    stick->deadZone = 0.1f;
+    stick->sensitivity = 2;
+    Press(1, landing);
+    Move(1, landing + Vec2{30, 0});  // 0.25 of the radius, doubled
+    Step();
+    EXPECT_NEAR(stick->Direction().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(KnobCentre().x, landing.x + 60, 1e-3f);  // the knob shows the doubled push
+    Move(1, landing + Vec2{6, 0});                       // 0.1 after doubling: inside the dead zone
+    Step();
+    EXPECT_EQ(stick->Direction(), (Vec2{0, 0}));
+    Release(1, landing);
+    Step();
+
+    Input::SetPadStick({0, 0.2f});
+    Step();
+    EXPECT_NEAR(stick->Direction().y, 0.4f, 1e-5f);
+    stick->sensitivity = 0.5f;
+    Step();
+    EXPECT_EQ(stick->Direction(), (Vec2{0, 0}));
+    Input::SetPadStick({});
+    Input::SetKey(Key::Left, true);
+    Step();
+    EXPECT_NEAR(stick->Direction().x, -0.5f, 1e-5f);
+    Input::SetKey(Key::Left, false);
+
+    // Following the player's settings: taken every frame from the controls in use.
+    engine::ControlSettings settings;
+    settings.stick = {0.4f, 1};
+    settings.stickMode = engine::StickMode::Fixed;
+    settings.fixedX = 810;
+    engine::Controls::Set(settings);
+    stick->followControls = true;
+    Step();
+    EXPECT_EQ(stick->deadZone, 0.4f);
+    EXPECT_EQ(stick->sensitivity, 1);
+    EXPECT_EQ(stick->mode, engine::StickMode::Fixed);
+    EXPECT_TRUE(base->gameObject()->activeSelf());
+    EXPECT_NEAR(base->rectTransform()->ScreenRect().center().x, 810, 1e-3f);
+    engine::Controls::Reset();
+    Step();
+    EXPECT_FALSE(base->gameObject()->activeSelf());
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/input/controls.h"
 #include "engine/input/input.h"
 #include "engine/random.h"
 #include "game/ads/game_ads.h"
@@ -16,6 +17,7 @@
 #include "game/match/gameplay_manager.h"
 #include "game/match/gameplay_modes.h"
 #include "game/scenes/game_world.h"
+#include "game/ui/menus/controls_content.h"
 #include "game/ui/menus/setting_controller.h"
 #include "game/ui/pause/pause_menu.h"
 #include "game/ui/results/ui_lose.h"
@@ -239,6 +241,53 @@ TEST_F(PausedMatch, FocusLossOpensTheOverlayAndOnlyResumeRunsTheMatchAgain) {
     EXPECT_FALSE(Pause().IsPaused());
     EXPECT_TRUE(RunUntil([&] { return InLobby(); }, 5)) << "Home leaves the match for the lobby";
     EXPECT_FALSE(menu->pauseButton->activeSelf());
+}
+
+TEST_F(PausedMatch, AKeyBeingReboundInTheOverlaysSettingsIsNotAPauseAndTheNewPauseKeyPauses) {
+    game::MatchController* match = PlayTime();
+    ASSERT_NE(match, nullptr);
+    match->botParent->SetActive(false);
+    game::PauseMenu* menu = game::PauseMenu::Instance();
+    ASSERT_NE(menu, nullptr);
+    const auto tap = [&](engine::Key key) {
+        beforeFrame = [key] { engine::Input::SetKey(key, true); };
+        Run(1);
+        beforeFrame = [key] { engine::Input::SetKey(key, false); };
+        Run(1);
+        beforeFrame = nullptr;
+    };
+    menu->btnPause->onClick.Invoke();
+    menu->btnSettings->onClick.Invoke();
+    Run(1);
+    game::SettingController* settings = menu->settings.Get();
+    ASSERT_NE(settings, nullptr);
+    settings->tabs[3].Get()->btnTab.Get()->onClick.Invoke();
+    auto* page = dynamic_cast<game::ControlsContent*>(settings->contents[3].Get());
+    ASSERT_NE(page, nullptr);
+    game::KeyCapture* pauseKey = page->captures[static_cast<std::size_t>(engine::Action::Pause) * 3].Get();
+
+    // Escape ends the capture only: Settings and the overlay stay.
+    pauseKey->onClick.Invoke();
+    Run(1);
+    tap(engine::Key::Escape);
+    EXPECT_FALSE(pauseKey->IsCapturing());
+    EXPECT_TRUE(settings->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(menu->IsOpen());
+    // O becomes the pause key without closing anything.
+    pauseKey->onClick.Invoke();
+    Run(1);
+    tap(engine::Key::O);
+    EXPECT_EQ(engine::Controls::Settings().bindings.Of(engine::Action::Pause).keys[0], engine::Key::O);
+    EXPECT_TRUE(settings->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(menu->IsOpen());
+
+    settings->backBtn.Get()->onClick.Invoke();
+    menu->btnResume->onClick.Invoke();
+    Run(1);
+    tap(engine::Key::P);
+    EXPECT_FALSE(menu->IsOpen()) << "P pauses no more";
+    tap(engine::Key::O);
+    EXPECT_TRUE(menu->IsOpen()) << "the rebound key pauses";
 }
 
 }  // namespace

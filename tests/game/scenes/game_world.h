@@ -9,10 +9,12 @@
 #include <functional>
 #include <memory>
 
+#include "engine/input/controls.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
 #include "game/core/game_fsm.h"
@@ -37,6 +39,8 @@ struct GameWorld {
         engine::Prefs::SetStore(store);
         engine::Random::Seed(5);
         engine::Input::Reset();
+        engine::Controls::Reset();  // the default controls and interface size, whatever ran before
+        engine::ui::CanvasScaler::SetScale(1);
         engine::ui::EventSystem::Reset();
         game::SetUpGame(world);
         loop.beforeFrame = [this](std::uint64_t) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/input/controls.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/event_system.h"
@@ -29,6 +30,7 @@ struct Steering : worm_test::WormWorld {
         controller->joystick = stick;
     }
     ~Steering() override {
+        engine::Controls::Reset();
         engine::Input::Reset();
         engine::ui::EventSystem::Reset();
     }
@@ -285,6 +287,72 @@ TEST_F(Steering, AnUnsteeredWormCurlsUntilItsFirstSteer) {
     EXPECT_FALSE(controller->HasSteered()) << "back in the arena, not steered yet";
     Step(1);
     EXPECT_NEAR(engine::mathf::DeltaAngle(0, Heading()), perFrame, 1e-3f);
+}
+
+TEST_F(Steering, ToggledBoostRunsFromOnePressToTheNextAndEndsWhenTheWormIsTooShort) {
+    engine::ControlSettings settings;
+    settings.boostMode = engine::BoostMode::Toggle;
+    ASSERT_TRUE(settings.bindings.BindKey(engine::Action::Boost, 0, engine::Key::F).ok());
+    engine::Controls::Set(settings);
+    worm->SetSize(80);
+    // Space no longer boosts: the binding moved to F.
+    engine::Input::SetKey(engine::Key::Space, true);
+    Step(3);
+    EXPECT_FALSE(Mad());
+    engine::Input::SetKey(engine::Key::Space, false);
+    // One tap of F: boosting after it is let go.
+    engine::Input::SetKey(engine::Key::F, true);
+    Step();
+    engine::Input::SetKey(engine::Key::F, false);
+    Step(3);
+    EXPECT_TRUE(Mad());
+    // A click of the right mouse button (the desktop's boost finger) toggles it too: off.
+    Push(engine::kMouseRightPointer, PointerPhase::Down, {200, 400});
+    Step();
+    Push(engine::kMouseRightPointer, PointerPhase::Up, {200, 400});
+    Step(2);
+    EXPECT_FALSE(Mad());
+
+    // On again, then shedding down to 30 ends it; it stays off until pressed again.
+    worm->SetSize(33);
+    engine::Input::SetKey(engine::Key::F, true);
+    Step();
+    engine::Input::SetKey(engine::Key::F, false);
+    int frames = 0;
+    while (worm->massManager->massCount > 30 && frames < 120) {
+        Step();
+        ++frames;
+    }
+    Step(2);
+    EXPECT_FALSE(Mad());
+    EXPECT_FALSE(stick->IsHoldMad());
+    worm->SetSize(40);
+    Step(3);
+    EXPECT_FALSE(Mad()) << "a boost the worm was too short for does not come back by itself";
+}
+
+TEST_F(Steering, AFixedStickSteersOnlyFromItsPlaceAndAFingerElsewhereBoosts) {
+    engine::ControlSettings settings;
+    settings.stickMode = engine::StickMode::Fixed;
+    settings.fixedX = 270;
+    engine::Controls::Set(settings);
+    worm->SetSize(80);
+    Step();
+    const Vec2 centre = settings.FixedCentre();
+    // The first finger lands far from the stick: no steering, it boosts.
+    Push(0, PointerPhase::Down, {800, 500});
+    Step(2);
+    EXPECT_EQ(stick->movementID(), -1);
+    EXPECT_TRUE(stick->IsHoldMad());
+    // A finger on the stick steers from its centre while the other still boosts.
+    Push(1, PointerPhase::Down, {centre.x + kStickRadius, centre.y});
+    Step(3);
+    EXPECT_EQ(stick->movementID(), 1);
+    EXPECT_TRUE(Mad());
+    EXPECT_FLOAT_EQ(controller->destinationAngle, -90.0f) << "pushed right of the stick's centre";
+    Push(0, PointerPhase::Up, {800, 500});
+    Step();
+    EXPECT_FALSE(stick->IsHoldMad());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/input/controls.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "platform/sdl2/input.h"
@@ -257,6 +258,58 @@ TEST_F(InputTranslatorTest, LosingFocusEndsEverythingHeld) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(translator_.Handle(quit).action, InputAction::Quit);
+}
+
+
+TEST_F(InputTranslatorTest, EveryKeyAPlayerMayBindArrivesByItsPosition) {
+    struct Case {
+        SDL_Scancode code;
+        Key key;
+    } cases[] = {
+        {SDL_SCANCODE_B, Key::B},
+        {SDL_SCANCODE_Q, Key::Q},
+        {SDL_SCANCODE_Z, Key::Z},
+        {SDL_SCANCODE_1, Key::Num1},
+        {SDL_SCANCODE_9, Key::Num9},
+        {SDL_SCANCODE_0, Key::Num0},
+        {SDL_SCANCODE_KP_1, Key::Keypad1},
+        {SDL_SCANCODE_KP_0, Key::Keypad0},
+        {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_RCTRL, Key::RightCtrl},
+        {SDL_SCANCODE_LALT, Key::LeftAlt},
+        {SDL_SCANCODE_F1, Key::F1},
+        {SDL_SCANCODE_F10, Key::F10},
+        {SDL_SCANCODE_F12, Key::F12},
+        {SDL_SCANCODE_APOSTROPHE, Key::Quote},
+        {SDL_SCANCODE_PAGEDOWN, Key::PageDown},
+        {SDL_SCANCODE_SLASH, Key::Slash},
+    };
+    for (const Case& c : cases) {
+        translator_.Handle(KeyEvent(SDL_KEYDOWN, c.code));
+        EXPECT_TRUE(Input::GetKeyDown(c.key)) << SDL_GetScancodeName(c.code);
+        translator_.Handle(KeyEvent(SDL_KEYUP, c.code));
+        EXPECT_FALSE(Input::GetKey(c.key)) << SDL_GetScancodeName(c.code);
+    }
+    // A steering key bound elsewhere steers from there.
+    engine::ControlSettings settings;
+    ASSERT_TRUE(settings.bindings.BindKey(engine::Action::SteerLeft, 1, Key::J).ok());
+    engine::Controls::Set(settings);
+    translator_.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_J));
+    EXPECT_EQ(Input::KeyboardStick(), (Vec2{-1, 0}));
+    engine::Controls::Reset();
+}
+
+TEST_F(InputTranslatorTest, TheRightStickAndTheTriggersAreAxesThatLetGoWithTheController) {
+    translator_.Handle(Axis(SDL_CONTROLLER_AXIS_RIGHTY, -32767));
+    translator_.Handle(Axis(SDL_CONTROLLER_AXIS_RIGHTX, 16384));
+    translator_.Handle(Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+    EXPECT_NEAR(Input::GetPadAxis(engine::PadAxis::RightY), 1, 1e-4f);  // pushed away: up
+    EXPECT_NEAR(Input::GetPadAxis(engine::PadAxis::RightX), 0.5f, 1e-3f);
+    EXPECT_NEAR(Input::GetPadAxis(engine::PadAxis::TriggerRight), 1, 1e-4f);
+    EXPECT_EQ(Input::PadStick(), (Vec2{0, 0}));
+    translator_.ReleaseAll();
+    for (engine::PadAxis axis : {engine::PadAxis::RightX, engine::PadAxis::RightY, engine::PadAxis::TriggerRight})
+        EXPECT_EQ(Input::GetPadAxis(axis), 0);
 }
 
 }  // namespace

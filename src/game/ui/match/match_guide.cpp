@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/input/controls.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
 #include "game/core/game_manager.h"
@@ -46,7 +48,15 @@ void MatchGuide::ShowHand(bool shown) {
     UiController* ui = gm ? gm->uiController.Get() : nullptr;
     if (!ui) return;
     if (shown)
-        if (engine::GameObject* hand = ui->ObjTutHand.Get()) NoRaycast(hand->transform());
+        if (engine::GameObject* hand = ui->ObjTutHand.Get()) {
+            NoRaycast(hand->transform());
+            // A fixed stick answers only a finger on it (the player's control settings).
+            if (engine::Transform* hint = hand->transform().Find("Hint"))
+                if (auto* text = hint->gameObject()->GetComponent<engine::ui::Text>())
+                    text->text = engine::Controls::Settings().stickMode == engine::StickMode::Fixed
+                                     ? "Press the stick to steer"
+                                     : "Drag anywhere to steer";
+        }
     ui->ActiveTutHand(shown);
 }
 

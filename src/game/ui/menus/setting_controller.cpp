@@ -12,6 +12,8 @@
 #include "game/hud/ui_art.h"
 #include "game/services/build_settings.h"
 #include "game/ui/menus/background_content.h"
+#include "game/ui/menus/controls_content.h"
+#include "game/ui/menus/display_content.h"
 #include "game/ui/menus/in_app_review.h"
 #include "game/ui/menus/menus_art.h"
 
@@ -228,7 +230,9 @@ SettingController* BuildSettingPanel(engine::World& world, engine::Transform* pa
     AddImage(Fill(world, &root->transform(), "Dim"), {}, engine::Color{0.03f, 0.03f, 0.1f, 0.66f});
     auto* controller = root->gameObject()->AddComponent<SettingController>();
 
-    auto* card = Element(world, &root->transform(), "Card", {0.5f, 0.5f}, {0, 20}, {960, 1420});
+    auto* card = Element(world, &root->transform(), "Card", {0.5f, 0.5f}, {0, 20}, {960, 1520});
+    // The card keeps inside the screen, below the top bar's gold, at a large interface scale.
+    card->gameObject()->AddComponent<FitToParent>()->top = 190;
     AddImage(card, PanelSprite("cream", 480, 360), engine::Color::White(), true);
     auto* header = Element(world, &card->transform(), "Header", {0.5f, 0}, {0, -50}, {620, 130});
     AddImage(header, PanelSprite("teal", 480, 130), engine::Color::White(), true)->raycastTarget = false;
@@ -239,12 +243,16 @@ SettingController* BuildSettingPanel(engine::World& world, engine::Transform* pa
     controller->backBtn = close->gameObject()->AddComponent<engine::ui::Button>();
 
     controller->imgBtn = {ButtonSprite("grey", 280, 112), ButtonSprite("orange", 280, 112)};
-    const char* tabNames[] = {"GENERAL", "ARENA", "FOOD"};
-    for (int i = 0; i < 3; ++i) {
+    // Two rows: the looks of the game above, how it is played and shown below.
+    const char* tabNames[] = {"GENERAL", "ARENA", "FOOD", "CONTROLS", "DISPLAY"};
+    constexpr int kTabs = 5;
+    for (int i = 0; i < kTabs; ++i) {
+        const bool upper = i < 3;
+        const float x = upper ? static_cast<float>(i - 1) * 300.0f : (i == 3 ? -150.0f : 150.0f);
         auto* tabRect = Element(world, &card->transform(), std::string("Tab") + std::to_string(i), {0.5f, 0},
-                                {static_cast<float>(i - 1) * 300.0f, 120}, {280, 112});
+                                {x, upper ? 120.0f : 238.0f}, {280, 104});
         AddImage(tabRect, controller->imgBtn[0], engine::Color::White(), true);
-        AddText(Element(world, &tabRect->transform(), "Label", {0.5f, 0.5f}, {0, -5}, {260, 90}), tabNames[i], 44,
+        AddText(Element(world, &tabRect->transform(), "Label", {0.5f, 0.5f}, {0, -5}, {256, 84}), tabNames[i], 42,
                 engine::Color::White())
             ->bestFit = true;
         auto* tab = tabRect->gameObject()->AddComponent<SettingTab>();
@@ -254,10 +262,12 @@ SettingController* BuildSettingPanel(engine::World& world, engine::Transform* pa
         controller->tabs.push_back(tab);
     }
 
-    auto* pages = Element(world, &card->transform(), "Pages", {0.5f, 0}, {0, 280}, {880, 1120});
+    auto* pages = Element(world, &card->transform(), "Pages", {0.5f, 0}, {0, 370}, {880, 1120});
     controller->contents.push_back(BuildSettingContent(world, &pages->transform()));
     controller->contents.push_back(BuildBackgroundContent(world, &pages->transform()));
     controller->contents.push_back(BuildFoodContent(world, &pages->transform()));
+    controller->contents.push_back(BuildControlsContent(world, &pages->transform()));
+    controller->contents.push_back(BuildDisplayContent(world, &pages->transform()));
     // Keys and controllers: the panel is a screen of its own, starting on its first tab; Back
     // presses its close button.
     auto* scope = root->gameObject()->AddComponent<engine::ui::NavigationScope>();

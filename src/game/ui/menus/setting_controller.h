@@ -4,10 +4,13 @@
 //   SettingController   on the panel (inactive until opened); Init() once (the top bar does it)
 //     SettingTab        on each tab button: selects contents[typeSetting]
 //     Content           the tabs' pages: SettingContent (music, sound, vibration, rate us),
-//                       BackgroundContent and FoodContent (background_content.h)
+//                       BackgroundContent and FoodContent (background_content.h),
+//                       ControlsContent (controls_content.h: key and controller bindings, boost
+//                       mode) and DisplayContent (display_content.h: joystick, interface size,
+//                       frame rate, colours, own worm outline)
 //
 // Opening the panel again keeps the tab chosen last: the first tab is chosen only by Init().
-// BuildSettingPanel makes the whole panel (all three tabs) under `parent`, inactive.
+// BuildSettingPanel makes the whole panel (all five tabs, in two rows) under `parent`, inactive.
 
 #include <vector>
 

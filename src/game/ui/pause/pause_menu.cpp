@@ -1,8 +1,10 @@
 #include "game/ui/pause/pause_menu.h"
 
+#include "engine/input/controls.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/world.h"
 #include "game/audio_fx/sound_manager.h"
@@ -93,10 +95,13 @@ void PauseMenu::Update() {
         Resume();
         return;
     }
-    // Escape (or B) that a screen already took as its Back this frame is not read again here.
+    // Escape (or B) that a screen already took as its Back this frame is not read again here;
+    // the Pause action (P, pad Start unless rebound) toggles too; neither while a control takes
+    // the keys (a key being rebound).
     const bool escape = engine::Input::GetKeyDown(engine::Key::Escape) &&
                         !engine::ui::FocusNavigator::BackTakenThisFrame();
-    const bool toggle = escape || engine::Input::GetPadButtonDown(engine::PadButton::Start);
+    const bool toggle = (escape || engine::Controls::Pressed(engine::Action::Pause)) &&
+                        !engine::ui::EventSystem::Selected();
     if (open) {
         if (toggle) {
             engine::GameObject* panel = settings ? settings->gameObject() : nullptr;
