@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "../scenes/game_world.h"
+#include "engine/input/controls.h"
 #include "engine/render/screen.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/selectable.h"
 #include "game/data/data_assets.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/lobby/ui_main_lobby.h"
+#include "game/ui/menus/controls_content.h"
 #include "game/ui/menus/popup_rate_game.h"
 #include "game/ui/menus/setting_controller.h"
 #include "game/ui/menus/ui_top.h"
@@ -182,6 +184,18 @@ TEST_F(FocusScreens, EveryMenuScreenStartsOnItsMainControlReachesEveryControlAnd
              u.UiTop.Get()->UISettings.Get()->ActiveContent(2);
          },
          "Canvas/UiTop/SettingPanel", "Canvas/UiTop/SettingPanel/Card/Tab0", Back::Closes, kLobby},
+        {"settings, controls tab",
+         [](UiController& u) {
+             u.UiTop.Get()->OnClickBtnSetting();
+             u.UiTop.Get()->UISettings.Get()->ActiveContent(3);
+         },
+         "Canvas/UiTop/SettingPanel", "Canvas/UiTop/SettingPanel/Card/Tab0", Back::Closes, kLobby},
+        {"settings, display tab",
+         [](UiController& u) {
+             u.UiTop.Get()->OnClickBtnSetting();
+             u.UiTop.Get()->UISettings.Get()->ActiveContent(4);
+         },
+         "Canvas/UiTop/SettingPanel", "Canvas/UiTop/SettingPanel/Card/Tab0", Back::Closes, kLobby},
         {"wardrobe", [](UiController& u) { u.OpenShopCharacter(); }, kS + "ShopCharacter",
          kS + "ShopCharacter/Contents/Content0/Viewport/Pages/Page0/Item0", Back::Closes, kLobby},
         {"event shop", [](UiController& u) { u.OpenUIEvent(); }, kS + "UiShopEvent", kS + "UiShopEvent/Buttons/Video",
@@ -287,3 +301,30 @@ TEST_F(FocusScreens, TheMatchScreensTooFromPauseToTheResults) {
 }
 
 }  // namespace
+
+// Rebinding with the keyboard alone: Enter on a focused slot starts listening without being taken
+// as the key to bind, the next key (an arrow too) is the answer and not a move of the ring, and
+// the panel stays open throughout.
+TEST_F(FocusScreens, EnterOnABindingSlotListensForTheNextKey) {
+    engine::Controls::Reset();
+    game::UiTop& top = *Ui().UiTop.Get();
+    top.OnClickBtnSetting();
+    top.UISettings.Get()->ActiveContent(3);
+    g.RunSeconds(0.8);
+    auto* page = dynamic_cast<game::ControlsContent*>(top.UISettings.Get()->contents[3].Get());
+    ASSERT_NE(page, nullptr);
+    game::KeyCapture& boost = *page->captures[static_cast<std::size_t>(engine::Action::Boost) * 3].Get();
+    FocusNavigator::SetFocus(&boost);
+    Press(engine::Key::Enter);
+    ASSERT_TRUE(boost.IsCapturing()) << page->Message();
+    Press(engine::Key::Down);
+    EXPECT_FALSE(boost.IsCapturing());
+    EXPECT_EQ(Focused(), PathOf(boost.gameObject()));
+    EXPECT_EQ(page->Message(), "Down is already used by Steer down");
+    Press(engine::Key::Enter);
+    ASSERT_TRUE(boost.IsCapturing());
+    Press(engine::Key::G);
+    EXPECT_EQ(engine::Controls::Settings().bindings.Of(engine::Action::Boost).keys[0], engine::Key::G);
+    EXPECT_EQ(ScopePath(FocusNavigator::Look(g.world)), "Canvas/UiTop/SettingPanel");
+    engine::Controls::Reset();
+}

@@ -42,8 +42,10 @@ void KeyCapture::BeginCapture() {
     capturing_ = true;
     releaseFocus_ = false;
     // The key or button that started the capture (a confirm from the keyboard or the pad) is
-    // not the one being asked for.
-    startFrame_ = engine::Time::FrameCount();
+    // not the one being asked for. The menus press a control while the UI takes the frame's
+    // input, before the world's frame (and its frame count) begins, so the capture counts from
+    // the UI's pass, not from the frame count.
+    startProcess_ = engine::ui::EventSystem::ProcessCount();
     engine::ui::EventSystem::SetSelected(this);
     if (engine::ui::Text* t = label.Get()) t->text = "...";
     if (engine::ui::Image* f = face.Get()) f->sprite = ui_art::ButtonSprite("orange", 190, 84);
@@ -83,7 +85,7 @@ void KeyCapture::Update() {
         if (engine::ui::EventSystem::Selected() == this) engine::ui::EventSystem::SetSelected(nullptr);
         return;
     }
-    if (!capturing_ || engine::Time::FrameCount() <= startFrame_) return;
+    if (!capturing_ || engine::ui::EventSystem::ProcessCount() == startProcess_) return;
     using engine::Input;
     using engine::Key;
     if (Input::GetKeyDown(Key::Escape)) {

@@ -55,7 +55,7 @@ private:
     void Finish();
     bool capturing_ = false;
     bool releaseFocus_ = false;
-    std::uint64_t startFrame_ = 0;
+    std::uint64_t startProcess_ = 0;  // the UI pass that started the capture
 };
 
 class ControlsContent : public Content {
