@@ -120,6 +120,13 @@ TEST(GameKill, FiftyKillsDuringPlayAndBackupsLeaveASoundStoreWhoseGoldNeverGoesB
             std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
         } else {
             // Anywhere from the start-up to a few matches in (the sanitizer build starts slower).
+            // Every fourth session first waits for its earning to begin, so that however slowly
+            // a loaded machine starts the game, the run earns something to lose.
+            if (kill % 4 == 0) {
+                const auto end = std::chrono::steady_clock::now() + 20s;
+                while (std::chrono::steady_clock::now() < end && app_test::StoredGold(file).value_or(0) <= gold)
+                    game.Pump(5ms);
+            }
             game.Pump(std::chrono::milliseconds(
                 std::uniform_int_distribution<int>(kSanitized ? 200 : 5, kSanitized ? 1500 : 500)(random)));
         }
