@@ -308,6 +308,59 @@ TEST(Replay, TheLoseScreensWatchPlaysTheDeathAndComesBack) {
     EXPECT_EQ(r.value("gameState", ""), "END_GAME") << r.dump();
 }
 
+TEST(Replay, AMatchEndedRightBeforeQuittingIsOnDiskWhole) {
+    // The replay is written off the frame, on the writer's thread; quitting on the frame after
+    // the lose screen came up waits for that write, and leaves no temporary file behind.
+    TempFolder data;
+    const fs::path script = data.path / "quit.txt";
+    const std::string screens = "Canvas/Screens/";
+    WriteAll(script,
+             "waithidden LoadingStartCanvas/LoadingStart\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
+             "down 540 960\nmove 1000 960\nwaitstate END_GAME 60\nup 1000 960\n"
+             "waitshown " +
+                 screens + "PopupLastChance/Skip 5\nwait 0.5\nclick " + screens + "PopupLastChance/Skip\nwaitshown " +
+                 screens + "UiLose/BtnWatch 5\nquit\n");
+    GameProcess game(
+        {"--headless", "--script", script.string(), "--seed", "9", "--level", "2", "--data-dir", data.path.string()});
+    ASSERT_EQ(game.Finish(), 0) << game.Output();
+    const std::vector<fs::path> files = MatchFiles(data.path);
+    ASSERT_EQ(files.size(), 1u) << game.Output();
+    std::string why;
+    const std::optional<engine::replay::Replay> replay =
+        engine::replay::Parse(ReadAll(files.front()), WRIGGLE_VERSION, why);
+    ASSERT_TRUE(replay) << why;
+    EXPECT_EQ(replay->frames.size(), replay->header.frames);
+    EXPECT_TRUE(std::any_of(replay->events.begin(), replay->events.end(), [](const engine::replay::Event& e) {
+        return e.kind == engine::replay::Event::Kind::Death;
+    }));
+    for (const auto& e : fs::directory_iterator(data.path / "replays"))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
+    int exitCode = -1;
+    std::string output;
+    const nlohmann::json report = PlayBack(files.front(), data.path / "report.json", exitCode, output);
+    EXPECT_EQ(exitCode, 0) << output;
+    ASSERT_TRUE(report.is_object() && report.contains("replay")) << output;
+    EXPECT_EQ(report["replay"].value("status", ""), "played") << report["replay"].dump();
+}
+
+TEST(Replay, AReplayFolderThatCannotBeWrittenCostsOneLinePerMatchAndTheRunGoesOn) {
+    // A plain file where the replays folder should be: nothing can be written there (even by
+    // root, for whom permissions do not hold).
+    TempFolder data;
+    WriteAll(data.path / "replays", "not a folder");
+    GameProcess game({"--headless", "--autoplay", "--level", "2", "--seed", "12", "--frames", "3000", "--data-dir",
+                      data.path.string()});
+    ASSERT_EQ(game.Finish(), 0) << game.Output();
+    const std::string& out = game.Output();
+    const std::size_t at = out.find("autoplay: mode Endless, ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const int matches = std::atoi(out.c_str() + at + 24);
+    ASSERT_GE(matches, 2) << out;
+    EXPECT_EQ(game.Lines("replay: could not write"), matches) << out;
+    EXPECT_EQ(game.Lines("could not pin"), 0) << out;
+    EXPECT_EQ(ReadAll(data.path / "replays"), "not a folder");
+}
+
 TEST(Replay, DamagedReplaysAreRefusedWithOneLine) {
     TempFolder data;
     const fs::path file = RecordFirstMatch(data, "Endless", 7, 900);
