@@ -2,7 +2,9 @@
 // headless: the recorder's work in each frame (time and heap allocations: none once the
 // recorder is made), the size of the replays written per minute of play, and how long a seek
 // takes — playback seeks by re-simulating from the match's start headless, so a seek to the end
-// of a 10-minute match costs what simulating 36 000 frames costs.
+// of a 10-minute match costs what simulating 36 000 frames costs. The frame a match ends is
+// measured both ways: handing the match to the writer's thread (what the game does) and, for
+// comparison, encoding and storing it within the frame.
 //
 //   build/release/bench/bench_replay [--frames N]     (default 36000: ten minutes of play)
 
@@ -26,6 +28,7 @@
 #include "engine/replay/replay_format.h"
 #include "engine/settings_store.h"
 #include "engine/ui/event_system.h"
+#include "app/replay_store.h"
 #include "engine/world.h"
 #include "game/data/data_level.h"
 #include "game/data/helper.h"
@@ -73,7 +76,21 @@ int main(int argc, char** argv) {
     std::string firstMatch;  // the run's first match, played back below
     std::size_t replayBytes = 0;
     std::uint64_t recordedFrames = 0;
+    // The frame a match ends: what handing it over costs, now and stored within the frame.
+    struct EndCost {
+        long long allocations = 0, laterAllocations = 0;  // all matches; those after the first
+        double seconds = 0, worst = 0;
+        void Add(long long a, double s, bool first) {
+            allocations += a;
+            if (!first) laterAllocations += a;
+            seconds += s;
+            worst = std::max(worst, s);
+        }
+    } handed, inFrame;
+    const std::filesystem::path replays =
+        platform::DataFolder().value_or(std::filesystem::temp_directory_path()) / "bench-replays";
     {
+        app::ReplayWriter writer(replays / "handed", "bench");
         engine::World world;
         physics::ScenePhysics physics(world);
         platform::HeadlessLoop loop(world);
@@ -81,9 +98,21 @@ int main(int argc, char** argv) {
         game::scripting::Autoplay autoplay(world, {});
         game::replay::MatchRecorder recorder(world, {.buildId = "bench", .seed = 7, .piloted = true});
         recorder.onMatchRecorded = [&](const game::replay::MatchRecording& r) {
-            if (matches == 0) firstMatch = r.bytes;
+            const long long a0 = bench::ThreadAllocations();
+            const auto t0 = std::chrono::steady_clock::now();
+            writer.Submit(r);
+            const long long a1 = bench::ThreadAllocations();
+            const auto t1 = std::chrono::steady_clock::now();
+            // As it was done before the writer: the file made and stored on the frame itself.
+            const std::string bytes = r.Bytes();
+            app::StoreReplay(replays / "in-frame", bytes, r.header.score, "bench");
+            const long long a2 = bench::ThreadAllocations();
+            const auto t2 = std::chrono::steady_clock::now();
+            handed.Add(a1 - a0, std::chrono::duration<double>(t1 - t0).count(), matches == 0);
+            inFrame.Add(a2 - a1, std::chrono::duration<double>(t2 - t1).count(), matches == 0);
+            if (matches == 0) firstMatch = r.Bytes();
             ++matches;
-            replayBytes += r.bytes.size();
+            replayBytes += r.Bytes().size();
             recordedFrames += r.header.frames;
         };
         bool handing = false;
@@ -112,6 +141,7 @@ int main(int argc, char** argv) {
         loop.Run(static_cast<std::uint64_t>(frames));
         frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
         recorder.Finish();
+        writer.Wait();
     }
     engine::Prefs::SetStore(nullptr);
 
@@ -125,6 +155,15 @@ int main(int argc, char** argv) {
         "  recording:        %.2f us per frame, %lld allocations in the frames after the first "
         "(%lld in the first, subscribing)\n",
         1e6 * recorderSeconds / frames, recorderAllocations, firstFrameAllocations);
+    const double perMatch = matches > 0 ? 1e6 / matches : 0;
+    std::printf(
+        "  match end, now:   handed to the writer's thread: %.1f us a match (worst %.1f), %lld allocations "
+        "(%lld after the first match), no file work\n",
+        handed.seconds * perMatch, 1e6 * handed.worst, handed.allocations, handed.laterAllocations);
+    std::printf(
+        "  match end, before: encoded and stored in the frame: %.1f us a match (worst %.1f), %lld allocations "
+        "(%lld after the first match)\n",
+        inFrame.seconds * perMatch, 1e6 * inFrame.worst, inFrame.allocations, inFrame.laterAllocations);
     std::printf("  simulation:       %.0f frames/s headless (the whole frame, recorder included)\n", fps);
     std::printf("  seek (estimate):  %.2f s to re-simulate a 10-minute match (36000 frames) at that rate\n",
                 fps > 0 ? 36000.0 / fps : 0.0);

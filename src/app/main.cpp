@@ -353,10 +353,12 @@ int main(int argc, char** argv) {
         }
         // --- replays: every match is recorded; a replay is played and checked frame by frame ---
         std::unique_ptr<game::replay::ReplayPlayer> player;
+        // Stores the recorded matches off the frame; made before the recorder, gone after it.
+        std::unique_ptr<app::ReplayWriter> replayWriter;
         std::unique_ptr<game::replay::MatchRecorder> recorder;
-        // The last match recorded, and the run playing its death again.
+        // The last match recorded (its file is the writer's, once written), and the run playing
+        // its death again.
         struct LastMatch {
-            std::filesystem::path file;
             bool playerDied = false;
         } lastMatch;
         std::optional<platform::ChildProcess> watchChild;
@@ -371,10 +373,10 @@ int main(int argc, char** argv) {
             recorder = std::make_unique<game::replay::MatchRecorder>(
                 world,
                 game::replay::MatchRecorder::Options{.buildId = buildId, .seed = seed, .piloted = options.autoplay});
-            recorder->onMatchRecorded = [folder = *dataFolder / "replays", buildId,
-                                         &lastMatch](const game::replay::MatchRecording& r) {
-                std::optional<std::filesystem::path> file = app::StoreReplay(folder, r, buildId);
-                lastMatch = {.file = file.value_or(std::filesystem::path{}), .playerDied = file && r.playerDied};
+            replayWriter = std::make_unique<app::ReplayWriter>(*dataFolder / "replays", buildId);
+            recorder->onMatchRecorded = [&replayWriter, &lastMatch](const game::replay::MatchRecording& r) {
+                replayWriter->Submit(r);
+                lastMatch = {.playerDied = r.playerDied};
             };
             // The lose screen's Watch: the game plays the replay of the match just lost in a run
             // of its own (a window of its own, or headless), which keeps nothing, shows no ad and
@@ -386,7 +388,11 @@ int main(int argc, char** argv) {
             game::UiLose::watchOffer.watch = [&] {
                 if (recorder->Recording()) recorder->Finish();  // the lose screen came up this frame
                 if (!lastMatch.playerDied || watchChild) return;
-                std::vector<std::string> watchArgs{"--replay", lastMatch.file.string(), "--watch"};
+                // The match just handed over is on disk once its write is done.
+                replayWriter->Wait();
+                const std::optional<std::filesystem::path> file = replayWriter->LastFile();
+                if (!file) return;  // its write failed, with a line saying so
+                std::vector<std::string> watchArgs{"--replay", file->string(), "--watch"};
                 if (options.mode == platform::AppMode::Window) {
                     watchArgs.insert(watchArgs.end(),
                                      {"--size", std::to_string(options.width) + "x" + std::to_string(options.height)});
@@ -400,7 +406,7 @@ int main(int argc, char** argv) {
                     engine::Log::Error("watch: " + why);
                     return;
                 }
-                engine::Log::Info("watch: playing the death again from " + lastMatch.file.filename().string());
+                engine::Log::Info("watch: playing the death again from " + file->filename().string());
                 if (game::PauseController* pause = game::PauseController::Instance())
                     pause->Set(game::PauseReason::Menu, true);
                 // Headless, the run waits for it here; a window keeps drawing and asks each frame.
@@ -572,6 +578,8 @@ int main(int argc, char** argv) {
         const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
         engine::Log::Info("ran " + std::to_string(app.framesRun()) + " frames");
         if (recorder) recorder->Finish();
+        // No replay is lost on quitting: the last match's write ends before the run does.
+        if (replayWriter) replayWriter->Wait();
         game::UiLose::watchOffer = {};
         if (watchChild) watchChild->Wait();
         nlohmann::json replayReport;

@@ -375,7 +375,7 @@ void Component::Refresh() {
     if (want && !live_) {
         live_ = true;
         UpdateDispatch();
-        if (!started_ && !startQueued_) {
+        if ((!started_ || relist_) && !startQueued_) {
             startQueued_ = true;
             w.QueueStart(this);
         }

@@ -343,6 +343,7 @@ private:
     bool live_ = false;  // OnEnable delivered without a matching OnDisable
     bool started_ = false;
     bool startQueued_ = false;
+    bool relist_ = false;    // started before, listed again at its next start point (World::ForgetListOrder)
     bool dispatch_ = false;  // visited by Update/FixedUpdate/LateUpdate
     int routineCount_ = 0;
     int listIndex_[4] = {-1, -1, -1, -1};

@@ -94,6 +94,9 @@ void SceneManager::Unload(int buildIndex) {
         world_.Roots(roots);
         for (GameObject* o : roots)
             if (o->sceneHandle() == handle) world_.Destroy(o);
+        // Gone before a scene loaded next is built: what that scene makes never sees the old
+        // one's objects (nor their colliders' places), as after a fresh start.
+        world_.ApplyDestructions();
         return;
     }
 }
@@ -266,6 +269,21 @@ int ObjectPool::CountFree(std::string_view path) const {
 
 bool ObjectPool::IsSpawned(const GameObject* object) const {
     return object && !object->IsDestroyed() && !object->pooled_;
+}
+
+void ObjectPool::PutFreeInCreationOrder() {
+    returning_.clear();
+    for (auto& [path, b] : buckets_) {
+        std::erase_if(b.all, [](const Handle<GameObject>& h) { return !h; });
+        b.free.clear();
+        // Spawn takes from the back: the newest made first, as after a Grow.
+        for (const Handle<GameObject>& h : b.all) {
+            GameObject* o = h.Get();
+            if (!o->pooled_) continue;
+            b.free.push_back(h);
+            world_.ForgetListOrder(o);
+        }
+    }
 }
 
 void ObjectPool::ApplyReturns() {

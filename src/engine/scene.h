@@ -135,6 +135,10 @@ public:
     // Makes hidden instances until the template has at least `total` in the pool (live ones and
     // ready ones together): a level's budget, asked again for the same template only tops up.
     void Reserve(std::string_view path, int total);
+    // A canonical start (a match's): every instance not in use is ready again, handed out in
+    // the order the instances were made, and listed for callbacks afresh when next shown, so a
+    // later match plays as the first match of a new run would.
+    void PutFreeInCreationOrder();
     // Instances made by this pool so far, of every template: steady once the running level
     // needs no more than it holds.
     long long InstancesMade() const { return instancesMade_; }

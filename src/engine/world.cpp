@@ -187,12 +187,33 @@ void World::CompactLists() {
 
 void World::QueueStart(Component* c) { pendingStart_.push_back(c); }
 
+void World::ForgetListOrder(GameObject* root) {
+    std::vector<GameObject*>& subtree = subtreeScratch_;
+    subtree.clear();
+    subtree.push_back(root);
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(c->gameObject());
+    for (GameObject* o : subtree)
+        for (const auto& c : o->components_) {
+            if (!c->started_ || c->live_ || c->IsDestroyed()) continue;
+            Unregister(c.get());
+            c->relist_ = true;
+        }
+}
+
 void World::RunStarts() {
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].Get();
         if (!c) continue;
         c->startQueued_ = false;
         if (!c->live_) continue;  // disabled again before its first frame: it queues again when enabled
+        if (c->started_) {
+            // Listed again where a new component would be, without a second Start.
+            c->relist_ = false;
+            Register(c);
+            c->UpdateDispatch();
+            continue;
+        }
         c->started_ = true;
         c->Start();
         if (c->IsDestroyed()) continue;

@@ -100,6 +100,10 @@ public:
     Timers& timers() { return timers_; }
     SceneManager& scenes() { return *scenes_; }
     Templates& templates() { return *templates_; }
+    // The callback lists keep components in the order they first started, for the world's
+    // life. An inactive object (a pooled one about to be reused) forgets its places: its started
+    // components are listed again, at the end, when next enabled, as new ones would be.
+    void ForgetListOrder(GameObject* root);
     ObjectPool& pool() { return *pool_; }
     Services& services() { return services_; }
     const Services& services() const { return services_; }

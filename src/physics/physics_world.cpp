@@ -109,6 +109,10 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& in) {
 
     uint32_t slot;
     if (!freeSlots_.empty()) {
+        // The lowest free slot (the free slots are a min-heap): which slot a new collider gets
+        // depends on which colliders live, never on the order earlier ones went, so a match
+        // started from the same live colliders orders its events and queries the same way.
+        std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
@@ -170,6 +174,7 @@ void PhysicsWorld::Destroy(ColliderId id) {
     userData_[slot] = 0;
     --liveCount_;
     freeSlots_.push_back(slot);
+    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
 }
 
 void PhysicsWorld::RefreshSize(uint32_t slot) {

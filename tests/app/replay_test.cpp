@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,49 +75,58 @@ nlohmann::json PlayBack(const fs::path& file, const fs::path& report, int& exitC
 }
 
 TEST(Replay, AutoplayedMatchesReplayToTheSameEndState) {
-    // Seeds × all four modes; each run is cut while or after its first match, which is kept.
+    // Seeds × all four modes × the first three matches of each run. A later match starts after
+    // an end-of-match ad, the result screens and a level load, from pools, colliders and callback
+    // lists the earlier matches used: it must play again, in a new run, to its recorded end.
+    // The runs of a seed, then their replays, go side by side.
     const std::vector<std::string> modes{"Endless", "Time", "Treasure", "Coop"};
-    for (int seed : {3, 7, 12}) {
+    int replayed = 0;
+    for (int seed : {1, 2, 7, 9, 12}) {
+        std::vector<std::unique_ptr<TempFolder>> folders;
+        std::vector<std::unique_ptr<GameProcess>> runs;
         for (const std::string& mode : modes) {
-            SCOPED_TRACE(mode + " seed " + std::to_string(seed));
-            TempFolder data;
-            const fs::path file = RecordFirstMatch(data, mode, seed, 1500 + 300 * seed);
-            if (file.empty()) continue;
-            const std::size_t recorded = MatchFiles(data.path).size();
-            int exitCode = -1;
-            std::string output;
-            const nlohmann::json report = PlayBack(file, data.path / "report.json", exitCode, output);
-            EXPECT_EQ(exitCode, 0) << output;
-            ASSERT_TRUE(report.is_object() && report.contains("replay")) << output;
+            folders.push_back(std::make_unique<TempFolder>());
+            runs.push_back(std::make_unique<GameProcess>(std::vector<std::string>{
+                "--headless", "--autoplay", "--mode", mode, "--level", "2", "--seed", std::to_string(seed), "--frames",
+                "4000", "--data-dir", folders.back()->path.string()}));
+        }
+        struct Playback {
+            std::string name;
+            fs::path report;
+            std::unique_ptr<GameProcess> game;
+        };
+        std::vector<Playback> playbacks;
+        std::vector<std::size_t> recorded(modes.size(), 0);
+        for (std::size_t m = 0; m < modes.size(); ++m) {
+            SCOPED_TRACE(modes[m] + " seed " + std::to_string(seed));
+            ASSERT_EQ(runs[m]->Finish(), 0) << runs[m]->Output();
+            const std::vector<fs::path> files = MatchFiles(folders[m]->path);
+            EXPECT_GE(files.size(), 2u) << runs[m]->Output();
+            recorded[m] = files.size();
+            for (std::size_t i = 0; i < files.size() && i < 3; ++i) {
+                const fs::path report = folders[m]->path / ("report-" + std::to_string(i) + ".json");
+                playbacks.push_back(
+                    {modes[m] + " seed " + std::to_string(seed) + " match " + std::to_string(i + 1), report,
+                     std::make_unique<GameProcess>(std::vector<std::string>{"--headless", "--replay", files[i].string(),
+                                                                            "--report", report.string()})});
+            }
+        }
+        for (Playback& p : playbacks) {
+            SCOPED_TRACE(p.name);
+            EXPECT_EQ(p.game->Finish(), 0) << p.game->Output();
+            std::ifstream in(p.report);
+            const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+            ASSERT_TRUE(report.is_object() && report.contains("replay")) << p.game->Output();
             const nlohmann::json& r = report["replay"];
             EXPECT_EQ(r.value("status", ""), "played") << r.dump();
-            EXPECT_GT(r.value("frames", 0), 60) << r.dump();
+            EXPECT_GT(r.value("frames", 0), 0) << r.dump();  // the run's end may cut its last match short
             EXPECT_EQ(r.value("framesPlayed", 0), r.value("frames", -1)) << r.dump();
-            // Nothing of the replay is kept: no new replay is written while one plays.
-            EXPECT_EQ(MatchFiles(data.path).size(), recorded);
+            ++replayed;
         }
+        // Nothing of a replay is kept: no new replay is written while one plays.
+        for (std::size_t m = 0; m < modes.size(); ++m) EXPECT_EQ(MatchFiles(folders[m]->path).size(), recorded[m]);
     }
-}
-
-TEST(Replay, ALaterMatchOfARunReplaysFromWhereTheRunStood) {
-    // The second and third matches of a run start after an end-of-match ad, the result screens
-    // and a level load: the clock, the generator, the fixed steps' phase and the routines' clock
-    // are put back where they stood, and these matches play again to their recorded ends.
-    TempFolder data;
-    GameProcess game({"--headless", "--autoplay", "--mode", "Coop", "--level", "2", "--seed", "7", "--frames", "2400",
-                      "--data-dir", data.path.string()});
-    ASSERT_EQ(game.Finish(), 0) << game.Output();
-    const std::vector<fs::path> files = MatchFiles(data.path);
-    ASSERT_GE(files.size(), 3u) << game.Output();
-    for (std::size_t i = 1; i < 3; ++i) {
-        SCOPED_TRACE(files[i].filename().string());
-        int exitCode = -1;
-        std::string output;
-        const nlohmann::json report = PlayBack(files[i], data.path / "report.json", exitCode, output);
-        EXPECT_EQ(exitCode, 0) << output;
-        ASSERT_TRUE(report.is_object() && report.contains("replay")) << output;
-        EXPECT_EQ(report["replay"].value("status", ""), "played") << report["replay"].dump();
-    }
+    EXPECT_GE(replayed, 50);
 }
 
 TEST(Replay, PowerUpsBoughtWithAdsAndTheAdsPausesReplay) {
@@ -198,9 +208,9 @@ TEST(Replay, ASeekPlaysTheMatchAgainFromItsStartUpToThere) {
     const fs::path file = RecordFirstMatch(data, "Time", 7, 3700);
     ASSERT_FALSE(file.empty());
     const fs::path report = data.path / "seek.json";
-    GameProcess game({"--headless", "--replay", file.string(), "--replay-from", "40", "--report", report.string()});
+    GameProcess game({"--headless", "--replay", file.string(), "--replay-from", "30", "--report", report.string()});
     ASSERT_EQ(game.Finish(), 0) << game.Output();
-    EXPECT_EQ(game.Lines("replay: from 40.000000 s (frame 2400)"), 1) << game.Output();
+    EXPECT_EQ(game.Lines("replay: from 30.000000 s (frame 1800)"), 1) << game.Output();
     std::ifstream in(report);
     const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(r.is_object() && r.contains("replay")) << game.Output();
@@ -306,6 +316,59 @@ TEST(Replay, TheLoseScreensWatchPlaysTheDeathAndComesBack) {
     ASSERT_TRUE(r.is_object()) << game.Output();
     EXPECT_NE(r["shownScreens"].dump().find("UiLose"), std::string::npos) << r["shownScreens"].dump();
     EXPECT_EQ(r.value("gameState", ""), "END_GAME") << r.dump();
+}
+
+TEST(Replay, AMatchEndedRightBeforeQuittingIsOnDiskWhole) {
+    // The replay is written off the frame, on the writer's thread; quitting on the frame after
+    // the lose screen came up waits for that write, and leaves no temporary file behind.
+    TempFolder data;
+    const fs::path script = data.path / "quit.txt";
+    const std::string screens = "Canvas/Screens/";
+    WriteAll(script,
+             "waithidden LoadingStartCanvas/LoadingStart\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
+             "down 540 960\nmove 1000 960\nwaitstate END_GAME 60\nup 1000 960\n"
+             "waitshown " +
+                 screens + "PopupLastChance/Skip 5\nwait 0.5\nclick " + screens + "PopupLastChance/Skip\nwaitshown " +
+                 screens + "UiLose/BtnWatch 5\nquit\n");
+    GameProcess game(
+        {"--headless", "--script", script.string(), "--seed", "9", "--level", "2", "--data-dir", data.path.string()});
+    ASSERT_EQ(game.Finish(), 0) << game.Output();
+    const std::vector<fs::path> files = MatchFiles(data.path);
+    ASSERT_EQ(files.size(), 1u) << game.Output();
+    std::string why;
+    const std::optional<engine::replay::Replay> replay =
+        engine::replay::Parse(ReadAll(files.front()), WRIGGLE_VERSION, why);
+    ASSERT_TRUE(replay) << why;
+    EXPECT_EQ(replay->frames.size(), replay->header.frames);
+    EXPECT_TRUE(std::any_of(replay->events.begin(), replay->events.end(), [](const engine::replay::Event& e) {
+        return e.kind == engine::replay::Event::Kind::Death;
+    }));
+    for (const auto& e : fs::directory_iterator(data.path / "replays"))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
+    int exitCode = -1;
+    std::string output;
+    const nlohmann::json report = PlayBack(files.front(), data.path / "report.json", exitCode, output);
+    EXPECT_EQ(exitCode, 0) << output;
+    ASSERT_TRUE(report.is_object() && report.contains("replay")) << output;
+    EXPECT_EQ(report["replay"].value("status", ""), "played") << report["replay"].dump();
+}
+
+TEST(Replay, AReplayFolderThatCannotBeWrittenCostsOneLinePerMatchAndTheRunGoesOn) {
+    // A plain file where the replays folder should be: nothing can be written there (even by
+    // root, for whom permissions do not hold).
+    TempFolder data;
+    WriteAll(data.path / "replays", "not a folder");
+    GameProcess game({"--headless", "--autoplay", "--level", "2", "--seed", "12", "--frames", "3000", "--data-dir",
+                      data.path.string()});
+    ASSERT_EQ(game.Finish(), 0) << game.Output();
+    const std::string& out = game.Output();
+    const std::size_t at = out.find("autoplay: mode Endless, ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const int matches = std::atoi(out.c_str() + at + 24);
+    ASSERT_GE(matches, 2) << out;
+    EXPECT_EQ(game.Lines("replay: could not write"), matches) << out;
+    EXPECT_EQ(game.Lines("could not pin"), 0) << out;
+    EXPECT_EQ(ReadAll(data.path / "replays"), "not a folder");
 }
 
 TEST(Replay, DamagedReplaysAreRefusedWithOneLine) {

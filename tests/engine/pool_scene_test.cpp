@@ -1,6 +1,7 @@
 // Object pool reuse and scene loading and unloading.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/log.h"
@@ -145,6 +146,44 @@ TEST(Pool, InstancesShownOrHiddenInsideABuildReactWhenItCloses) {
         EXPECT_EQ(counter->disables, c.disables);
         EXPECT_EQ(counter->isActiveAndEnabled(), c.spawnInBuild && c.show);
     }
+}
+
+TEST(Pool, ACanonicalStartHandsOutAndUpdatesAsAFreshPoolWould) {
+    // Eight pieces used and returned in a scrambled order; then an object started later. After
+    // PutFreeInCreationOrder the pool hands out the newest made first (as after growing), and a
+    // reused piece updates after the later object, where a new piece would.
+    World world;
+    std::vector<std::string> log;
+    struct Logger : Component {
+        std::vector<std::string>* log = nullptr;
+        void Update() override { log->push_back(gameObject()->name); }
+    };
+    world.templates().Register("Piece", [&log](World& w, Transform* parent) {
+        GameObject* o = w.CreateGameObject("Piece", parent);
+        o->AddComponent<Logger>()->log = &log;
+        return o;
+    });
+    std::vector<GameObject*> pieces;
+    for (int i = 0; i < 8; ++i) {
+        pieces.push_back(world.pool().Spawn("Piece", {}));
+        pieces.back()->name = "piece" + std::to_string(8 - i);  // handed out newest first
+    }
+    ASSERT_EQ(world.pool().InstancesMade(), 8);
+    world.Frame(1.0 / 60);
+    GameObject* later = world.CreateGameObject("later");
+    later->AddComponent<Logger>()->log = &log;
+    world.Frame(1.0 / 60);
+    for (int i : {0, 5, 2, 7, 1, 6, 3, 4}) world.pool().Despawn(pieces[static_cast<std::size_t>(i)]);
+    world.Frame(1.0 / 60);
+
+    world.pool().PutFreeInCreationOrder();
+    GameObject* reused = world.pool().Spawn("Piece", {});
+    EXPECT_EQ(reused, pieces.front()) << "the newest made, not the last returned";
+    EXPECT_EQ(world.pool().Spawn("Piece", {}), pieces[1]);
+    log.clear();
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"later", "piece8", "piece7"}));
+    EXPECT_EQ(world.pool().InstancesMade(), 8);
 }
 
 TEST(Pool, AMissingTemplateGrowsNothing) {

@@ -424,6 +424,25 @@ TEST(Contacts, SameSceneGivesTheSameEventsInTheSameOrder) {
     }
 }
 
+TEST(Contacts, ANewColliderTakesTheLowestFreeSlotWhateverOrderTheOldOnesWent) {
+    // Two worlds holding the same live colliders, reached by different histories, give the
+    // next colliders the same slots, so their events come in the same order.
+    auto slotsAfter = [](const std::vector<int>& destroyOrder) {
+        PhysicsWorld world;
+        std::vector<ColliderId> ids;
+        for (int i = 0; i < 6; ++i) ids.push_back(world.Create(ColliderDesc::Circle(0.2f, {}, L::kConsumable)));
+        for (int i : destroyOrder) world.Destroy(ids[static_cast<size_t>(i)]);
+        world.Step();
+        std::vector<uint32_t> slots;
+        for (int i = 0; i < 4; ++i) slots.push_back(world.Create(ColliderDesc::Circle(0.2f, {}, L::kConsumable)).index);
+        return slots;
+    };
+    const std::vector<uint32_t> expected{1, 3, 4, 6};
+    EXPECT_EQ(slotsAfter({4, 1, 3}), expected);
+    EXPECT_EQ(slotsAfter({1, 3, 4}), expected);
+    EXPECT_EQ(slotsAfter({3, 4, 1}), expected);
+}
+
 TEST(Contacts, GridAgreesWithTestingEveryPair) {
     // Mixed sizes, offsets, scales, walls and layers, with churn every step; also with a
     // forced small cell size so nearly everything is a "large" shape.

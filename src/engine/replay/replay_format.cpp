@@ -254,10 +254,18 @@ bool FrameEncoder::Add(const FrameInput& f) {
 
 std::string Serialize(const Header& header, std::string_view frameBytes, const std::vector<Event>& events,
                       const std::vector<std::uint64_t>& hashes) {
-    std::string out(kMagic, sizeof kMagic);
+    std::string out;
+    std::string head;
+    SerializeInto(out, head, header, frameBytes, events, hashes);
+    return out;
+}
+
+void SerializeInto(std::string& out, std::string& head, const Header& header, std::string_view frameBytes,
+                   const std::vector<Event>& events, const std::vector<std::uint64_t>& hashes) {
+    out.assign(kMagic, sizeof kMagic);
     out.push_back(static_cast<char>(kVersion));
     Writer w(out);
-    std::string head;
+    head.clear();
     Writer hw(head);
     WriteHeader(hw, header);
     w.Text(head);
@@ -277,7 +285,6 @@ std::string Serialize(const Header& header, std::string_view frameBytes, const s
     Fnv64 check;
     check.Add(out.data(), out.size());
     for (int i = 0; i < 8; ++i) w.Byte(static_cast<std::uint8_t>(check.value >> (8 * i)));
-    return out;
 }
 
 std::optional<Replay> Parse(std::string_view bytes, std::string_view buildId, std::string& why) {

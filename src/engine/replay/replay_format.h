@@ -134,6 +134,10 @@ private:
 // The whole file. `frameBytes` come from a FrameEncoder.
 std::string Serialize(const Header& header, std::string_view frameBytes, const std::vector<Event>& events,
                       const std::vector<std::uint64_t>& hashes);
+// The same into `out` (its content replaced, its capacity kept), with `scratch` for the header:
+// buffers reserved once make the file without allocating.
+void SerializeInto(std::string& out, std::string& scratch, const Header& header, std::string_view frameBytes,
+                   const std::vector<Event>& events, const std::vector<std::uint64_t>& hashes);
 // The replay in `bytes`, or empty with `why` saying in a few words what is wrong (truncated,
 // damaged, too large, made by another build than `buildId`).
 std::optional<Replay> Parse(std::string_view bytes, std::string_view buildId, std::string& why);

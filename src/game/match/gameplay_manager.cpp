@@ -58,6 +58,7 @@ WormManager* GameplayManager::SpawnPlayer() {
 }
 
 void GameplayManager::StartGameplay() {
+    StartPoolsInCanonicalOrder(world());
     SetShown(levelCanvas, true);
     if (WormManager* worm = SpawnPlayer()) {
         if (IsInvicible) worm->GetUtil(BoosterType::Invicibility);

@@ -19,6 +19,8 @@ ArenaPoolBudget ArenaPoolBudget::For(int botCount, int foodAmountBound) {
     return budget;
 }
 
+void StartPoolsInCanonicalOrder(engine::World& world) { world.pool().PutFreeInCreationOrder(); }
+
 void PrewarmArenaPools(engine::World& world, int foodSet, int botCount, int foodAmountBound) {
     if (foodSet < 0 || foodSet >= arena_paths::kFoodSets) {
         engine::Log::Warning("PrewarmArenaPools: food set " + std::to_string(foodSet) + " is not valid; set 0 is used");

@@ -27,6 +27,11 @@ struct ArenaPoolBudget {
     static ArenaPoolBudget For(int botCount, int foodAmountBound);
 };
 
+// The match's canonical start, before anything of it is spawned: the pools hand out their ready
+// instances in the order they were made, listed for callbacks afresh, whatever earlier matches
+// did with them, so that a replay (a new run) plays the match the same way.
+void StartPoolsInCanonicalOrder(engine::World& world);
+
 // Fills the pools to the match's budget when it starts, so a running match builds nothing until
 // it outgrows the budget.
 void PrewarmArenaPools(engine::World& world, int foodSet, int botCount, int foodAmountBound);

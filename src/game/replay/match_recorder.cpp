@@ -247,10 +247,8 @@ void MatchRecorder::Hand() {
     ending_ = false;
     header_.frames = encoder_.Frames();
     header_.finalHash = WorldStateHash();
-    MatchRecording recording;
-    recording.header = header_;
-    recording.playerDied = PlayerDied();
-    recording.bytes = engine::replay::Serialize(header_, encoder_.Bytes(), events_, hashes_);
+    // No copy and no encoding here: this is the frame the match ends.
+    const MatchRecording recording{header_, encoder_.Bytes(), events_, hashes_, PlayerDied()};
     if (onMatchRecorded) onMatchRecorded(recording);
 }
 

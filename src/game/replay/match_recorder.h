@@ -7,7 +7,8 @@
 // the level and mode, the stored values (boosters, looks, level record), the remote values the
 // match reads, the random generator and the frame clock. The frames go into a buffer reserved
 // when the recorder is made: a frame costs no allocation and no file work; the whole replay is
-// handed over once, when the match is over (onMatchRecorded), for the app to store.
+// handed over once, when the match is over (onMatchRecorded), as it stands in the recorder's
+// buffers, for the app to copy and store off the frame.
 //
 //   game::replay::MatchRecorder recorder(world, {.buildId = "0.9.0", .seed = seed});
 //   recorder.onMatchRecorded = [](const game::replay::MatchRecording& r) { ... };
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/event.h"
@@ -37,10 +39,17 @@ class MatchController;
 
 namespace game::replay {
 
+// A finished match as the recorder holds it: valid only within onMatchRecorded (the recorder's
+// buffers are reused by the next match), so a keeper copies what it needs there.
 struct MatchRecording {
-    engine::replay::Header header;
-    std::string bytes;        // the replay file
+    const engine::replay::Header& header;
+    std::string_view frameBytes;  // from the FrameEncoder
+    const std::vector<engine::replay::Event>& events;
+    const std::vector<std::uint64_t>& hashes;
     bool playerDied = false;  // the player's worm died in it (there is a death to watch)
+
+    // The replay file.
+    std::string Bytes() const { return engine::replay::Serialize(header, frameBytes, events, hashes); }
 };
 
 // The remote values the game reads during a match (see TorvexRemoteConfig).
