@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string_view>
@@ -33,6 +34,7 @@ struct Store {
     std::vector<std::uint32_t> freeIds;  // removed ids, reused so re-rastered texts do not grow the store
     std::deque<std::uint32_t> waiting;   // deferred ids in registration order (some may be drawn by now)
     std::size_t waitingCount = 0;        // entries whose `make` is still set
+    std::chrono::steady_clock::duration loadingWarmBudget{};
 };
 Store& TheStore() {
     static Store store;
@@ -189,5 +191,11 @@ int Textures::WarmDeferred(std::chrono::steady_clock::duration budget) {
     }
     return drawn;
 }
+
+void Textures::SetLoadingWarmBudget(std::chrono::steady_clock::duration budget) {
+    TheStore().loadingWarmBudget = std::max(budget, std::chrono::steady_clock::duration::zero());
+}
+
+std::chrono::steady_clock::duration Textures::LoadingWarmBudget() { return TheStore().loadingWarmBudget; }
 
 }  // namespace engine

@@ -64,6 +64,13 @@ public:
     // is spent. The clock is read between pictures, so one picture is drawn even when it alone
     // takes longer than the budget. Returns how many were drawn.
     static int WarmDeferred(std::chrono::steady_clock::duration budget);
+
+    // How long each frame of the start-up loading screen may spend drawing waiting pictures, so
+    // that the art of every screen is drawn before the player first sees the lobby. Zero, the
+    // default, draws none ahead: headless and screenshot runs, where nobody waits for a picture,
+    // draw each one when it is first shown. A window sets it when it opens.
+    static void SetLoadingWarmBudget(std::chrono::steady_clock::duration budget);
+    static std::chrono::steady_clock::duration LoadingWarmBudget();
 };
 
 }  // namespace engine

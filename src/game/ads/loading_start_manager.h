@@ -6,6 +6,11 @@
 // an interstitial; so the group sits on an object below this component's, never on its own.
 // A first launch (the stored "app_launched" not yet set) asks for no app-open ad: the ad's text
 // welcomes the player back, and a newcomer has not been here before.
+//
+// While the bar fills, each frame draws waiting pictures (the art of every screen, registered
+// deferred) for up to Textures::LoadingWarmBudget, so that no screen opened later draws its art in
+// front of the player. Should some still wait when the bar is full, the screen stays until they
+// are drawn, a budget a frame, and only then fades: the frames keep their cadence throughout.
 
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -23,13 +28,22 @@ public:
     static constexpr const char* kLaunchedKey = "app_launched";
 
     void Start() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     // Whether this run is the installation's first (and marks it launched).
     static bool TakeFirstLaunch();
     bool IsFirstLaunch() const { return firstLaunch_; }
+    // Pictures this screen drew ahead; whether it waits, bar full, for the last of them.
+    int picturesWarmed() const { return picturesWarmed_; }
+    bool holdingForPictures() const { return filled_ && !fading_; }
 
 private:
+    void FadeOut();
+
     bool firstLaunch_ = false;
+    bool filled_ = false;
+    bool fading_ = false;
+    int picturesWarmed_ = 0;
 };
 
 }  // namespace game

@@ -76,6 +76,8 @@ public:
     std::function<void(App&)> beforeFrame;
     // Time each idle frame may spend drawing deferred pictures (measured on the steady clock).
     std::chrono::microseconds warmBudget{2000};
+    // Time each frame of the start-up loading screen may spend on them (in a window only).
+    std::chrono::microseconds loadingWarmBudget{4000};
 
     engine::World& world() { return world_; }
     const AppOptions& options() const { return options_; }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/ads/ads_fixture.h"
@@ -131,6 +133,42 @@ TEST_F(AppOpenTest, LoadingScreenFillsFadesAndShowsAnAdOnResume) {
     world_->SetApplicationPaused(false);
     Run(0.1);
     EXPECT_NE(sdk::AppOpenAds::Showing(), nullptr);
+}
+
+// In a window the loading screen draws the screens' waiting art while its bar fills, and stays,
+// bar full, until the last picture is drawn; only then does the lobby show.
+TEST_F(AppOpenTest, AWindowsLoadingScreenStaysUntilTheWaitingArtIsDrawn) {
+    engine::Prefs::SetInt(game::LoadingStartManager::kLaunchedKey, 1);
+    engine::GameObject* canvas = world_->CreateGameObject("LoadingStartCanvas");
+    engine::GameObject* screen = world_->CreateGameObject("LoadingStart", &canvas->transform());
+    auto* group = screen->AddComponent<engine::ui::CanvasGroup>();
+    auto* bar = world_->CreateGameObject("Bar", &screen->transform())->AddComponent<engine::ui::Image>();
+    bar->type = engine::ui::ImageType::Filled;
+    auto* loading = canvas->AddComponent<game::LoadingStartManager>();
+    loading->group = group;
+    loading->imgLoading = bar;
+    loading->timeLoading = 1;
+    sdk::AppOpenAds::QueueLoadOutcomes({false, false, false});
+    // The smallest budget still draws one picture a frame: more pictures than the bar has frames.
+    engine::Textures::SetLoadingWarmBudget(std::chrono::nanoseconds(1));
+    const std::size_t before = engine::Textures::WaitingCount();
+    std::vector<engine::TextureId> art;
+    for (int i = 0; i < 40; ++i)
+        art.push_back(engine::Textures::AddDeferred("", 2, 2, [] { return engine::Image(2, 2); }));
+
+    Run(1.2);  // 24 frames
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+    EXPECT_TRUE(loading->holdingForPictures());
+    EXPECT_TRUE(screen->activeSelf()) << "pictures still wait: the lobby is not shown yet";
+    EXPECT_GT(engine::Textures::WaitingCount(), 0u);
+    Run(1.0);
+    EXPECT_EQ(engine::Textures::WaitingCount(), 0u);
+    EXPECT_GE(loading->picturesWarmed(), static_cast<int>(before + art.size()));
+    Run(0.25);
+    EXPECT_FALSE(screen->activeSelf()) << "everything drawn: the screen faded out";
+
+    engine::Textures::SetLoadingWarmBudget({});
+    for (engine::TextureId id : art) engine::Textures::Remove(id);
 }
 
 // The ad says "Welcome back": a first launch has nobody to welcome back, so its whole run asks
