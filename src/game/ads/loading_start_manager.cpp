@@ -40,7 +40,7 @@ void LoadingStartManager::Start() {
         if (!me) return;
         me->filled_ = true;
         if (engine::Textures::LoadingWarmBudget() <= engine::Textures::LoadingWarmBudget().zero() ||
-            engine::Textures::WaitingCount() == 0)
+            (engine::Textures::WaitingCount() == 0 && (me->prewarmDone_ || !me->prewarm)))
             me->FadeOut();
     });
 }
@@ -49,8 +49,14 @@ void LoadingStartManager::Update() {
     if (fading_) return;
     const auto budget = engine::Textures::LoadingWarmBudget();
     if (budget <= budget.zero()) return;
-    if (engine::Textures::WaitingCount() > 0) picturesWarmed_ += engine::Textures::WarmDeferred(budget);
-    if (filled_ && engine::Textures::WaitingCount() == 0) FadeOut();
+    // The pictures on a worker, while this thread fills the pools; without a worker, the
+    // pictures first, a budget a frame.
+    const bool onWorker = engine::Textures::WarmOnWorker();
+    if (!onWorker && engine::Textures::WaitingCount() > 0)
+        picturesWarmed_ += engine::Textures::WarmDeferred(budget);
+    else if (!prewarmDone_)
+        prewarmDone_ = !prewarm || prewarm(budget);
+    if (filled_ && engine::Textures::WaitingCount() == 0 && prewarmDone_) FadeOut();
 }
 
 void LoadingStartManager::FadeOut() {

@@ -2,6 +2,9 @@
 
 #include "game/shop/shop_assets.h"
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -13,6 +16,7 @@
 #include "game/ads/game_ads.h"
 #include "game/ads/loading_start_manager.h"
 #include "game/ads/max_mediation_controller.h"
+#include "game/arena/arena_templates.h"
 #include "game/arena/background_controller.h"
 #include "game/audio_fx/game_sounds.h"
 #include "game/core/game_manager.h"
@@ -21,7 +25,9 @@
 #include "game/core/match_controller.h"
 #include "game/core/pause_controller.h"
 #include "game/hud/ui_art.h"
+#include "game/match/match_pools.h"
 #include "game/rewards/reward_screens.h"
+#include "game/scenes/level_scene.h"
 #include "game/scenes/screens_setup.h"
 #include "game/services/game_analytics.h"
 #include "game/services/game_service.h"
@@ -96,6 +102,13 @@ void BuildLoadingStart(engine::World& world) {
     auto* loading = canvasObject->AddComponent<LoadingStartManager>();
     loading->group = group;
     loading->imgLoading = bar;
+    // The pools of the busiest level, so that no match builds its arena's items in front of the player.
+    int mostBots = 0;
+    for (const LevelConfig& level : Levels().levels) mostBots = std::max(mostBots, level.botCount);
+    auto pools = std::make_shared<ArenaPoolPrewarmer>(mostBots, kArenaFoodAmountBound);
+    loading->prewarm = [pools, &world](std::chrono::steady_clock::duration budget) {
+        return pools->Step(world, budget);
+    };
 }
 
 }  // namespace
