@@ -185,6 +185,19 @@ void Textures::Update(TextureId id, Image image) {
     ++e->version;
 }
 
+Image* Textures::Reshape(TextureId id, int width, int height) {
+    Lock lock(TheStore().mutex);
+    Entry* e = Lookup(id);
+    if (!e || !e->image || e->make || e->drawing || width <= 0 || height <= 0) return nullptr;
+    Image& image = *e->image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    e->size = {width, height};
+    ++e->version;
+    return &image;
+}
+
 void Textures::Remove(TextureId id) {
     Lock lock(TheStore().mutex);
     Entry* e = Lookup(id);

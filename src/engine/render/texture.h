@@ -47,6 +47,10 @@ public:
     static TextureId AddDeferred(std::string name, int width, int height, MakeImage make);
     // Replaces the pixels (bumps the version so the platform uploads again).
     static void Update(TextureId id, Image image);
+    // The held picture made `width` x `height` and transparent, for drawing new pixels into it
+    // in place: its buffer is kept when large enough (a text redrawn allocates nothing). Bumps
+    // the version; null (and nothing changed) when the id holds no drawn picture.
+    static Image* Reshape(TextureId id, int width, int height);
     static void Remove(TextureId id);
     // The pixels; a deferred picture is drawn here on the first call.
     static const Image* Get(TextureId id);
