@@ -31,6 +31,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -104,9 +105,14 @@ struct PhaseFigures {
     double maxMs = 0;
     int maxFrame = -1;
     long long allocations = 0, workerAllocations = 0;
+    std::array<std::pair<double, int>, 5> slowest{};  // (ms, frame), slowest first
 
     void Add(int frame, double ms, long long made, long long worker) {
         ++frames;
+        if (ms > slowest.back().first) {
+            slowest.back() = {ms, frame};
+            std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        }
         std::size_t bucket = 0;
         while (ms >= kEdges[bucket]) ++bucket;
         ++histogram[bucket];
@@ -128,6 +134,12 @@ struct PhaseFigures {
             maxMs = o.maxMs;
             maxFrame = o.maxFrame;
         }
+        for (const auto& f : o.slowest)
+            if (f.first > slowest.back().first) {
+                slowest.back() = f;
+                std::sort(slowest.begin(), slowest.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+            }
         allocations += o.allocations;
         workerAllocations += o.workerAllocations;
     }
@@ -145,6 +157,9 @@ struct PhaseFigures {
                 std::printf("  %.1f-%.1f:%d", lo, kEdges[b], histogram[b]);
             lo = kEdges[b];
         }
+        std::printf("\n               slowest frames:");
+        for (const auto& [ms, frame] : slowest)
+            if (ms > 0) std::printf(" %d (%.1f ms)", frame, ms);
         std::printf("\n");
     }
 };

@@ -66,13 +66,13 @@ bool ArenaPoolPrewarmer::Step(engine::World& world, std::chrono::steady_clock::d
     engine::ObjectPool& pool = world.pool();
     while (next_ < targets_.size()) {
         const auto& [path, total] = targets_[next_];
-        const int have = pool.CountLive(path) + pool.CountFree(path);
+        const int have = pool.CountHeld(path);
         if (have >= total) {
             ++next_;
             continue;
         }
         pool.Reserve(path, std::min(total, have + kObjectsPerCheck));
-        if (pool.CountLive(path) + pool.CountFree(path) <= have) {
+        if (pool.CountHeld(path) <= have) {
             engine::Log::Warning("ArenaPoolPrewarmer: the template " + path + " builds nothing; its pool is left out");
             ++next_;
             continue;

@@ -33,7 +33,10 @@
 #include "game/services/game_service.h"
 #include "game/services/notification_manager.h"
 #include "game/ui/game_screens.h"
+#include "game/ui/menus/popup_rate_game.h"
+#include "game/ui/popup_dialog_canvas.h"
 #include "game/ui/ui_controller.h"
+#include "game/ui/waiting_canvas.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/player_controller.h"
 #include "game/worm/worm_manager.h"
@@ -105,8 +108,18 @@ void BuildLoadingStart(engine::World& world) {
     // The pools of the busiest level, so that no match builds its arena's items in front of the player.
     int mostBots = 0;
     for (const LevelConfig& level : Levels().levels) mostBots = std::max(mostBots, level.botCount);
+    // First the popups built on their first use (the result screens' rating popup, the message
+    // dialog, the waiting overlay): built now, hidden, they open later without building anything.
     auto pools = std::make_shared<ArenaPoolPrewarmer>(mostBots, kArenaFoodAmountBound);
-    loading->prewarm = [pools, &world](std::chrono::steady_clock::duration budget) {
+    auto popupsBuilt = std::make_shared<bool>(false);
+    loading->prewarm = [pools, popupsBuilt, &world](std::chrono::steady_clock::duration budget) {
+        if (!*popupsBuilt) {
+            *popupsBuilt = true;
+            PopupRateGame::Instance();
+            PopupDialogCanvas::Instance();
+            WaitingCanvas::Instance();
+            return false;
+        }
         return pools->Step(world, budget);
     };
 }
