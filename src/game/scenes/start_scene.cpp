@@ -84,13 +84,16 @@ void BuildLoadingStart(engine::World& world) {
     using namespace ui_art;
     engine::GameObject* canvasObject = world.CreateGameObject("LoadingStartCanvas");
     engine::ui::RectTransform::Ensure(canvasObject);
-    canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = kLoadingStartSortingOrder;
+    auto* canvas = canvasObject->AddComponent<engine::ui::Canvas>();
+    canvas->sortingOrder = kLoadingStartSortingOrder;
 
     engine::ui::RectTransform* screen = Fill(world, &canvasObject->transform(), "LoadingStart");
     // The cover catches every pointer while it shows: nothing beneath it (Play, the lobby's
     // buttons) can be pressed through it.
     auto* group = screen->gameObject()->AddComponent<engine::ui::CanvasGroup>();
     AddImage(screen, {}, engine::Color::FromRGBA8(0x14, 0x16, 0x38));
+    // Opaque over the whole view: the lobby building beneath is not drawn until it fades.
+    canvas->opaqueCover = group;
     AddText(Element(world, &screen->transform(), "Title", {0.5f, 0.38f}, {0, 0}, {1000, 180}), "WRIGGLE", 150,
             engine::Color::FromRGBA8(0xFF, 0xC8, 0x3D));
     AddText(Element(world, &screen->transform(), "Subtitle", {0.5f, 0.46f}, {0, 0}, {1000, 110}), "A R E N A", 72,
