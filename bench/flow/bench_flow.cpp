@@ -2,11 +2,14 @@
 // loading bar, the lobby, a match, its result screen and back to the lobby. Every frame is
 // simulated and its draw list built; in a window it is also drawn at 540x960, presented and waited
 // for (Mesa's software OpenGL on a machine without a GPU). For each phase it prints a histogram of
-// frame times, the slowest frame, how many frames took longer than 16.7 ms and the heap
-// allocations the frames made on the main thread (those of worker threads, such as the sound
-// synthesis and the art drawn ahead, are counted apart). The loading phase ends when the loading
-// screen over the lobby has gone: that is when the player first sees the lobby, and from then on
-// a frame should neither allocate nor drop.
+// frame times, its five slowest frames, how many frames took longer than 16.7 ms and the heap
+// allocations (operator new) the frames made on the main thread; those of worker threads (the
+// sound synthesis, the art drawn ahead) are counted apart. The script's steps run inside the
+// frames and are counted with them: the game's work they start (a mode chosen, a level loaded)
+// and a few of their own (finding what they press, the words of their waits). The loading phase
+// ends when the loading screen over the lobby has gone: that is when the player first sees the
+// lobby, and from then on a frame should neither allocate nor drop. As in a window, the loading
+// screen draws the art ahead on a worker and fills the pools meanwhile.
 //
 //   build/release/bench/bench_flow [--width W] [--height H] [--window] [--headless]
 //                                  [--trace-allocations]
