@@ -1,5 +1,5 @@
 #pragma once
-// A hidden window (720x1280 unless asked otherwise) on SDL's offscreen driver with the game's renderer and font, for the
+// A hidden window (720x1280 unless asked otherwise) on SDL's offscreen driver, or a shown one, with the game's renderer and font, for the
 // benchmarks that measure drawn frames (Mesa's software OpenGL on a machine without a GPU).
 // WRIGGLE_BENCH_SOFTWARE picks SDL's software renderer, WRIGGLE_BENCH_SDL_RENDERER SDL's own
 // renderer instead of the direct OpenGL path.
@@ -18,13 +18,15 @@
 namespace bench {
 
 struct Offscreen {
-    explicit Offscreen(int width = 720, int height = 1280) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // `shown`: a visible window on the video driver SDL_VIDEODRIVER names (x11 under a virtual X
+    // server), as a player's window is, instead of a hidden one.
+    explicit Offscreen(int width = 720, int height = 1280, bool shown = false) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // SDL_VIDEODRIVER, when set, wins
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         platform::WindowOptions options;
         options.width = width;
         options.height = height;
-        options.hidden = true;
+        options.hidden = !shown;
         window = platform::Window::Create(options);
         platform::RendererOptions ro;
         ro.software = std::getenv("WRIGGLE_BENCH_SOFTWARE") != nullptr;

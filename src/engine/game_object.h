@@ -433,7 +433,8 @@ private:
     bool activeInHierarchy_ = true;
     int scene_ = 0;
     std::string templatePath_;
-    bool pooled_ = false;  // sits in its pool, inactive
+    bool pooled_ = false;    // sits in its pool, inactive
+    bool poolMade_ = false;  // made by the pool: handed back to it, never destroyed, when its scene goes
 };
 
 template <class T>

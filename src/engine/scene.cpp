@@ -93,7 +93,7 @@ void SceneManager::Unload(int buildIndex) {
         std::vector<GameObject*> roots;
         world_.Roots(roots);
         for (GameObject* o : roots)
-            if (o->sceneHandle() == handle) world_.Destroy(o);
+            if (o->sceneHandle() == handle && !world_.pool().Reclaim(o)) world_.Destroy(o);
         // Gone before a scene loaded next is built: what that scene makes never sees the old
         // one's objects (nor their colliders' places), as after a fresh start.
         world_.ApplyDestructions();
@@ -166,6 +166,7 @@ bool ObjectPool::Grow(Bucket& b, std::string_view path, int count) {
         if (!o) return false;
         ++instancesMade_;
         o->pooled_ = true;
+        o->poolMade_ = true;
         b.all.push_back(o);
         b.free.push_back(o);
     }
@@ -240,6 +241,29 @@ void ObjectPool::DespawnAll(std::string_view path) {
         if (GameObject* o = all[i].Get()) Despawn(o);
 }
 
+bool ObjectPool::Reclaim(GameObject* root) {
+    if (!root || root->IsDestroyed()) return false;
+    // The pool's objects of the subtree, outermost only (what they hold goes with them).
+    reclaim_.clear();
+    std::vector<Transform*>& walk = subtree_;
+    walk.clear();
+    walk.push_back(&root->transform());
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        GameObject* o = walk[i]->gameObject();
+        if (o->poolMade_ && !o->IsDestroyed()) {
+            reclaim_.push_back(o);
+            continue;
+        }
+        for (Transform* c : walk[i]->children()) walk.push_back(c);
+    }
+    for (GameObject* o : reclaim_) {
+        if (o != root) o->transform().SetParent(nullptr, false);
+        world_.SetSceneOfSubtree(o, SceneManager::kDontDestroyOnLoad);
+        Despawn(o);
+    }
+    return !reclaim_.empty() && reclaim_.front() == root;
+}
+
 void ObjectPool::Prewarm(std::string_view path, int count) { Grow(BucketFor(path), path, count); }
 
 void ObjectPool::Reserve(std::string_view path, int total) {
@@ -247,6 +271,15 @@ void ObjectPool::Reserve(std::string_view path, int total) {
     std::erase_if(b.all, [](const Handle<GameObject>& h) { return !h; });
     const int have = static_cast<int>(b.all.size());
     if (total > have) Grow(b, path, total - have);
+}
+
+int ObjectPool::CountHeld(std::string_view path) const {
+    auto it = buckets_.find(std::string(path));
+    if (it == buckets_.end()) return 0;
+    int n = 0;
+    for (const auto& h : it->second.all)
+        if (h) ++n;
+    return n;
 }
 
 int ObjectPool::CountLive(std::string_view path) const {

@@ -130,6 +130,11 @@ public:
     void Despawn(GameObject* object);
     // Returns every live instance of the template.
     void DespawnAll(std::string_view path);
+    // Takes the objects this pool made out of `root`'s subtree before it is destroyed with its
+    // scene: each is moved to the top level, kept across scene loads and handed back (the body
+    // segments of a worm that goes with its level stay in the pool for the next match). True
+    // when `root` itself is one of them: it is then not to be destroyed.
+    bool Reclaim(GameObject* root);
     // Makes `count` more hidden instances, ready to spawn.
     void Prewarm(std::string_view path, int count);
     // Makes hidden instances until the template has at least `total` in the pool (live ones and
@@ -143,6 +148,8 @@ public:
     // needs no more than it holds.
     long long InstancesMade() const { return instancesMade_; }
     int CountLive(std::string_view path) const;
+    // Instances of the template the pool holds: live, ready and being handed back this frame.
+    int CountHeld(std::string_view path) const;
     int CountFree(std::string_view path) const;
     bool IsSpawned(const GameObject* object) const;
 
@@ -163,7 +170,8 @@ private:
     World& world_;
     std::unordered_map<std::string, Bucket> buckets_;
     std::vector<Handle<GameObject>> returning_;
-    std::vector<Transform*> subtree_;  // scratch of SetShown
+    std::vector<Transform*> subtree_;   // scratch of SetShown
+    std::vector<GameObject*> reclaim_;  // scratch of Reclaim
     long long instancesMade_ = 0;
     static constexpr int kMinGrowth = 8;
 };

@@ -243,6 +243,46 @@ TEST_F(SceneFixture, AdditiveLoadIsDoneByTheNextFrameAndUnloadDestroysItsObjects
     EXPECT_NE(world.Find("LevelManager"), nullptr);
 }
 
+// Pooled objects spawned under a scene's objects go back to the pool when the scene is unloaded instead of dying with it: the next level spawns them again and makes
+// nothing. What the scene built itself still goes.
+TEST_F(SceneFixture, UnloadingASceneHandsItsPooledObjectsBackToThePool) {
+    world.scenes().LoadScene(0);
+    world.scenes().LoadSceneAsync(1, LoadSceneMode::Additive);
+    world.Frame(1.0 / 60);
+    GameObject* spawner = world.Find("Spawner");
+    ASSERT_NE(spawner, nullptr);
+    // Two spawned under the level's objects (one of them with a child of its own), one returned
+    // already.
+    GameObject* a = world.pool().Spawn("Food", {1, 0, 0}, Quat::Identity(), &spawner->transform());
+    GameObject* b = world.pool().Spawn("Food", {2, 0, 0}, Quat::Identity(), &spawner->transform());
+    Handle<GameObject> crumb(world.CreateGameObject("Crumb", &a->transform()));
+    GameObject* back = world.pool().Spawn("Food", {3, 0, 0}, Quat::Identity(), &spawner->transform());
+    world.pool().Despawn(back);
+    world.Frame(1.0 / 60);
+    const long long made = world.pool().InstancesMade();
+    const int held = world.pool().CountLive("Food") + world.pool().CountFree("Food");
+    ASSERT_EQ(world.pool().CountLive("Food"), 2);
+
+    world.scenes().UnloadSceneAsync(1);
+    world.Frame(1.0 / 60);
+    world.Frame(1.0 / 60);  // the returns are applied at the end of a frame
+    EXPECT_EQ(world.Find("LevelManager"), nullptr);
+    EXPECT_EQ(world.Find("Spawner"), nullptr) << "what the scene built goes";
+    EXPECT_EQ(world.pool().CountFree("Food"), held) << "every pooled object is back in the pool";
+    EXPECT_EQ(world.pool().CountLive("Food"), 0);
+    EXPECT_TRUE(crumb) << "a pooled object keeps what it holds";
+    for (GameObject* o : {a, b}) {
+        EXPECT_FALSE(o->IsDestroyed());
+        EXPECT_EQ(o->transform().parent(), nullptr);
+        EXPECT_EQ(o->sceneHandle(), SceneManager::kDontDestroyOnLoad);
+    }
+
+    world.scenes().LoadSceneAsync(1, LoadSceneMode::Single);
+    world.Frame(1.0 / 60);
+    for (int i = 0; i < held; ++i) EXPECT_NE(world.pool().Spawn("Food", {}), nullptr);
+    EXPECT_EQ(world.pool().InstancesMade(), made) << "the next level spawns them again and makes none";
+}
+
 TEST_F(SceneFixture, BadBuildIndicesAreReportedNotFatal) {
     LogCapture log;
     EXPECT_FALSE(world.scenes().LoadSceneAsync(7).valid());

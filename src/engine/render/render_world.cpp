@@ -115,7 +115,10 @@ void RenderWorld(World& world, DrawList& list) {
 
 void RenderFrame(World& world, DrawList& list) {
     list.Clear();
-    RenderWorld(world, list);
+    // Under an opaque full-view screen (the loading screen) the world cannot be seen.
+    bool covered = false;
+    ui::FirstVisibleCanvas(world, &covered);
+    if (!covered) RenderWorld(world, list);
     ui::RenderUI(world, list);
 }
 

@@ -40,6 +40,14 @@ public:
     virtual ~TextRasterizer() = default;
     // The caller owns the returned texture (Textures::Remove when the text changes).
     virtual TextRaster Rasterize(const std::vector<TextRun>& runs, const TextStyle& style) = 0;
+    // The same, drawn over `reuse` (a texture an earlier call gave the caller, or none): a
+    // rasterizer that can keeps its id and pixel buffer, so a text that changes every second
+    // makes no new texture; whatever it does not return is removed. The default removes it and
+    // rasterizes anew.
+    virtual TextRaster RasterizeOver(TextureId reuse, const std::vector<TextRun>& runs, const TextStyle& style) {
+        if (reuse) Textures::Remove(reuse);
+        return Rasterize(runs, style);
+    }
     virtual Vec2 Measure(const std::vector<TextRun>& runs, const TextStyle& style) = 0;
 };
 

@@ -5,7 +5,8 @@
 // A picture can also be registered deferred: with its size and the function that draws it. It is
 // drawn the first time anyone asks for its pixels (Get, which the renderers call when they upload
 // a texture), so a screen that is never opened never pays for its art. WarmDeferred draws the
-// waiting pictures ahead of time, a few at a time, in the order they were registered.
+// waiting pictures ahead of time, a few at a time, in the order they were registered, and
+// WarmOnWorker draws them all on a worker thread (a loading screen's way).
 
 #include <chrono>
 #include <cstdint>
@@ -46,6 +47,10 @@ public:
     static TextureId AddDeferred(std::string name, int width, int height, MakeImage make);
     // Replaces the pixels (bumps the version so the platform uploads again).
     static void Update(TextureId id, Image image);
+    // The held picture made `width` x `height` and transparent, for drawing new pixels into it
+    // in place: its buffer is kept when large enough (a text redrawn allocates nothing). Bumps
+    // the version; null (and nothing changed) when the id holds no drawn picture.
+    static Image* Reshape(TextureId id, int width, int height);
     static void Remove(TextureId id);
     // The pixels; a deferred picture is drawn here on the first call.
     static const Image* Get(TextureId id);
@@ -64,6 +69,21 @@ public:
     // is spent. The clock is read between pictures, so one picture is drawn even when it alone
     // takes longer than the budget. Returns how many were drawn.
     static int WarmDeferred(std::chrono::steady_clock::duration budget);
+    // Draws the waiting pictures on a worker thread, oldest first, until none is left; pictures
+    // registered meanwhile are drawn too. The store is locked by every call, so the main thread
+    // keeps registering, looking up and uploading meanwhile; a Get of a picture the worker is
+    // drawing waits for it. True while the worker runs (started now or before); false when
+    // nothing waits or no thread could be started (then WarmDeferred is the way).
+    static bool WarmOnWorker();
+    // Waits for the worker to finish the pictures it has.
+    static void FinishWorker();
+
+    // How long each frame of the start-up loading screen may spend drawing waiting pictures, so
+    // that the art of every screen is drawn before the player first sees the lobby. Zero, the
+    // default, draws none ahead: headless and screenshot runs, where nobody waits for a picture,
+    // draw each one when it is first shown. A window sets it when it opens.
+    static void SetLoadingWarmBudget(std::chrono::steady_clock::duration budget);
+    static std::chrono::steady_clock::duration LoadingWarmBudget();
 };
 
 }  // namespace engine

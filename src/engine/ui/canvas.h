@@ -13,13 +13,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
 
+class CanvasGroup;
+
 class Canvas final : public Component {
 public:
     int sortingOrder = 0;
+    // An opaque screen over the whole view on this root canvas (the start-up loading screen):
+    // while its object is shown and its group alpha (with those above it) is 1, nothing below
+    // it, world or canvases of a lower order, is drawn, since none of it could be seen.
+    Handle<CanvasGroup> opaqueCover;
 
     // True when no UI element holds this canvas.
     bool isRootCanvas() const;

@@ -87,8 +87,10 @@ void Text::Rasterize(const Rect& rect, float scale) {
         }
     }
     fitted_ = size;
-    ReleaseRaster();
-    if (!runs_.empty()) raster_ = rasterizer.Rasterize(runs_, StyleAt(size, scale, rect.width));
+    if (runs_.empty())
+        ReleaseRaster();
+    else  // over the last picture: its texture is kept where the rasterizer can
+        raster_ = rasterizer.RasterizeOver(raster_.texture, runs_, StyleAt(size, scale, rect.width));
     rasterScale_ = scale;
     ++rasterCount_;
 }

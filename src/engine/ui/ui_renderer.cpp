@@ -52,9 +52,24 @@ void RenderUI(World& world, DrawList& list) {
         g->Populate(mesh);
         return true;
     };
-    for (Canvas* canvas : detail::SortedRootCanvases(world)) detail::WalkCanvas(canvas, visit);
+    const std::vector<Canvas*>& canvases = detail::SortedRootCanvases(world);
+    for (std::size_t i = FirstVisibleCanvas(world); i < canvases.size(); ++i) detail::WalkCanvas(canvases[i], visit);
     // The keyboard's and controller's focus ring, over everything it belongs to.
     FocusNavigator::DrawRing(world, list, refToWindow, view);
+}
+
+std::size_t FirstVisibleCanvas(const World& world, bool* covered) {
+    if (covered) *covered = false;
+    const std::vector<Canvas*>& canvases = detail::SortedRootCanvases(world);
+    for (std::size_t i = canvases.size(); i-- > 0;) {
+        const CanvasGroup* cover = canvases[i]->opaqueCover.Get();
+        if (!cover || !cover->isActiveAndEnabled()) continue;
+        const RectTransform* rt = cover->gameObject()->GetComponent<RectTransform>();
+        if (!rt || GroupStateOf(rt).alpha < 1.0f) continue;
+        if (covered) *covered = true;
+        return i;
+    }
+    return 0;
 }
 
 }  // namespace engine::ui

@@ -7,6 +7,8 @@
 // window pixels through the letterboxed view. Nothing outside the view is drawn. The global
 // light never tints the UI. A warm frame allocates nothing (a changed text rasterises again).
 
+#include <cstddef>
+
 #include "engine/render/draw_list.h"
 
 namespace engine {
@@ -16,5 +18,8 @@ class World;
 namespace engine::ui {
 
 void RenderUI(World& world, DrawList& list);
+// The first root canvas (in RenderUI's order) that can be seen: the top-most one whose opaque
+// cover is up (Canvas::opaqueCover), else 0. `covered` says whether a cover hides the world too.
+std::size_t FirstVisibleCanvas(const World& world, bool* covered = nullptr);
 
 }  // namespace engine::ui

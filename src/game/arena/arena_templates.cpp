@@ -300,7 +300,7 @@ void RegisterArenaTemplates(World& world) {
 GameObject* BuildArenaSpawners(World& world, Transform* parent) {
     GameObject* root = world.CreateGameObject("ArenaItems", parent);
     auto* food = world.CreateGameObject("FoodSpawner", &root->transform())->AddComponent<FoodSpawner>();
-    food->foodAmountBound = 100;
+    food->foodAmountBound = kArenaFoodAmountBound;
     auto* coins = world.CreateGameObject("CoinSpawner", &root->transform())->AddComponent<CoinSpawner>();
     coins->utilCountBound = 3;
     auto* utils = world.CreateGameObject("UtilSpawner", &root->transform())->AddComponent<UtilSpawner>();

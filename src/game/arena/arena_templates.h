@@ -29,6 +29,9 @@ void RegisterArenaTemplates(engine::World& world);
 // flying piece of food is stopped only by detectors and heads, not by every crumb it crosses.
 void ConfigureArenaLayers();
 
+// Pieces of food a level's FoodSpawner keeps in the arena.
+inline constexpr int kArenaFoodAmountBound = 100;
+
 // An "ArenaItems" object under `parent` with one child per spawner, tuned for a 60 fps match.
 engine::GameObject* BuildArenaSpawners(engine::World& world, engine::Transform* parent);
 

@@ -156,7 +156,7 @@ void SoundManager::SetDucked(bool ducked) {
     // A fade-out carries on (it ends with the music stopped); otherwise the music goes straight
     // to its new level, and a fade-in still running is retargeted to it.
     if (IsFadingOut()) return;
-    const bool wasFadingIn = fade_.IsActive();
+    const bool wasFadingIn = fade_.IsPlaying();
     if (wasFadingIn) {
         FadeMusic(bgVol * duck_, false);
     } else if (engine::AudioSource* music = bgMusic.Get()) {
@@ -179,7 +179,7 @@ void SoundManager::SettingMusic(bool isOn) {
     bgVol = isOn ? 1.0f : 0.0f;
     // A fade-in still running would carry on towards the old target and undo the new setting;
     // a fade-out keeps going, since it ends with the music stopped either way.
-    if (fade_.IsActive() && fadingIn_) fade_.Kill(false);
+    if (fade_.IsPlaying() && fadingIn_) fade_.Pause();
     if (engine::AudioSource* music = bgMusic.Get()) {
         music->SetVolume(bgVol * duck_);
         music->SetMute(!isOn);
@@ -278,9 +278,17 @@ void SoundManager::PlayBGM(const SoundClip& clip) {
 void SoundManager::FadeMusic(float to, bool stopAfter) {
     engine::AudioSource* music = bgMusic.Get();
     if (!music) return;
-    // Without completing it: a pending stop of the previous fade-out is called off.
-    fade_.Kill(false);
+    // A fade under way is retargeted: a pending stop of the previous fade-out is called off.
     fadingIn_ = !stopAfter;
+    stopAfterFade_ = stopAfter;
+    // One tween for every fade, kept and restarted from the volume the music has now, so that
+    // the fades at each change of screen make nothing new.
+    if (fade_.IsActive() && fadeSource_.Get() == music) {
+        fade_.ChangeValues(music->volume(), to).Restart();
+        return;
+    }
+    fade_.Kill(false);
+    fadeSource_ = music;
     engine::Handle<engine::AudioSource> source = music;
     fade_ = engine::Tweens::Float(
                 music->gameObject(), [source] { return source ? source->volume() : 0.0f; },
@@ -289,12 +297,12 @@ void SoundManager::FadeMusic(float to, bool stopAfter) {
                 },
                 to, kFadeSeconds)
                 .SetEase(engine::Ease::Linear)
-                .SetUpdate(true);
-    if (stopAfter) {
-        fade_.OnComplete([source] {
-            if (source) source->Stop();
-        });
-    }
+                .SetUpdate(true)
+                .SetAutoKill(false)
+                .OnComplete([this] {
+                    if (!stopAfterFade_) return;
+                    if (engine::AudioSource* faded = fadeSource_.Get()) faded->Stop();
+                });
 }
 
 void SoundManager::PlayFootStep() {

@@ -112,8 +112,8 @@ public:
     bool IsDucked() const { return duck_ < 1; }
 
     // Whether a music fade is still running, and whether it ends with the music stopped.
-    bool IsFading() const { return fade_.IsActive(); }
-    bool IsFadingOut() const { return fade_.IsActive() && !fadingIn_; }
+    bool IsFading() const { return fade_.IsPlaying(); }
+    bool IsFadingOut() const { return fade_.IsPlaying() && !fadingIn_; }
 
 private:
     // A one-shot on fxSound with its volume and mute; remembered so that stopping the effects
@@ -127,8 +127,10 @@ private:
 
     std::function<bool(SoundData&, bool)> musicPoll_;
     int waitingTrack_ = kNoTrack;  // music asked for before it was made: the lobby or a match track
-    engine::TweenHandle fade_;
+    engine::TweenHandle fade_;     // kept between fades (restarted with new ends)
+    engine::Handle<engine::AudioSource> fadeSource_;
     bool fadingIn_ = false;
+    bool stopAfterFade_ = false;
     float duck_ = 1;  // kDuckedVolume while the game is paused
     std::vector<engine::VoiceId> fxVoices_;
 };

@@ -21,6 +21,11 @@ ArenaPoolBudget ArenaPoolBudget::For(int botCount, int foodAmountBound) {
 
 void StartPoolsInCanonicalOrder(engine::World& world) { world.pool().PutFreeInCreationOrder(); }
 
+namespace {
+// Objects a prewarm step makes before it looks at the clock again.
+constexpr int kObjectsPerCheck = 4;
+}  // namespace
+
 void PrewarmArenaPools(engine::World& world, int foodSet, int botCount, int foodAmountBound) {
     if (foodSet < 0 || foodSet >= arena_paths::kFoodSets) {
         engine::Log::Warning("PrewarmArenaPools: food set " + std::to_string(foodSet) + " is not valid; set 0 is used");
@@ -37,6 +42,46 @@ void PrewarmArenaPools(engine::World& world, int foodSet, int botCount, int food
     pool.Reserve(arena_paths::kX2, ArenaPoolBudget::kEachPowerUp);
     pool.Reserve(arena_paths::kChest, ArenaPoolBudget::kChests);
     pool.Reserve(WormTemplates::kMass, budget.segments);
+}
+
+ArenaPoolPrewarmer::ArenaPoolPrewarmer(int botCount, int foodAmountBound) {
+    const ArenaPoolBudget budget = ArenaPoolBudget::For(botCount, foodAmountBound);
+    // The body segments first: every match needs them, whichever food it draws.
+    targets_.emplace_back(std::string(WormTemplates::kMass), budget.segments);
+    targets_.emplace_back(std::string(arena_paths::kCoin), ArenaPoolBudget::kCoins);
+    for (std::string_view item : {arena_paths::kSpeed, arena_paths::kMagnet, arena_paths::kZoom, arena_paths::kX2})
+        targets_.emplace_back(std::string(item), ArenaPoolBudget::kEachPowerUp);
+    targets_.emplace_back(std::string(arena_paths::kChest), ArenaPoolBudget::kChests);
+    for (int set = 0; set < arena_paths::kFoodSets; ++set)
+        for (int piece = 0; piece < arena_paths::kFoodPerSet; ++piece)
+            targets_.emplace_back(arena_paths::Food(set, piece), budget.foodPerPiece);
+}
+
+int ArenaPoolPrewarmer::Total() const {
+    int total = 0;
+    for (const auto& [path, count] : targets_) total += count;
+    return total;
+}
+
+bool ArenaPoolPrewarmer::Step(engine::World& world, std::chrono::steady_clock::duration budget) {
+    const auto start = std::chrono::steady_clock::now();
+    engine::ObjectPool& pool = world.pool();
+    while (next_ < targets_.size()) {
+        const auto& [path, total] = targets_[next_];
+        const int have = pool.CountHeld(path);
+        if (have >= total) {
+            ++next_;
+            continue;
+        }
+        pool.Reserve(path, std::min(total, have + kObjectsPerCheck));
+        if (pool.CountHeld(path) <= have) {
+            engine::Log::Warning("ArenaPoolPrewarmer: the template " + path + " builds nothing; its pool is left out");
+            ++next_;
+            continue;
+        }
+        if (std::chrono::steady_clock::now() - start >= budget) break;
+    }
+    return Done();
 }
 
 }  // namespace game

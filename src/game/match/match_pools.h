@@ -5,6 +5,12 @@
 //
 //   game::PrewarmArenaPools(world, food->type, botCount, food->foodAmountBound);
 
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace engine {
 class World;
 }
@@ -35,5 +41,23 @@ void StartPoolsInCanonicalOrder(engine::World& world);
 // Fills the pools to the match's budget when it starts, so a running match builds nothing until
 // it outgrows the budget.
 void PrewarmArenaPools(engine::World& world, int foodSet, int botCount, int foodAmountBound);
+
+// The pools of the busiest match any level holds, for every food set a match may draw, filled a
+// few objects at a time while the loading screen shows: the match that starts later takes its
+// food, coins, items and body segments from them and builds none of its own.
+class ArenaPoolPrewarmer {
+public:
+    ArenaPoolPrewarmer(int botCount, int foodAmountBound);
+    // Makes pooled objects until `budget` is spent (a handful at least); true once every pool is
+    // at its budget.
+    bool Step(engine::World& world, std::chrono::steady_clock::duration budget);
+    bool Done() const { return next_ >= targets_.size(); }
+    // Objects the pools are to hold in all.
+    int Total() const;
+
+private:
+    std::vector<std::pair<std::string, int>> targets_;  // template path, objects the pool holds
+    std::size_t next_ = 0;
+};
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include "game/shop/shop_assets.h"
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -13,6 +16,7 @@
 #include "game/ads/game_ads.h"
 #include "game/ads/loading_start_manager.h"
 #include "game/ads/max_mediation_controller.h"
+#include "game/arena/arena_templates.h"
 #include "game/arena/background_controller.h"
 #include "game/audio_fx/game_sounds.h"
 #include "game/core/game_manager.h"
@@ -21,13 +25,18 @@
 #include "game/core/match_controller.h"
 #include "game/core/pause_controller.h"
 #include "game/hud/ui_art.h"
+#include "game/match/match_pools.h"
 #include "game/rewards/reward_screens.h"
+#include "game/scenes/level_scene.h"
 #include "game/scenes/screens_setup.h"
 #include "game/services/game_analytics.h"
 #include "game/services/game_service.h"
 #include "game/services/notification_manager.h"
 #include "game/ui/game_screens.h"
+#include "game/ui/menus/popup_rate_game.h"
+#include "game/ui/popup_dialog_canvas.h"
 #include "game/ui/ui_controller.h"
+#include "game/ui/waiting_canvas.h"
 #include "game/worm/camera_controller.h"
 #include "game/worm/player_controller.h"
 #include "game/worm/worm_manager.h"
@@ -75,13 +84,16 @@ void BuildLoadingStart(engine::World& world) {
     using namespace ui_art;
     engine::GameObject* canvasObject = world.CreateGameObject("LoadingStartCanvas");
     engine::ui::RectTransform::Ensure(canvasObject);
-    canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = kLoadingStartSortingOrder;
+    auto* canvas = canvasObject->AddComponent<engine::ui::Canvas>();
+    canvas->sortingOrder = kLoadingStartSortingOrder;
 
     engine::ui::RectTransform* screen = Fill(world, &canvasObject->transform(), "LoadingStart");
     // The cover catches every pointer while it shows: nothing beneath it (Play, the lobby's
     // buttons) can be pressed through it.
     auto* group = screen->gameObject()->AddComponent<engine::ui::CanvasGroup>();
     AddImage(screen, {}, engine::Color::FromRGBA8(0x14, 0x16, 0x38));
+    // Opaque over the whole view: the lobby building beneath is not drawn until it fades.
+    canvas->opaqueCover = group;
     AddText(Element(world, &screen->transform(), "Title", {0.5f, 0.38f}, {0, 0}, {1000, 180}), "WRIGGLE", 150,
             engine::Color::FromRGBA8(0xFF, 0xC8, 0x3D));
     AddText(Element(world, &screen->transform(), "Subtitle", {0.5f, 0.46f}, {0, 0}, {1000, 110}), "A R E N A", 72,
@@ -96,6 +108,23 @@ void BuildLoadingStart(engine::World& world) {
     auto* loading = canvasObject->AddComponent<LoadingStartManager>();
     loading->group = group;
     loading->imgLoading = bar;
+    // The pools of the busiest level, so that no match builds its arena's items in front of the player.
+    int mostBots = 0;
+    for (const LevelConfig& level : Levels().levels) mostBots = std::max(mostBots, level.botCount);
+    // First the popups built on their first use (the result screens' rating popup, the message
+    // dialog, the waiting overlay): built now, hidden, they open later without building anything.
+    auto pools = std::make_shared<ArenaPoolPrewarmer>(mostBots, kArenaFoodAmountBound);
+    auto popupsBuilt = std::make_shared<bool>(false);
+    loading->prewarm = [pools, popupsBuilt, &world](std::chrono::steady_clock::duration budget) {
+        if (!*popupsBuilt) {
+            *popupsBuilt = true;
+            PopupRateGame::Instance();
+            PopupDialogCanvas::Instance();
+            WaitingCanvas::Instance();
+            return false;
+        }
+        return pools->Step(world, budget);
+    };
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace platform {
 App::App(engine::World& world, AppOptions options) : world_(world), options_(std::move(options)) {}
 
 App::~App() {
+    if (started_ && options_.mode == AppMode::Window) engine::Textures::SetLoadingWarmBudget({});
     if (text_ && &engine::Text() == text_.get()) engine::SetTextRasterizer(nullptr);
     if (audio_ && &engine::Audio() == audio_.get()) engine::SetAudioDevice(nullptr);
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
@@ -106,6 +107,9 @@ bool App::Start() {
     fonts.gameFolder = options_.gameFontFolder;
     text_ = TtfTextRasterizer::Create(fonts);
     if (text_) engine::SetTextRasterizer(text_.get());
+
+    // A window's loading screen draws the art of every screen before the lobby shows.
+    if (options_.mode == AppMode::Window) engine::Textures::SetLoadingWarmBudget(loadingWarmBudget);
 
     if (options_.mode == AppMode::Window && options_.audio) {
         audio_ = SdlAudioDevice::Open();

@@ -84,6 +84,8 @@ public:
     std::function<void(App&)> beforeFrame;
     // Time each idle frame may spend drawing deferred pictures (measured on the steady clock).
     std::chrono::microseconds warmBudget{2000};
+    // Time each frame of the start-up loading screen may spend on them (in a window only).
+    std::chrono::microseconds loadingWarmBudget{4000};
     // While set, frames handle input and draw but the world does not step (a paused replay).
     bool holdWorld = false;
     // The time step of the frame being run; beforeFrame may replace it (a replay's recorded step).

@@ -265,7 +265,7 @@ GlRenderer::~GlRenderer() {
     SDL_GL_MakeCurrent(window_, context_);
     if (gl_ && gl_->glDeleteTextures) {
         const GlFunctions& gl = *gl_;
-        for (auto& [id, e] : cache_)
+        for (Entry& e : cache_)
             if (e.texture) gl.glDeleteTextures(1, &e.texture);
         for (Page& p : pages_) gl.glDeleteTextures(1, &p.texture);
         if (white_) gl.glDeleteTextures(1, &white_);
@@ -486,8 +486,10 @@ bool GlRenderer::Bind(engine::TextureId id, bool uvInside, Binding& out) {
                                std::to_string(image->height) + ") is larger than the GPU allows; not drawn");
         return false;
     }
+    if (id.value >= cache_.size()) cache_.resize(std::max<std::size_t>(id.value + 1, cache_.size() * 2));
     Entry& e = cache_[id.value];
     const std::uint32_t version = engine::Textures::Version(id);
+    if (!e.seen) ++cached_;
     if (!e.seen || e.version != version) {
         const bool sameSize = e.width == image->width && e.height == image->height;
         const bool placed = e.page >= 0 && e.generation == generation_;
@@ -532,15 +534,14 @@ bool GlRenderer::Bind(engine::TextureId id, bool uvInside, Binding& out) {
 }
 
 void GlRenderer::DropStale() {
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (engine::Textures::Get(engine::TextureId{it->first})) {
-            ++it;
-            continue;
-        }
+    for (std::size_t id = 1; id < cache_.size(); ++id) {
+        Entry& e = cache_[id];
+        if (!e.seen || engine::Textures::Get(engine::TextureId{static_cast<std::uint32_t>(id)})) continue;
         // Its atlas slot stays taken until the pages are next emptied.
-        if (it->second.texture) gl_->glDeleteTextures(1, &it->second.texture);
-        warned_.erase(it->first);
-        it = cache_.erase(it);
+        if (e.texture) gl_->glDeleteTextures(1, &e.texture);
+        warned_.erase(static_cast<std::uint32_t>(id));
+        e = Entry{};
+        --cached_;
     }
 }
 

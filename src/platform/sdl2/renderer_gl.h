@@ -55,7 +55,7 @@ public:
     // Turns vsync on or off for the frames to come; whether it is on.
     bool SetVsync(bool on);
     std::string DriverName() const { return driverName_; }
-    std::size_t UploadedTextureCount() const { return cache_.size(); }
+    std::size_t UploadedTextureCount() const { return cached_; }
     int DrawCallsLastFrame() const { return drawCalls_; }
     int AtlasPageCount() const { return static_cast<int>(pages_.size()); }
 
@@ -122,7 +122,11 @@ private:
     bool atlasFull_ = false;  // empty the pages at the start of a coming frame
     int framesSinceReset_ = 1 << 20;
     int currentPage_ = 0;  // where white goes: the page the last atlas command used
-    std::unordered_map<std::uint32_t, Entry> cache_;
+    // By texture id (the store's ids are small and reused): a picture first drawn mid-match finds
+    // its slot made already and allocates nothing. Grows, doubling, past the largest id seen.
+    std::vector<Entry> cache_ = std::vector<Entry>(kInitialCacheSlots);
+    std::size_t cached_ = 0;  // slots in use (seen)
+    static constexpr std::size_t kInitialCacheSlots = 4096;
     std::unordered_set<std::uint32_t> warned_;
     std::vector<engine::DrawVertex> vertices_;
     std::vector<std::uint32_t> indices_;

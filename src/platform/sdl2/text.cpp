@@ -151,50 +151,7 @@ TTF_Font* TtfTextRasterizer::FontFor(const engine::TextStyle& style) {
 
 namespace {
 
-struct Piece {
-    std::size_t run;
-    std::string text;
-};
-enum class TokenKind { Word, Space, Break };
-struct Token {
-    TokenKind kind;
-    std::vector<Piece> pieces;
-};
-
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-
-// Words, runs of spaces and line breaks; a word may span runs ("<color=red>Wr</color>iggle").
-std::vector<Token> Tokenize(const std::vector<engine::TextRun>& runs) {
-    std::vector<Token> tokens;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const std::string& s = runs[r].text;
-        std::size_t i = 0;
-        while (i < s.size()) {
-            char c = s[i];
-            if (c == '\r') {
-                ++i;
-                continue;
-            }
-            if (c == '\n') {
-                tokens.push_back({TokenKind::Break, {}});
-                ++i;
-                continue;
-            }
-            bool space = IsSpace(c);
-            std::size_t j = i;
-            while (j < s.size() && s[j] != '\n' && s[j] != '\r' && IsSpace(s[j]) == space) ++j;
-            std::string text = s.substr(i, j - i);
-            if (space) std::replace(text.begin(), text.end(), '\t', ' ');
-            TokenKind kind = space ? TokenKind::Space : TokenKind::Word;
-            if (!tokens.empty() && tokens.back().kind == kind)
-                tokens.back().pieces.push_back({r, std::move(text)});
-            else
-                tokens.push_back({kind, {{r, std::move(text)}}});
-            i = j;
-        }
-    }
-    return tokens;
-}
 
 float TextWidth(TTF_Font* font, const std::string& text) {
     if (text.empty()) return 0;
@@ -230,7 +187,49 @@ engine::Vec2 EstimateSize(const std::vector<engine::TextRun>& runs, const engine
 
 }  // namespace
 
+// Words, runs of spaces and line breaks, as stretches of the runs' texts; a word may span runs
+// ("<color=red>Wr</color>iggle"). Kept in the rasterizer's scratch lists: a text laid out again
+// reuses their storage.
+void TtfTextRasterizer::Tokenize(const std::vector<engine::TextRun>& runs) {
+    tokens_.clear();
+    pieces_.clear();
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::string& s = runs[r].text;
+        std::size_t i = 0;
+        while (i < s.size()) {
+            char c = s[i];
+            if (c == '\r') {
+                ++i;
+                continue;
+            }
+            if (c == '\n') {
+                tokens_.push_back({TokenKind::Break, pieces_.size(), 0});
+                ++i;
+                continue;
+            }
+            bool space = IsSpace(c);
+            std::size_t j = i;
+            while (j < s.size() && s[j] != '\n' && s[j] != '\r' && IsSpace(s[j]) == space) ++j;
+            TokenKind kind = space ? TokenKind::Space : TokenKind::Word;
+            // A token's pieces are the last ones added, so a token carried on adds at the end.
+            if (tokens_.empty() || tokens_.back().kind != kind) tokens_.push_back({kind, pieces_.size(), 0});
+            pieces_.push_back({r, std::string_view(s).substr(i, j - i)});
+            ++tokens_.back().count;
+            i = j;
+        }
+    }
+}
+
 namespace {
+
+// A piece's text as drawn: tabs are spaces.
+void AppendPiece(std::string& to, std::string_view text) {
+    const std::size_t at = to.size();
+    to.append(text);
+    std::replace(to.begin() + static_cast<std::ptrdiff_t>(at), to.end(), '\t', ' ');
+}
+
+}  // namespace
 
 // One line being filled. SDL_ttf lays out a string as a whole (fractional advances, kerning)
 // and sizes its picture to that, so words measured one by one add up to less than the same words
@@ -238,124 +237,177 @@ namespace {
 // Every span is drawn as one string, so the line is measured the same way: a span starts where
 // the line's text before it ends, and the line is as wide as the further of its whole text and
 // the picture of its last span. The picture then holds every pixel SDL_ttf draws.
-struct LineBuilder {
-    TtfTextRasterizer::Line line;
-    std::string text;  // all of the line's spans, one after another
-
-    void Add(TTF_Font* font, const Piece& p) {
-        if (p.text.empty()) return;
-        if (!line.spans.empty() && line.spans.back().run == p.run)
-            line.spans.back().text += p.text;
-        else
-            line.spans.push_back({p.run, p.text, TextWidth(font, text)});
-        text += p.text;
-        const TtfTextRasterizer::Span& last = line.spans.back();
-        line.width = std::max({line.width, TextWidth(font, text), last.x + TextWidth(font, last.text)});
+void TtfTextRasterizer::AddToLine(TTF_Font* font, Line& line, const Piece& p) {
+    if (p.text.empty()) return;
+    if (line.spanCount > 0 && line.spans[line.spanCount - 1].run == p.run) {
+        AppendPiece(line.spans[line.spanCount - 1].text, p.text);
+    } else {
+        if (line.spanCount == line.spans.size()) line.spans.emplace_back();
+        Span& span = line.spans[line.spanCount++];
+        span.run = p.run;
+        span.text.clear();
+        AppendPiece(span.text, p.text);
+        span.x = TextWidth(font, line.text);
     }
-    // How wide the line would be with these pieces added.
-    float WidthWith(TTF_Font* font, const std::vector<Piece>& pieces) const {
-        LineBuilder trial = *this;
-        for (const Piece& p : pieces) trial.Add(font, p);
-        return trial.line.width;
-    }
-    bool Empty() const { return line.spans.empty(); }
-};
+    AppendPiece(line.text, p.text);
+    const Span& last = line.spans[line.spanCount - 1];
+    line.width = std::max({line.width, TextWidth(font, line.text), last.x + TextWidth(font, last.text)});
+}
 
-}  // namespace
+// How wide `line` would be with these pieces added, worked out in scratch strings.
+float TtfTextRasterizer::WidthWith(TTF_Font* font, const Line& line, const Piece* pieces, std::size_t count) {
+    trialText_.assign(line.text);
+    float width = line.width, spanX = 0;
+    bool hasSpan = line.spanCount > 0;
+    std::size_t spanRun = 0;
+    if (hasSpan) {
+        const Span& last = line.spans[line.spanCount - 1];
+        trialSpan_.assign(last.text);
+        spanRun = last.run;
+        spanX = last.x;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const Piece& p = pieces[k];
+        if (p.text.empty()) continue;
+        if (hasSpan && spanRun == p.run) {
+            AppendPiece(trialSpan_, p.text);
+        } else {
+            trialSpan_.clear();
+            AppendPiece(trialSpan_, p.text);
+            spanX = TextWidth(font, trialText_);
+            spanRun = p.run;
+            hasSpan = true;
+        }
+        AppendPiece(trialText_, p.text);
+        width = std::max({width, TextWidth(font, trialText_), spanX + TextWidth(font, trialSpan_)});
+    }
+    return width;
+}
 
 void TtfTextRasterizer::LayOut(TTF_Font* font, const std::vector<engine::TextRun>& runs, const engine::TextStyle& style,
                                Layout& out) {
-    out = Layout{};
+    out.lineCount = 0;
+    out.width = out.height = 0;
+    out.lineAdvance = 0;
     const float maxWidth = std::isfinite(style.maxWidth) ? style.maxWidth : 0.0f;
-    LineBuilder line;
-    std::vector<Piece> pending;  // spaces waiting for the next word on the same line
+    Tokenize(runs);
+    pending_.clear();            // spaces waiting for the next word on the same line
     bool paragraphStart = true;  // spaces that open a paragraph are kept; after a wrap they go
 
+    auto openLine = [&]() -> Line& {
+        if (out.lineCount == out.lines.size()) out.lines.emplace_back();
+        Line& line = out.lines[out.lineCount];
+        line.spanCount = 0;
+        line.width = 0;
+        line.text.clear();
+        return line;
+    };
+    Line* line = &openLine();
     auto finishLine = [&] {
-        out.lines.push_back(std::move(line.line));
-        line = LineBuilder{};
-        pending.clear();
+        ++out.lineCount;
+        line = &openLine();
+        pending_.clear();
     };
     auto placePending = [&] {
-        for (const Piece& p : pending) line.Add(font, p);
-        pending.clear();
+        for (const Piece& p : pending_) AddToLine(font, *line, p);
+        pending_.clear();
     };
 
-    for (const Token& token : Tokenize(runs)) {
+    for (const Token& token : tokens_) {
+        const Piece* first = pieces_.data() + token.first;
         if (token.kind == TokenKind::Break) {
             finishLine();
             paragraphStart = true;
             continue;
         }
         if (token.kind == TokenKind::Space) {
-            if (line.Empty() && !paragraphStart) continue;
-            pending.insert(pending.end(), token.pieces.begin(), token.pieces.end());
+            if (line->spanCount == 0 && !paragraphStart) continue;
+            pending_.insert(pending_.end(), first, first + token.count);
             continue;
         }
-        auto withPending = [&] {
-            std::vector<Piece> all = pending;
-            all.insert(all.end(), token.pieces.begin(), token.pieces.end());
-            return all;
+        auto widthWithPending = [&] {
+            withPending_.assign(pending_.begin(), pending_.end());
+            withPending_.insert(withPending_.end(), first, first + token.count);
+            return WidthWith(font, *line, withPending_.data(), withPending_.size());
         };
-        if (maxWidth > 0 && !line.Empty() && line.WidthWith(font, withPending()) > maxWidth) {
+        if (maxWidth > 0 && line->spanCount > 0 && widthWithPending() > maxWidth) {
             finishLine();
             paragraphStart = false;
         }
-        if (maxWidth > 0 && line.WidthWith(font, withPending()) > maxWidth) {
+        if (maxWidth > 0 && widthWithPending() > maxWidth) {
             // A word wider than the whole line: break it between characters.
             placePending();
-            for (const Piece& p : token.pieces)
+            for (std::size_t k = 0; k < token.count; ++k) {
+                const Piece& p = first[k];
                 for (std::size_t i = 0; i < p.text.size();) {
                     std::size_t len = std::min(Utf8Length(static_cast<unsigned char>(p.text[i])), p.text.size() - i);
-                    Piece ch{p.run, p.text.substr(i, len)};
-                    if (!line.Empty() && line.WidthWith(font, {ch}) > maxWidth) finishLine();
-                    line.Add(font, ch);
+                    const Piece ch{p.run, p.text.substr(i, len)};
+                    if (line->spanCount > 0 && WidthWith(font, *line, &ch, 1) > maxWidth) finishLine();
+                    AddToLine(font, *line, ch);
                     i += len;
                 }
+            }
         } else {
             placePending();
-            for (const Piece& p : token.pieces) line.Add(font, p);
+            for (std::size_t k = 0; k < token.count; ++k) AddToLine(font, *line, first[k]);
         }
         paragraphStart = false;
     }
-    finishLine();
+    ++out.lineCount;  // the last line, empty or not
 
     float widest = 0;
-    for (const Line& l : out.lines) widest = std::max(widest, l.width);
+    for (std::size_t li = 0; li < out.lineCount; ++li) widest = std::max(widest, out.lines[li].width);
     float spacing = std::isfinite(style.lineSpacing) ? std::max(style.lineSpacing, 0.0f) : 1.0f;
     out.lineAdvance = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * spacing)));
     out.width = std::ceil(widest);
-    out.height = static_cast<float>(TTF_FontHeight(font) + (static_cast<int>(out.lines.size()) - 1) * out.lineAdvance);
+    out.height = static_cast<float>(TTF_FontHeight(font) + (static_cast<int>(out.lineCount) - 1) * out.lineAdvance);
 }
 
 engine::Vec2 TtfTextRasterizer::Measure(const std::vector<engine::TextRun>& runs, const engine::TextStyle& style) {
     TTF_Font* font = FontFor(style);
     if (!font) return EstimateSize(runs, style);
-    Layout layout;
-    LayOut(font, runs, style, layout);
-    return {layout.width, layout.height};
+    LayOut(font, runs, style, layout_);
+    return {layout_.width, layout_.height};
 }
 
 engine::TextRaster TtfTextRasterizer::Rasterize(const std::vector<engine::TextRun>& runs,
                                                 const engine::TextStyle& style) {
+    return RasterizeOver(engine::TextureId{}, runs, style);
+}
+
+engine::TextRaster TtfTextRasterizer::RasterizeOver(engine::TextureId reuse, const std::vector<engine::TextRun>& runs,
+                                                    const engine::TextStyle& style) {
     TTF_Font* font = FontFor(style);
     if (!font) {
+        if (reuse) engine::Textures::Remove(reuse);
         engine::Vec2 size = EstimateSize(runs, style);
         return {engine::TextureId{}, size.x, size.y};
     }
-    Layout layout;
-    LayOut(font, runs, style, layout);
-    if (layout.width <= 0 || layout.height <= 0) return {engine::TextureId{}, layout.width, layout.height};
+    const Layout& layout = layout_;
+    LayOut(font, runs, style, layout_);
+    if (layout.width <= 0 || layout.height <= 0) {
+        if (reuse) engine::Textures::Remove(reuse);
+        return {engine::TextureId{}, layout.width, layout.height};
+    }
 
-    engine::Image image(static_cast<int>(layout.width), static_cast<int>(layout.height));
-    for (std::size_t li = 0; li < layout.lines.size(); ++li) {
+    // The old picture's id and pixel buffer when there is one: a changing text makes nothing new.
+    const int width = static_cast<int>(layout.width), height = static_cast<int>(layout.height);
+    engine::Image fresh;
+    engine::Image* target = reuse ? engine::Textures::Reshape(reuse, width, height) : nullptr;
+    if (!target) {
+        fresh = engine::Image(width, height);
+        target = &fresh;
+    }
+    engine::Image& image = *target;
+    for (std::size_t li = 0; li < layout.lineCount; ++li) {
         const Line& line = layout.lines[li];
         // Whole pixels, rounded down: a centred line never pushes its right edge out of the picture.
         float offset = 0;
         if (style.align == engine::TextAlign::Center) offset = std::floor((layout.width - line.width) * 0.5f);
         if (style.align == engine::TextAlign::Right) offset = std::floor(layout.width - line.width);
         const int top = static_cast<int>(li) * layout.lineAdvance;
-        for (const Span& span : line.spans) {
+        for (std::size_t si = 0; si < line.spanCount; ++si) {
+            const Span& span = line.spans[si];
             if (span.text.empty() || span.run >= runs.size()) continue;
             const engine::Color& color = runs[span.run].color;
             auto channel = [](float v) { return static_cast<Uint8>(std::lround(engine::mathf::Clamp01(v) * 255.0f)); };
@@ -396,8 +448,8 @@ engine::TextRaster TtfTextRasterizer::Rasterize(const std::vector<engine::TextRu
             SDL_FreeSurface(rendered);
         }
     }
-    engine::TextureId id = engine::Textures::Add(std::move(image));
-    return {id, layout.width, layout.height};
+    if (target != &fresh) return {reuse, layout.width, layout.height};
+    return {engine::Textures::Add(std::move(fresh)), layout.width, layout.height};
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/text.h"
@@ -50,6 +51,9 @@ public:
 
     // An empty text gives an empty raster (no texture) with the height of one line.
     engine::TextRaster Rasterize(const std::vector<engine::TextRun>& runs, const engine::TextStyle& style) override;
+    // Into the texture `reuse` when it holds a picture: its id and pixel buffer are kept.
+    engine::TextRaster RasterizeOver(engine::TextureId reuse, const std::vector<engine::TextRun>& runs,
+                                     const engine::TextStyle& style) override;
     engine::Vec2 Measure(const std::vector<engine::TextRun>& runs, const engine::TextStyle& style) override;
 
     const FontFiles& files() const { return files_; }
@@ -60,24 +64,53 @@ public:
         std::string text;
         float x = 0;
     };
+    // The lists below only grow: a text laid out again reuses their storage (the first
+    // `spanCount` spans and `lineCount` lines are this layout's).
     struct Line {
         std::vector<Span> spans;
+        std::size_t spanCount = 0;
         float width = 0;
+        std::string text;  // all of the line's spans, one after another
     };
     struct Layout {
         std::vector<Line> lines;
+        std::size_t lineCount = 0;
         float width = 0;
         float height = 0;
         int lineAdvance = 0;
     };
 
 private:
+    enum class TokenKind { Word, Space, Break };
+    // A stretch of one run's text.
+    struct Piece {
+        std::size_t run;
+        std::string_view text;
+    };
+    // Pieces [first, first + count) of pieces_.
+    struct Token {
+        TokenKind kind;
+        std::size_t first;
+        std::size_t count;
+    };
+
     explicit TtfTextRasterizer(FontFiles files) : files_(std::move(files)) {}
     TTF_Font* FontFor(const engine::TextStyle& style);
+    void Tokenize(const std::vector<engine::TextRun>& runs);
+    void AddToLine(TTF_Font* font, Line& line, const Piece& piece);
+    float WidthWith(TTF_Font* font, const Line& line, const Piece* pieces, std::size_t count);
     void LayOut(TTF_Font* font, const std::vector<engine::TextRun>& runs, const engine::TextStyle& style, Layout& out);
 
     FontFiles files_;
     std::map<int, TTF_Font*> fonts_;  // key: pixel size * 2 + bold
+    // Scratch of the layout, kept so that laying out a text again allocates nothing.
+    Layout layout_;
+    std::vector<Token> tokens_;
+    std::vector<Piece> pieces_;
+    std::vector<Piece> pending_;
+    std::vector<Piece> withPending_;
+    std::string trialText_;
+    std::string trialSpan_;
     bool warnedOpen_ = false;
 };
 

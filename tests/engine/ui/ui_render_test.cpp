@@ -39,6 +39,36 @@ protected:
     }
 };
 
+// A canvas's opaque cover, while it is up at full alpha, hides every canvas of a lower order; a
+// cover fading out or gone hides nothing, and canvases above it are drawn either way.
+TEST_F(UiRenderTest, AnOpaqueCoverHidesWhatIsBelowItWhileFullyShown) {
+    const Color lobby = Color::FromRGBA8(10, 200, 10), cover = Color::FromRGBA8(20, 20, 60),
+                popup = Color::FromRGBA8(250, 250, 250);
+    Panel(MakeCanvas(0, "Lobby"), "screen", {0, 0, 1080, 1920}, lobby);
+    engine::GameObject* loading = MakeCanvas(10, "Loading");
+    ui::Image* coverImage = Panel(loading, "cover", {0, 0, 1080, 1920}, cover);
+    auto* group = coverImage->gameObject()->AddComponent<ui::CanvasGroup>();
+    loading->GetComponent<ui::Canvas>()->opaqueCover = group;
+    Panel(MakeCanvas(20, "Popup"), "box", {100, 100, 200, 200}, popup);
+    const auto pack = [](Color c) { return PackColor(c); };
+    struct Case {
+        const char* what;
+        float alpha;
+        bool shown;
+        std::vector<std::uint32_t> drawn;
+    } cases[] = {
+        {"cover up", 1.0f, true, {pack(cover), pack(popup)}},
+        {"cover fading", 0.5f, true, {pack(lobby), PackColor(Color{cover.r, cover.g, cover.b, 0.5f}), pack(popup)}},
+        {"cover gone", 1.0f, false, {pack(lobby), pack(popup)}},
+    };
+    for (const Case& c : cases) {
+        group->alpha = c.alpha;
+        coverImage->gameObject()->SetActive(c.shown);
+        engine::RenderFrame(world, list);
+        EXPECT_EQ(DrawnColors(), c.drawn) << c.what;
+    }
+}
+
 TEST_F(UiRenderTest, FilledImagesCoverTheirShareFromTheirOrigin) {
     auto* canvas = MakeCanvas();
     ui::Image* bar = Panel(canvas, "bar", {100, 100, 400, 400});

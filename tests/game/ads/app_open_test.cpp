@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/ads/ads_fixture.h"
@@ -131,6 +135,56 @@ TEST_F(AppOpenTest, LoadingScreenFillsFadesAndShowsAnAdOnResume) {
     world_->SetApplicationPaused(false);
     Run(0.1);
     EXPECT_NE(sdk::AppOpenAds::Showing(), nullptr);
+}
+
+// In a window the loading screen has the screens' waiting art drawn on a worker thread while its
+// bar fills and fills the pools meanwhile, and stays, bar full, until both are done; only then
+// does the lobby show.
+TEST_F(AppOpenTest, AWindowsLoadingScreenStaysUntilTheArtIsDrawnAndThePoolsAreFilled) {
+    engine::Prefs::SetInt(game::LoadingStartManager::kLaunchedKey, 1);
+    engine::GameObject* canvas = world_->CreateGameObject("LoadingStartCanvas");
+    engine::GameObject* screen = world_->CreateGameObject("LoadingStart", &canvas->transform());
+    auto* group = screen->AddComponent<engine::ui::CanvasGroup>();
+    auto* bar = world_->CreateGameObject("Bar", &screen->transform())->AddComponent<engine::ui::Image>();
+    bar->type = engine::ui::ImageType::Filled;
+    auto* loading = canvas->AddComponent<game::LoadingStartManager>();
+    loading->group = group;
+    loading->imgLoading = bar;
+    loading->timeLoading = 1;
+    int prewarmSteps = 0;
+    loading->prewarm = [&prewarmSteps](std::chrono::steady_clock::duration) { return ++prewarmSteps >= 30; };
+    sdk::AppOpenAds::QueueLoadOutcomes({false, false, false});
+    engine::Textures::SetLoadingWarmBudget(std::chrono::milliseconds(2));
+    // Pictures that take until the test lets them finish, noting the thread that drew them.
+    std::atomic<bool> release{false};
+    std::atomic<int> drawnOnMain{0};
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<engine::TextureId> art;
+    for (int i = 0; i < 3; ++i)
+        art.push_back(engine::Textures::AddDeferred("", 2, 2, [&] {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::this_thread::get_id() == main) ++drawnOnMain;
+            return engine::Image(2, 2);
+        }));
+
+    Run(1.2);  // 24 frames: the bar is full, the pools ready, the art not drawn yet
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+    EXPECT_EQ(prewarmSteps, 24) << "the pools are filled meanwhile, a step a frame";
+    EXPECT_TRUE(loading->holdingForPictures());
+    EXPECT_TRUE(screen->activeSelf()) << "art still waits: the lobby is not shown yet";
+    Run(0.5);
+    EXPECT_TRUE(loading->prewarmDone());
+    EXPECT_TRUE(screen->activeSelf());
+    release = true;
+    engine::Textures::FinishWorker();
+    EXPECT_EQ(engine::Textures::WaitingCount(), 0u);
+    EXPECT_EQ(drawnOnMain, 0) << "every picture was drawn on the worker";
+    Run(0.3);
+    EXPECT_FALSE(screen->activeSelf()) << "everything done: the screen faded out";
+    EXPECT_EQ(prewarmSteps, 30) << "a finished prewarm is not run again";
+
+    engine::Textures::SetLoadingWarmBudget({});
+    for (engine::TextureId id : art) engine::Textures::Remove(id);
 }
 
 // The ad says "Welcome back": a first launch has nobody to welcome back, so its whole run asks

@@ -232,6 +232,48 @@ TEST_F(TtfTextTest, LastGlyphOfALineIsDrawnWhole) {
     }
 }
 
+// A text drawn again over its old picture keeps the texture's id, and gives the same picture a
+// fresh rasterizer would: nothing of the longer, wrapped, two-coloured text before it is left
+// (lines, spans, pixels). An empty text gives the texture up.
+TEST_F(TtfTextTest, RedrawingOverAnOldPictureKeepsItsIdAndLeavesNothingOfIt) {
+    TextStyle wrapped;
+    wrapped.fontSize = 28;
+    wrapped.maxWidth = 220;
+    wrapped.align = TextAlign::Center;
+    const std::vector<TextRun> before = {{"Eat the glowing food ", Color::White()},
+                                         {"to grow\nlonger and faster", Color{1, 0.2f, 0.2f, 1}}};
+    engine::TextRaster old = text_->Rasterize(before, wrapped);
+    ASSERT_TRUE(old.texture);
+    const std::uint32_t version = engine::Textures::Version(old.texture);
+
+    struct Case {
+        std::vector<TextRun> runs;
+        TextStyle style;
+    };
+    TextStyle plain;
+    plain.fontSize = 40;
+    const Case cases[] = {{{{"12,340", Color::White()}}, plain}, {{{"a  b\tc", Color{0.2f, 1, 0.2f, 1}}}, wrapped}};
+    std::unique_ptr<TtfTextRasterizer> fresh = TtfTextRasterizer::Create(SystemFontsOnly());
+    ASSERT_NE(fresh, nullptr);
+    for (const Case& c : cases) {
+        const engine::TextRaster over = text_->RasterizeOver(old.texture, c.runs, c.style);
+        const engine::TextRaster anew = fresh->Rasterize(c.runs, c.style);
+        EXPECT_EQ(over.texture, old.texture) << c.runs[0].text;
+        EXPECT_GT(engine::Textures::Version(over.texture), version);
+        EXPECT_EQ(over.width, anew.width) << c.runs[0].text;
+        EXPECT_EQ(over.height, anew.height) << c.runs[0].text;
+        const engine::Image* a = engine::Textures::Get(over.texture);
+        const engine::Image* b = engine::Textures::Get(anew.texture);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->width, b->width);
+        EXPECT_TRUE(a->rgba == b->rgba) << "the same pixels as a fresh picture of " << c.runs[0].text;
+        engine::Textures::Remove(anew.texture);
+    }
+    const engine::TextRaster empty = text_->RasterizeOver(old.texture, {{""}}, plain);
+    EXPECT_FALSE(empty.texture);
+    EXPECT_FALSE(engine::Textures::Size(old.texture)) << "an empty text gives its texture up";
+}
+
 TEST_F(TtfTextTest, EmptyTextHasNoPictureButALineHeight) {
     TextStyle style;
     engine::TextRaster raster = text_->Rasterize({{""}}, style);
