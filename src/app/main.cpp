@@ -527,6 +527,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<game::scripting::ScriptRunner> runner;
         if (script) {
             runner = std::make_unique<game::scripting::ScriptRunner>(world, std::move(*script));
+            // --virtual-pad: the pad steps press SDL's virtual controller, not engine::Input.
+            runner->padSink = app.virtualPad();
             if (app.renderer()) {
                 // Draw the frame just shown once more and read it back before it is presented.
                 runner->onScreenshot = [&app](const std::filesystem::path& file) {

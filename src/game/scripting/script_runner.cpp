@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/input/input.h"
+#include "engine/input/pad_sink.h"
 #include "engine/calendar.h"
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
@@ -86,6 +87,15 @@ ScriptRunner::ScriptRunner(engine::World& world, Script script) : world_(world),
 
 double ScriptRunner::Now() const { return world_.clock().realTime; }
 
+void ScriptRunner::SetPadButton(engine::PadButton button, bool down) {
+    if (padSink) {
+        padSink->SetPadButton(button, down);
+        sentToPad_ = true;
+    } else {
+        engine::Input::SetPadButton(button, down);
+    }
+}
+
 void ScriptRunner::Fail(const Step& step, const std::string& why) {
     ++failed_;
     engine::Log::Warning(Where(step) + ": " + why);
@@ -100,11 +110,12 @@ bool ScriptRunner::Waiting(const Step& step, bool satisfied, const std::string& 
 }
 
 void ScriptRunner::BeforeFrame() {
+    sentToPad_ = false;
     // A click's (a key's, a button's) release comes one frame after its press, as a real tap does.
     if (pendingClickUp_ || pendingKeyUp_ || pendingPadUp_) {
         if (pendingClickUp_) engine::Input::PushPointer({kClickPointer, engine::PointerPhase::Up, clickPoint_});
         if (pendingKeyUp_) engine::Input::SetKey(*pendingKeyUp_, false);
-        if (pendingPadUp_) engine::Input::SetPadButton(*pendingPadUp_, false);
+        if (pendingPadUp_) SetPadButton(*pendingPadUp_, false);
         pendingClickUp_ = false;
         pendingKeyUp_.reset();
         pendingPadUp_.reset();
@@ -120,6 +131,9 @@ void ScriptRunner::BeforeFrame() {
         stepStarted_ = false;
         if (quit_ || ++next_ >= script_.steps.size()) done_ = true;
         if (pendingClickUp_ || pendingKeyUp_ || pendingPadUp_) return;
+        // SDL reads a controller once a frame: a second change of it in this frame would be
+        // folded into the first (a paddown and padup together would never be seen).
+        if (sentToPad_) return;
     }
 }
 
@@ -159,12 +173,19 @@ bool ScriptRunner::Run(const Step& step) {
             pendingKeyUp_ = step.key;
             return true;
         case StepKind::PadDown:
-        case StepKind::PadUp: engine::Input::SetPadButton(step.button, step.kind == StepKind::PadDown); return true;
+        case StepKind::PadUp: SetPadButton(step.button, step.kind == StepKind::PadDown); return true;
         case StepKind::PadPress:
-            engine::Input::SetPadButton(step.button, true);
+            SetPadButton(step.button, true);
             pendingPadUp_ = step.button;
             return true;
-        case StepKind::Stick: engine::Input::SetPadStick(step.point); return true;
+        case StepKind::Stick:
+            if (padSink) {
+                padSink->SetPadStick(step.point);
+                sentToPad_ = true;
+            } else {
+                engine::Input::SetPadStick(step.point);
+            }
+            return true;
         case StepKind::WaitFocus: {
             engine::GameObject* target = FindByPath(world_, step.path);
             engine::ui::Selectable* focused = engine::ui::FocusNavigator::Focused();

@@ -19,7 +19,8 @@
 namespace engine {
 class World;
 class GameObject;
-}
+class PadSink;
+}  // namespace engine
 
 namespace game {
 class GameManager;
@@ -51,6 +52,11 @@ public:
     // Writes the frame being shown to a PNG; unset (headless) the screenshot step is skipped
     // with a log line.
     std::function<bool(const std::filesystem::path&)> onScreenshot;
+    // Where pad and stick steps go; unset they are set in engine::Input as the platform would.
+    // A window's virtual controller takes them, so they come back as SDL's controller events
+    // at the next frame's input step (each press one frame later than set straight); the steps
+    // after one that set it wait for the next frame.
+    engine::PadSink* padSink = nullptr;
 
 private:
     // Runs the step at next_; false while it has to wait.
@@ -58,6 +64,7 @@ private:
     bool Waiting(const Step& step, bool satisfied, const std::string& what);
     void Fail(const Step& step, const std::string& why);
     double Now() const;
+    void SetPadButton(engine::PadButton button, bool down);
 
     engine::World& world_;
     Script script_;
@@ -68,6 +75,7 @@ private:
     engine::Vec2 clickPoint_;
     std::optional<engine::Key> pendingKeyUp_;  // a press's release, the next frame
     std::optional<engine::PadButton> pendingPadUp_;
+    bool sentToPad_ = false;  // a step set the pad sink this frame
     bool done_ = false;
     bool quit_ = false;
     int timedOut_ = 0;

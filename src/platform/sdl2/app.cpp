@@ -18,6 +18,7 @@ App::~App() {
     if (audio_ && &engine::Audio() == audio_.get()) engine::SetAudioDevice(nullptr);
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
     controllers_.clear();
+    virtualPad_.reset();  // detached while the controller subsystem still runs
     audio_.reset();
     text_.reset();
     renderer_.reset();
@@ -56,6 +57,18 @@ bool App::Start() {
             subsystems_ |= SDL_INIT_GAMECONTROLLER;
         else
             engine::Log::Info(std::string("app: no game controller support: ") + SDL_GetError());
+    }
+    if (options_.virtualPad && options_.mode == AppMode::Window) {
+        if (subsystems_ & SDL_INIT_GAMECONTROLLER) {
+            // SDL drops a controller's presses while none of its windows has the keyboard focus,
+            // and a window of the offscreen driver never gets it; the script that plays this
+            // controller does not care where the focus is.
+            SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+            virtualPad_ = VirtualPad::Attach();
+        } else {
+            engine::Log::Warning("app: SDL refused the virtual game controller: no game controller support");
+        }
+        if (!virtualPad_) engine::Log::Warning("app: the script's pad steps go straight to the game instead");
     }
 
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -16,7 +16,8 @@
 // (the game's wall-clock statistics, such as a match's time, stay as they were).
 //
 // Modes (AppOptions::mode):
-//   Window      window, renderer, TrueType text, sound, game controllers
+//   Window      window, renderer, TrueType text, sound, game controllers (with
+//               options.virtualPad also one attached inside SDL: virtualPad())
 //   Headless    none of SDL: the engine's silent audio and text estimate; input only injected
 //   Screenshot  SDL's offscreen video driver and the software renderer; after the last frame
 //               the picture is written as a PNG; no sound
@@ -40,6 +41,7 @@
 #include "platform/sdl2/input.h"
 #include "platform/sdl2/renderer.h"
 #include "platform/sdl2/text.h"
+#include "platform/sdl2/virtual_pad.h"
 #include "platform/sdl2/window.h"
 
 namespace platform {
@@ -66,6 +68,10 @@ public:
     // stand-in for a phone's vibrator); how many took it (0 without one).
     int Rumble(int milliseconds);
     bool HasController() const { return !controllers_.empty(); }
+    // The controller attached inside SDL for options.virtualPad once Start has run; null without
+    // the option, headless, or when SDL refused it. It is opened like a plugged-in controller,
+    // through the SDL_CONTROLLERDEVICEADDED event of the first frame.
+    VirtualPad* virtualPad() { return virtualPad_.get(); }
 
     // The player's frame-rate cap (engine/display_settings.h): the pacer's rate and whether the
     // renderer waits for vsync (see PacingFor). Only a window is paced; headless and screenshot
@@ -126,6 +132,7 @@ private:
     std::unique_ptr<TtfTextRasterizer> text_;
     std::unique_ptr<SdlAudioDevice> audio_;
     std::vector<SDL_GameController*> controllers_;
+    std::unique_ptr<VirtualPad> virtualPad_;
 
     void ApplyFrameRateCap();
 

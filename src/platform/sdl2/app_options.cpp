@@ -122,6 +122,8 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
                 (arg == "--script" ? o.script : o.report) = std::string(value);
         } else if (arg == "--autoplay") {
             if (noValue()) o.autoplay = true;
+        } else if (arg == "--virtual-pad") {
+            if (noValue()) o.virtualPad = true;
         } else if (arg == "--mode") {
             if (!takeValue()) break;
             // The game knows its modes and reads the name; here it only has to be there.
@@ -176,6 +178,10 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
     if (out.ok() && !o.gameMode.empty() && !o.autoplay) out.error = "--mode only goes with --autoplay";
     if (out.ok() && o.level && !headless && !screenshot)
         out.error = "--level only goes with --headless or --screenshot (it would change a player's progress)";
+    if (out.ok() && o.virtualPad && (headless || screenshot))
+        out.error = "--virtual-pad needs a window (SDL_VIDEODRIVER=offscreen gives one nobody sees), not " +
+                    std::string(headless ? "--headless" : "--screenshot");
+    if (out.ok() && o.virtualPad && o.script.empty()) out.error = "--virtual-pad only goes with --script";
     if (headless) o.mode = AppMode::Headless;
     if (screenshot) o.mode = AppMode::Screenshot;
     return out;
@@ -204,6 +210,8 @@ std::string CommandLineHelp() {
            "  --data-dir DIR     keep settings and caches in DIR (also $WRIGGLE_DATA_DIR)\n"
            "  --script FILE      play the timed steps of FILE (clicks, pointers, keys, waits, game flow);\n"
            "                     without --frames the run ends with the script\n"
+           "  --virtual-pad      in a window: the script's pad steps press the buttons and tilt the stick of\n"
+           "                     a controller attached inside SDL, so they come as a real controller's do\n"
            "  --report FILE      write a JSON summary (state, screens, statistics, stored keys) at the end\n"
            "  --autoplay         the player's worm is steered by the bots' brain; matches follow each other\n"
            "                     and a one-line summary (score, coins, kills, deaths, speed) is printed\n"

@@ -5,7 +5,7 @@
 //   wriggle [--headless | --screenshot FILE] [--frames N] [--size WxH] [--fullscreen]
 //           [--seed N] [--font FILE] [--data-dir DIR] [--script FILE] [--report FILE] [--help]
 //           [--version] [--autoplay] [--mode MODE] [--level N] [--replay FILE] [--replay-speed X]
-//           [--sdk-config FILE] [--sdk KEY=VALUE]... [--analytics]
+//           [--virtual-pad] [--sdk-config FILE] [--sdk KEY=VALUE]... [--analytics]
 //
 // The three services flags belong to the phone services (src/sdk): the app takes them off the
 // command line before ParseCommandLine, which does not know them.
@@ -51,6 +51,9 @@ struct AppOptions {
     int width = 540;               // initial window size in points
     int height = 960;
     bool fullscreen = false;
+    // A window's script plays its pad steps on a controller attached inside SDL (virtual_pad.h),
+    // so they come through SDL's events like a real controller's, not straight into the game.
+    bool virtualPad = false;
     // Not on the command line: the fonts installed with the game, used when the system has none.
     std::filesystem::path gameFontFolder;
     // Not on the command line: tests switch these.

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/input/input.h"
+#include "engine/input/pad_sink.h"
 #include "engine/ui/floating_joystick.h"
+#include "engine/world.h"
 #include "game/arena/chest_manager.h"
 #include "game/arena/chest_spawner.h"
 #include "game/data/data_level.h"
@@ -168,6 +172,37 @@ TEST(ScriptedRun, PointersAndKeysReachTheJoystick) {
     ASSERT_NE(stick, nullptr);
     EXPECT_TRUE(stick->IsPressed());
     EXPECT_GT(stick->Direction().x, 0.5f) << "dragged right";
+}
+
+// With a pad sink (a window's virtual controller) the pad and stick steps go there instead of into
+// the game's input, one change a frame: the device is read once a frame and would fold two.
+TEST(ScriptedRun, PadStepsGoToAPadSinkOneChangeAFrame) {
+    struct Sink : engine::PadSink {
+        int frame = 0;
+        std::vector<std::string> calls;
+        void SetPadButton(engine::PadButton b, bool down) override {
+            calls.push_back(std::to_string(frame) + ": button " + std::to_string(static_cast<int>(b)) +
+                            (down ? " down" : " up"));
+        }
+        void SetPadStick(engine::Vec2 s) override {
+            calls.push_back(std::to_string(frame) + ": stick " + std::to_string(s.x) + " " + std::to_string(s.y));
+        }
+    } sink;
+    engine::Input::Reset();
+    engine::World world;
+    game::scripting::ScriptRunner runner(world, game::scripting::ParseScript("pad A\npaddown Down\npadup Down\n"
+                                                                             "stick 0.5 -1\nwait 0\npaddown B\n"));
+    runner.padSink = &sink;
+    for (; sink.frame < 10 && !runner.Done(); ++sink.frame) runner.BeforeFrame();
+    const std::vector<std::string> expected{
+        "0: button 0 down", "1: button 0 up", "2: button 7 down", "3: button 7 up", "4: stick 0.500000 -1.000000",
+        "5: button 1 down"};
+    EXPECT_EQ(sink.calls, expected);
+    EXPECT_TRUE(runner.Done());
+    EXPECT_EQ(runner.FailedSteps(), 0);
+    for (int b = 0; b < static_cast<int>(engine::PadButton::Count); ++b)
+        EXPECT_FALSE(engine::Input::GetPadButton(static_cast<engine::PadButton>(b))) << b;
+    EXPECT_EQ(engine::Input::PadStick(), (engine::Vec2{0, 0}));
 }
 
 }  // namespace
