@@ -135,7 +135,7 @@ TEST(Replay, PowerUpsBoughtWithAdsAndTheAdsPausesReplay) {
     // grants on the recorded frames and ends in the recorded state; then steering by pointer.
     TempFolder data;
     const fs::path script = data.path / "boosters.txt";
-    std::string steps = "waithidden LoadingStartCanvas/LoadingStart\nmode Endless\nwaitstate IN_GAME\nwait 1.5\n";
+    std::string steps = "waithidden LoadingStartCanvas/LoadingStart 60\nmode Endless\nwaitstate IN_GAME\nwait 1.5\n";
     for (int i = 0; i < 4; ++i)
         steps += "click LevelManager/Endless/LevelCanvas/BoosterButtons/Booster" + std::to_string(i) + "\n";
     steps += "wait 6\ndown 540 1400\nmove 700 1300\nwait 2\nmove 300 1200\nwait 2\nup 300 1200\nwait 1\nquit\n";
@@ -176,7 +176,7 @@ TEST(Replay, AMatchPlayedInAWindowReplaysHeadless) {
     TempFolder data;
     const fs::path script = data.path / "steer.txt";
     WriteAll(script,
-             "waithidden LoadingStartCanvas/LoadingStart\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
+             "waithidden LoadingStartCanvas/LoadingStart 60\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
              "down 540 1500\nmove 800 1300\nwait 1.5\ndown 300 1700 1\nwait 1\nup 300 1700 1\n"
              "move 200 1200\nwait 1.5\nup 200 1200\nwait 0.5\nquit\n");
     GameProcess record({"--script", script.string(), "--seed", "9", "--data-dir", data.path.string()},
@@ -298,7 +298,7 @@ TEST(Replay, TheLoseScreensWatchPlaysTheDeathAndComesBack) {
     const fs::path script = data.path / "watch.txt";
     const std::string screens = "Canvas/Screens/";
     WriteAll(script,
-             "waithidden LoadingStartCanvas/LoadingStart\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
+             "waithidden LoadingStartCanvas/LoadingStart 60\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
              "down 540 960\nmove 1000 960\nwaitstate END_GAME 60\nup 1000 960\n"
              "waitshown " +
                  screens + "PopupLastChance/Skip 5\nwait 0.5\nclick " + screens + "PopupLastChance/Skip\nwaitshown " +
@@ -325,7 +325,7 @@ TEST(Replay, AMatchEndedRightBeforeQuittingIsOnDiskWhole) {
     const fs::path script = data.path / "quit.txt";
     const std::string screens = "Canvas/Screens/";
     WriteAll(script,
-             "waithidden LoadingStartCanvas/LoadingStart\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
+             "waithidden LoadingStartCanvas/LoadingStart 60\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
              "down 540 960\nmove 1000 960\nwaitstate END_GAME 60\nup 1000 960\n"
              "waitshown " +
                  screens + "PopupLastChance/Skip 5\nwait 0.5\nclick " + screens + "PopupLastChance/Skip\nwaitshown " +
