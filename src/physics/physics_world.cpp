@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -109,6 +110,10 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& in) {
 
     uint32_t slot;
     if (!freeSlots_.empty()) {
+        // The lowest free slot: contacts are reported in slot order, so a collider's slot must
+        // follow from the colliders alive now, not from the order earlier ones went (a level
+        // played after another then numbers its colliders as one played first does).
+        std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
@@ -170,6 +175,7 @@ void PhysicsWorld::Destroy(ColliderId id) {
     userData_[slot] = 0;
     --liveCount_;
     freeSlots_.push_back(slot);
+    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
 }
 
 void PhysicsWorld::RefreshSize(uint32_t slot) {
