@@ -165,6 +165,7 @@ bool ObjectPool::Grow(Bucket& b, std::string_view path, int count) {
         world_.EndBuild();
         if (!o) return false;
         ++instancesMade_;
+        if (!b.built) NoteBuilt(b, o);
         o->pooled_ = true;
         o->poolMade_ = true;
         b.all.push_back(o);
@@ -194,12 +195,47 @@ GameObject* ObjectPool::Spawn(std::string_view path, Vec3 position, Quat rotatio
         const int chunk = std::max(kMinGrowth, static_cast<int>(b.all.size()) / 4);
         if (!Grow(b, path, chunk) && b.free.empty()) return nullptr;
     }
+    ResetToBuilt(b, o);
     o->pooled_ = false;
     o->transform().SetParent(parent, false);
     o->transform().SetPosition(position);
     o->transform().SetRotation(rotation);
     SetShown(o, show);
     return o;
+}
+
+void ObjectPool::NoteBuilt(Bucket& b, GameObject* object) {
+    b.built = true;
+    b.builtScale = object->transform().localScale();
+    b.builtEnabled.clear();
+    subtree_.clear();
+    subtree_.push_back(&object->transform());
+    for (std::size_t i = 0; i < subtree_.size(); ++i) {
+        const Transform* t = subtree_[i];
+        for (const auto& c : t->gameObject()->components()) b.builtEnabled.push_back(c->enabled() ? 1 : 0);
+        for (Transform* child : t->children()) subtree_.push_back(child);
+    }
+}
+
+void ObjectPool::ResetToBuilt(const Bucket& b, GameObject* object) {
+    if (!b.built) return;
+    Transform& root = object->transform();
+    root.UnbindPlacement();
+    root.SetLocalScale(b.builtScale);
+    // Hidden still: switching a component back on brings nothing up until the object shows, as
+    // with a new instance, whose collider then joins the physics and is switched off after.
+    subtree_.clear();
+    subtree_.push_back(&root);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < subtree_.size(); ++i) {
+        const Transform* t = subtree_[i];
+        for (const auto& c : t->gameObject()->components()) {
+            // Components added to this instance after it was built keep their own switch.
+            if (k < b.builtEnabled.size()) c->SetEnabled(b.builtEnabled[k] != 0);
+            ++k;
+        }
+        for (Transform* child : t->children()) subtree_.push_back(child);
+    }
 }
 
 void ObjectPool::SetShown(GameObject* object, bool show) {
@@ -257,9 +293,11 @@ bool ObjectPool::Reclaim(GameObject* root) {
         for (Transform* c : walk[i]->children()) walk.push_back(c);
     }
     for (GameObject* o : reclaim_) {
+        // Hidden first, then moved: a segment of a hidden body would otherwise show for the move
+        // (its collider joining the physics and leaving it again) on its way to the top level.
+        Despawn(o);
         if (o != root) o->transform().SetParent(nullptr, false);
         world_.SetSceneOfSubtree(o, SceneManager::kDontDestroyOnLoad);
-        Despawn(o);
     }
     return !reclaim_.empty() && reclaim_.front() == root;
 }

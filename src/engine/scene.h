@@ -7,6 +7,7 @@
 // Templates are builders registered by resource path ("Pets/Cat", "Food"); the pool reuses the
 // instances of a template.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -160,12 +161,23 @@ private:
     struct Bucket {
         std::vector<Handle<GameObject>> all;
         std::vector<Handle<GameObject>> free;
+        // How the template builds an instance, noted from the first one made: a reused instance is
+        // put back so before it shows (an earlier owner may have switched a collider off or
+        // grown it), and so starts as a new one would.
+        bool built = false;
+        Vec3 builtScale = Vec3::One();
+        std::vector<std::uint8_t> builtEnabled;  // each component of the subtree, in walk order
     };
     Bucket& BucketFor(std::string_view path);
     // Adds `count` hidden instances to the bucket's free list; false when the template built nothing.
     bool Grow(Bucket& bucket, std::string_view path, int count);
     // Shows or hides a pooled instance, also when a build is open.
     void SetShown(GameObject* object, bool show);
+    // Notes how the template built `object` (its first instance).
+    void NoteBuilt(Bucket& bucket, GameObject* object);
+    // Puts a hidden instance back as its template built it: scale, the components' switches, and
+    // no placement kept by an earlier owner.
+    void ResetToBuilt(const Bucket& bucket, GameObject* object);
 
     World& world_;
     std::unordered_map<std::string, Bucket> buckets_;

@@ -209,9 +209,9 @@ private:
     std::vector<void*> user_;
     std::vector<uint64_t> userData_;
     std::vector<uint32_t> contactCount_;
-    std::vector<WorldShape> world_;  // placement at the last step (boxes, offsets, big shapes)
-    std::vector<uint32_t> freeSlots_;
-    std::vector<uint32_t> fresh_;  // slots marked kFresh since the last step
+    std::vector<WorldShape> world_;    // placement at the last step (boxes, offsets, big shapes)
+    std::vector<uint32_t> freeSlots_;  // a min-heap: the lowest free slot is reused first
+    std::vector<uint32_t> fresh_;      // slots marked kFresh since the last step
     size_t liveCount_ = 0;
 
     // Step scratch, reused from step to step.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -207,10 +208,20 @@ TEST(Replay, ASeekPlaysTheMatchAgainFromItsStartUpToThere) {
     TempFolder data;
     const fs::path file = RecordFirstMatch(data, "Time", 7, 3700);
     ASSERT_FALSE(file.empty());
+    std::string why;
+    const std::optional<engine::replay::Replay> replay = engine::replay::Parse(ReadAll(file), WRIGGLE_VERSION, why);
+    ASSERT_TRUE(replay) << why;
+    // Halfway through the match, on a whole second (headless frames are 1/60 s each).
+    const int seconds = static_cast<int>(replay->header.frames / 120);
+    ASSERT_GE(seconds, 5) << "the match is long enough to seek into";
     const fs::path report = data.path / "seek.json";
-    GameProcess game({"--headless", "--replay", file.string(), "--replay-from", "30", "--report", report.string()});
+    GameProcess game({"--headless", "--replay", file.string(), "--replay-from", std::to_string(seconds), "--report",
+                      report.string()});
     ASSERT_EQ(game.Finish(), 0) << game.Output();
-    EXPECT_EQ(game.Lines("replay: from 30.000000 s (frame 1800)"), 1) << game.Output();
+    EXPECT_EQ(game.Lines("replay: from " + std::to_string(static_cast<double>(seconds)) + " s (frame " +
+                         std::to_string(seconds * 60) + ")"),
+              1)
+        << game.Output();
     std::ifstream in(report);
     const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(r.is_object() && r.contains("replay")) << game.Output();

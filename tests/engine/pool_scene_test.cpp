@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/physics2d.h"
 #include "engine/world.h"
 
 using namespace engine;
@@ -68,6 +69,43 @@ TEST(Pool, DestroyedPooledObjectsAreNeverHandedOut) {
     GameObject* b = world.pool().Spawn("Food", {});
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->IsDestroyed());
+}
+
+// A body segment handed back by one worm and taken by the next comes out as the template built
+// it, whatever its earlier owner did to it: the collider a body keeps off on two segments of
+// three, a grown scale, a placement kept in the old body's block. A new one and a reused one then
+// join the physics the same way when shown (the collider switched on first, off after).
+TEST(Pool, AReusedInstanceStartsAsTheTemplateBuiltIt) {
+    World world;
+    world.templates().Register("Mass", [](World& w, Transform* parent) {
+        GameObject* o = w.CreateGameObject("Mass", parent);
+        o->AddComponent<BoxCollider2D>();
+        o->AddComponent<Counter>()->SetEnabled(false);  // built switched off
+        o->transform().SetLocalScale({0.5f, 0.5f, 1});
+        return o;
+    });
+    GameObject* seg = world.pool().Spawn("Mass", {1, 0, 0});
+    ASSERT_NE(seg, nullptr);
+    auto* box = seg->GetComponent<BoxCollider2D>();
+    auto* counter = seg->GetComponent<Counter>();
+    PlacementBlockPtr body = PlacementBlock::Create(4);
+    // What the worm did with it.
+    seg->transform().BindPlacement(*body, 2);
+    box->SetEnabled(false);
+    counter->SetEnabled(true);
+    seg->transform().SetLocalScale({2.6f, 2.6f, 1});
+    world.pool().Despawn(seg);
+    world.Frame(0);
+    body.reset();  // the old worm goes
+
+    GameObject* again = world.pool().Spawn("Mass", {3, 4, 0});
+    ASSERT_EQ(again, seg) << "the returned segment is reused";
+    EXPECT_TRUE(box->enabled());
+    EXPECT_TRUE(box->isActiveAndEnabled());
+    EXPECT_FALSE(counter->enabled()) << "built switched off, so it comes back off";
+    EXPECT_EQ(again->transform().localScale(), (Vec3{0.5f, 0.5f, 1}));
+    EXPECT_EQ(again->transform().placementBlock(), nullptr);
+    EXPECT_EQ(again->transform().position(), (Vec3{3, 4, 0}));
 }
 
 TEST(Pool, ReserveMakesTheBudgetAndReuseMakesNothingNew) {
@@ -281,6 +319,44 @@ TEST_F(SceneFixture, UnloadingASceneHandsItsPooledObjectsBackToThePool) {
     world.Frame(1.0 / 60);
     for (int i = 0; i < held; ++i) EXPECT_NE(world.pool().Spawn("Food", {}), nullptr);
     EXPECT_EQ(world.pool().InstancesMade(), made) << "the next level spawns them again and makes none";
+}
+
+// The way home after a match: the level is unloaded and the next one loaded in the same frame.
+// The old level is gone before the next is built, so what the next one makes (its colliders'
+// slots, hence the order of its contacts) is as if it were the first level played.
+TEST(Scenes, AnUnloadedLevelIsGoneBeforeTheNextOneIsBuilt) {
+    struct Noted : Component {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        void Awake() override {
+            if (log) log->push_back(name + " built");
+        }
+        void OnDestroy() override {
+            if (log) log->push_back(name + " gone");
+        }
+    };
+    std::vector<std::string> log;
+    World world;
+    auto level = [&log](std::string name) {
+        return [&log, name](World& w) {
+            // Made inside the build: Awake comes at its end, with the log already set.
+            auto* noted = w.CreateGameObject(name)->AddComponent<Noted>();
+            noted->log = &log;
+            noted->name = name;
+        };
+    };
+    world.scenes().SetBuildList({{"Start", [](World& w) { w.CreateGameObject("GameManager"); }},
+                                 {"First", level("first")},
+                                 {"Second", level("second")}});
+    world.scenes().LoadScene(0);
+    world.scenes().LoadSceneAsync(1, LoadSceneMode::Additive);
+    world.Frame(1.0 / 60);
+    ASSERT_EQ(log, (std::vector<std::string>{"first built"}));
+
+    world.scenes().UnloadSceneAsync(1);
+    world.scenes().LoadSceneAsync(2, LoadSceneMode::Additive);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"first built", "first gone", "second built"}));
 }
 
 TEST_F(SceneFixture, BadBuildIndicesAreReportedNotFatal) {

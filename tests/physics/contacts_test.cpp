@@ -443,6 +443,39 @@ TEST(Contacts, ANewColliderTakesTheLowestFreeSlotWhateverOrderTheOldOnesWent) {
     EXPECT_EQ(slotsAfter({3, 4, 1}), expected);
 }
 
+// A level played after another one: the earlier level's colliders went in whatever order its
+// objects were destroyed or handed back to their pools. The next level's colliders still take
+// the slots a level played first gets, so their contacts come in the same order.
+TEST(Contacts, ASceneBuiltAfterOthersWentGivesTheEventsOfOneBuiltFirst) {
+    auto play = [](PhysicsWorld& world) {
+        testing::RandomScene scene(5);
+        std::vector<ColliderId> ids;
+        for (int i = 0; i < 300; ++i) ids.push_back(world.Create(scene.RandomDesc()));
+        std::vector<Recorded> log;
+        for (int step = 0; step < 10; ++step) {
+            world.Step();
+            const std::vector<Recorded> events = Record(world);
+            log.insert(log.end(), events.begin(), events.end());
+            scene.Churn(world, ids);
+        }
+        return log;
+    };
+    PhysicsWorld first;
+    const std::vector<Recorded> expected = play(first);
+    ASSERT_GT(expected.size(), 100u);
+
+    PhysicsWorld later;
+    testing::RandomScene earlier(9);
+    std::vector<ColliderId> gone;
+    for (int i = 0; i < 400; ++i) gone.push_back(later.Create(earlier.RandomDesc()));
+    later.Step();
+    // Every other one, then the rest from the back.
+    for (std::size_t i = 0; i < gone.size(); i += 2) later.Destroy(gone[i]);
+    for (std::size_t i = gone.size() - 1; i < gone.size(); i -= 2) later.Destroy(gone[i]);
+    later.Step();
+    EXPECT_EQ(play(later), expected);
+}
+
 TEST(Contacts, GridAgreesWithTestingEveryPair) {
     // Mixed sizes, offsets, scales, walls and layers, with churn every step; also with a
     // forced small cell size so nearly everything is a "large" shape.
