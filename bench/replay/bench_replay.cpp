@@ -97,23 +97,28 @@ int main(int argc, char** argv) {
         game::SetUpGame(world);
         game::scripting::Autoplay autoplay(world, {});
         game::replay::MatchRecorder recorder(world, {.buildId = "bench", .seed = 7, .piloted = true});
-        recorder.onMatchRecorded = [&](const game::replay::MatchRecording& r) {
+        recorder.onMatchRecorded = [&](game::replay::MatchRecording& r) {
+            // As it was done before the writer: the file made and stored on the frame itself
+            // (made first, as the writer then takes the header, and stored after the hand-over).
             const long long a0 = bench::ThreadAllocations();
             const auto t0 = std::chrono::steady_clock::now();
-            writer.Submit(r);
+            const std::string bytes = r.Bytes();
             const long long a1 = bench::ThreadAllocations();
             const auto t1 = std::chrono::steady_clock::now();
-            // As it was done before the writer: the file made and stored on the frame itself.
-            const std::string bytes = r.Bytes();
-            app::StoreReplay(replays / "in-frame", bytes, r.header.score, "bench");
+            const int score = r.header.score;
+            recordedFrames += r.header.frames;
+            writer.Submit(r);
             const long long a2 = bench::ThreadAllocations();
             const auto t2 = std::chrono::steady_clock::now();
-            handed.Add(a1 - a0, std::chrono::duration<double>(t1 - t0).count(), matches == 0);
-            inFrame.Add(a2 - a1, std::chrono::duration<double>(t2 - t1).count(), matches == 0);
-            if (matches == 0) firstMatch = r.Bytes();
+            app::StoreReplay(replays / "in-frame", bytes, score, "bench");
+            const long long a3 = bench::ThreadAllocations();
+            const auto t3 = std::chrono::steady_clock::now();
+            if (matches == 0) firstMatch = bytes;
             ++matches;
-            replayBytes += r.Bytes().size();
-            recordedFrames += r.header.frames;
+            replayBytes += bytes.size();
+            handed.Add(a2 - a1, std::chrono::duration<double>(t2 - t1).count(), matches == 1);
+            inFrame.Add((a1 - a0) + (a3 - a2), std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count(),
+                        matches == 1);
         };
         bool handing = false;
         loop.beforeFrame = [&](std::uint64_t) {

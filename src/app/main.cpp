@@ -374,7 +374,7 @@ int main(int argc, char** argv) {
                 world,
                 game::replay::MatchRecorder::Options{.buildId = buildId, .seed = seed, .piloted = options.autoplay});
             replayWriter = std::make_unique<app::ReplayWriter>(*dataFolder / "replays", buildId);
-            recorder->onMatchRecorded = [&replayWriter, &lastMatch](const game::replay::MatchRecording& r) {
+            recorder->onMatchRecorded = [&replayWriter, &lastMatch](game::replay::MatchRecording& r) {
                 replayWriter->Submit(r);
                 lastMatch = {.playerDied = r.playerDied};
             };

@@ -103,11 +103,13 @@ ReplayWriter::~ReplayWriter() {
     thread_.join();
 }
 
-void ReplayWriter::Submit(const game::replay::MatchRecording& recording) {
+void ReplayWriter::Submit(game::replay::MatchRecording& recording) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !pending_; });
-    // Assigned into what the buffers already hold: their capacity is kept from match to match.
-    job_.header = recording.header;
+    // The header is taken whole (the recorder makes a new one at the next match's start); the
+    // rest is assigned into what the buffers already hold, whose capacity is kept from match to
+    // match.
+    std::swap(job_.header, recording.header);
     job_.frameBytes.assign(recording.frameBytes);
     job_.events.assign(recording.events.begin(), recording.events.end());
     job_.hashes.assign(recording.hashes.begin(), recording.hashes.end());

@@ -10,7 +10,7 @@
 // file).
 //
 //   app::ReplayWriter writer(dataFolder / "replays", buildId);
-//   recorder.onMatchRecorded = [&](const game::replay::MatchRecording& r) { writer.Submit(r); };
+//   recorder.onMatchRecorded = [&](game::replay::MatchRecording& r) { writer.Submit(r); };
 //   ...
 //   writer.Wait();  // the last match is on disk, or its failure logged
 
@@ -50,7 +50,7 @@ public:
     // Copies the match into the writer's buffers and hands it to the thread: no file work here
     // and, once the buffers have held a match like it, no allocation. A write still pending
     // (matches seconds apart) is waited for first.
-    void Submit(const game::replay::MatchRecording& recording);
+    void Submit(game::replay::MatchRecording& recording);
     // Until no write is pending.
     void Wait();
     // The file of the last finished write; empty when it failed or none was written.

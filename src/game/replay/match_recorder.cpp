@@ -248,7 +248,7 @@ void MatchRecorder::Hand() {
     header_.frames = encoder_.Frames();
     header_.finalHash = WorldStateHash();
     // No copy and no encoding here: this is the frame the match ends.
-    const MatchRecording recording{header_, encoder_.Bytes(), events_, hashes_, PlayerDied()};
+    MatchRecording recording{header_, encoder_.Bytes(), events_, hashes_, PlayerDied()};
     if (onMatchRecorded) onMatchRecorded(recording);
 }
 

@@ -11,7 +11,7 @@
 // buffers, for the app to copy and store off the frame.
 //
 //   game::replay::MatchRecorder recorder(world, {.buildId = "0.9.0", .seed = seed});
-//   recorder.onMatchRecorded = [](const game::replay::MatchRecording& r) { ... };
+//   recorder.onMatchRecorded = [](game::replay::MatchRecording& r) { ... };
 //   app.beforeFrame = [&](platform::App& a) { recorder.BeforeFrame(a.frameSeconds()); ... };
 //   ...
 //   recorder.Finish();   // the match still running at the end of the run is kept as well
@@ -40,9 +40,11 @@ class MatchController;
 namespace game::replay {
 
 // A finished match as the recorder holds it: valid only within onMatchRecorded (the recorder's
-// buffers are reused by the next match), so a keeper copies what it needs there.
+// buffers are reused by the next match), so a keeper copies what it needs there. The header it
+// may take whole (swap it with one of its own): the recorder makes a new one when the next match
+// starts, so the frame the match ends need not copy its stored and remote values.
 struct MatchRecording {
-    const engine::replay::Header& header;
+    engine::replay::Header& header;
     std::string_view frameBytes;  // from the FrameEncoder
     const std::vector<engine::replay::Event>& events;
     const std::vector<std::uint64_t>& hashes;
@@ -76,7 +78,7 @@ public:
     // The end of the run: a match being recorded is handed over as it stands.
     void Finish();
 
-    std::function<void(const MatchRecording&)> onMatchRecorded;
+    std::function<void(MatchRecording&)> onMatchRecorded;
 
     bool Recording() const { return recording_; }
     // The player's worm has died in the match being recorded.
