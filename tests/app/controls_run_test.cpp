@@ -80,9 +80,9 @@ TEST(ControlsRun, ABindingMadeInTheSettingsIsStillThereAfterARestart) {
         Play(data, temp.Path(), "damaged", kOpenControls + Rebind("SteerUp/Key2", "LeftShift") + "quit\n");
     ASSERT_TRUE(third.report.is_object()) << third.output;
     EXPECT_NE(third.output.find("the stored ControlsBoost"), std::string::npos) << third.output;
-    // The boost's default keys are back (Left Shift is the boost's), and they clash with Pause's
-    // stored Space: every binding is back to its default, once said.
-    EXPECT_NE(third.output.find("every binding is back to its default"), std::string::npos) << third.output;
+    // The boost's default keys are back (Left Shift is the boost's) but for Space, which Pause's
+    // stored binding holds: the player's other choices stay as they were.
+    EXPECT_EQ(third.output.find("every binding is back to its default"), std::string::npos) << third.output;
     EXPECT_NE(third.output.find("L Shift is already used by Boost"), std::string::npos) << third.output;
 }
 

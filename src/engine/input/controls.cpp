@@ -93,8 +93,11 @@ const PadInfo* InfoOf(PadInput input) {
     return nullptr;
 }
 
-constexpr std::string_view kActionNames[] = {"SteerUp", "SteerDown", "SteerLeft", "SteerRight", "Boost", "Pause"};
-constexpr std::string_view kActionLabels[] = {"Steer up", "Steer down", "Steer left", "Steer right", "Boost", "Pause"};
+constexpr std::string_view kActionNames[] = {"SteerUp", "SteerDown", "SteerLeft", "SteerRight",
+                                             "Boost",   "Pause",     "PowerUp1",  "PowerUp2"};
+constexpr std::string_view kActionLabels[] = {"Steer up", "Steer down", "Steer left", "Steer right",
+                                              "Boost",    "Pause",      "Power-up 1", "Power-up 2"};
+static_assert(std::size(kActionLabels) == kActionCount);
 static_assert(std::size(kActionNames) == kActionCount);
 
 float AxisNow(PadInput::Axis axis, bool before) {
@@ -217,6 +220,8 @@ Bindings Bindings::Defaults() {
     b.SetUnchecked(Action::SteerRight, {{Key::Right, Key::D}, P::Of(A::LeftX, true)});
     b.SetUnchecked(Action::Boost, {{Key::Space, Key::LeftShift}, P::Of(PadButton::A)});
     b.SetUnchecked(Action::Pause, {{Key::P, Key::Count}, P::Of(PadButton::Start)});
+    b.SetUnchecked(Action::PowerUp1, {{Key::Num1, Key::Count}, P::Of(PadButton::X)});
+    b.SetUnchecked(Action::PowerUp2, {{Key::Num2, Key::Count}, P::Of(PadButton::Y)});
     return b;
 }
 
@@ -380,15 +385,39 @@ int StoredChoice(const SettingsStore& store, const char* key, int fallback, int 
 ControlSettings ControlSettings::Load(const SettingsStore& store) {
     ControlSettings s;
     const Bindings defaults = Bindings::Defaults();
+    std::array<bool, kActionCount> stored{};
     for (int a = 0; a < kActionCount; ++a) {
         const auto action = static_cast<Action>(a);
         const std::string key = ControlsKey(action);
         if (!store.HasKey(key)) continue;
         const std::string text = store.GetString(key, "\x01");
-        if (std::optional<ActionBinding> b = Bindings::Decode(text))
+        if (std::optional<ActionBinding> b = Bindings::Decode(text)) {
             s.bindings.SetUnchecked(action, *b);
-        else
+            stored[static_cast<std::size_t>(a)] = true;
+        } else {
             Damaged(key, "\"" + text.substr(0, 40) + "\"");
+        }
+    }
+    // An action the player never bound (one newer than the stored bindings) gives up a default
+    // that a stored binding already uses, so that adding it never resets what the player chose.
+    for (int a = 0; a < kActionCount; ++a) {
+        if (stored[static_cast<std::size_t>(a)]) continue;
+        const auto action = static_cast<Action>(a);
+        const ActionBinding own = s.bindings.Of(action);
+        bool keyTaken[ActionBinding::kKeySlots] = {};
+        bool padTaken = false;
+        for (int other = 0; other < kActionCount; ++other) {
+            if (other == a || !stored[static_cast<std::size_t>(other)]) continue;
+            const ActionBinding& theirs = s.bindings.Of(static_cast<Action>(other));
+            for (int slot = 0; slot < ActionBinding::kKeySlots; ++slot) {
+                const Key k = own.keys[static_cast<std::size_t>(slot)];
+                if (k != Key::Count && (theirs.keys[0] == k || theirs.keys[1] == k)) keyTaken[slot] = true;
+            }
+            if (own.pad != PadInput{} && theirs.pad == own.pad) padTaken = true;
+        }
+        for (int slot = 0; slot < ActionBinding::kKeySlots; ++slot)
+            if (keyTaken[slot]) s.bindings.ClearKey(action, slot);
+        if (padTaken) s.bindings.ClearPad(action);
     }
     if (!s.bindings.Valid()) {
         Log::Warning("controls: the stored bindings use one key or button twice; every binding is back to its default");

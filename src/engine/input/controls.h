@@ -33,7 +33,8 @@ namespace engine {
 
 class SettingsStore;
 
-enum class Action : std::uint8_t { SteerUp, SteerDown, SteerLeft, SteerRight, Boost, Pause, Count };
+// PowerUp1 and PowerUp2 press a match's two shown power-up buttons, top one first.
+enum class Action : std::uint8_t { SteerUp, SteerDown, SteerLeft, SteerRight, Boost, Pause, PowerUp1, PowerUp2, Count };
 inline constexpr int kActionCount = static_cast<int>(Action::Count);
 
 // One input of a game controller: a button, or an axis pushed one way.
@@ -93,7 +94,7 @@ public:
     };
 
     // Arrows and WASD steer (and the left stick), Space and Left Shift (pad A) boost, P (pad
-    // Start) pauses.
+    // Start) pauses, 1 and 2 (pad X and Y) press the power-up buttons.
     static Bindings Defaults();
 
     const ActionBinding& Of(Action action) const { return actions_[static_cast<std::size_t>(action)]; }

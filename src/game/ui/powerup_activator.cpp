@@ -4,8 +4,11 @@
 #include <string>
 
 #include "content/art/ui.h"
+#include "engine/input/controls.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ads/ad_manager.h"
 #include "game/audio_fx/sound_manager.h"
@@ -42,6 +45,22 @@ void PowerupActivator::Start() {
         if (!shown || stackSpacing == 0) continue;
         if (auto* rect = engine::ui::RectTransform::Of(button->gameObject())) rect->anchoredPosition.y = y;
         y += stackSpacing;
+    }
+}
+
+void PowerupActivator::Update() {
+    const bool first = engine::Controls::Pressed(engine::Action::PowerUp1);
+    const bool second = engine::Controls::Pressed(engine::Action::PowerUp2);
+    if (!first && !second) return;
+    // Not while a control takes the keys (a binding being made) or a menu is over the match (the
+    // pause, the revive offer): there the keys are the menu's.
+    if (engine::ui::EventSystem::Selected() || engine::ui::FocusNavigator::Look(world()).scope) return;
+    int shown = 0;
+    for (int i = 0; i < kButtons && shown < 2; ++i) {
+        engine::ui::Button* button = btnActivator[static_cast<std::size_t>(i)].Get();
+        if (!button || !button->isActiveAndEnabled()) continue;
+        const bool pressed = shown++ == 0 ? first : second;
+        if (pressed && button->IsInteractable()) button->Submit();
     }
 }
 

@@ -22,6 +22,9 @@ public:
     static constexpr const char* kPlacement = "video_booster_ingame";
 
     void Start() override;
+    // The keys and controller buttons bound to the power-ups (PowerUp1, PowerUp2) press the shown
+    // buttons, top one first, as a tap would.
+    void Update() override;
     void OnDestroy() override;
 
     // The handler of button i: the item sound, then a rewarded ad whose reward gives the player

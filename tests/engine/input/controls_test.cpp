@@ -176,6 +176,22 @@ TEST_F(ControlsTest, DamagedStoredBindingsAreLoggedAndTheDefaultsUsed) {
     }
 }
 
+// Bindings stored before the power-up actions existed: the player's keys and buttons stay theirs,
+// and a new action takes only the defaults nobody holds.
+TEST_F(ControlsTest, ANewActionGivesUpTheDefaultsAStoredBindingHolds) {
+    store->SetString("ControlsBoost", "Num1 Space|X");
+    store->SetString("ControlsPause", "P Num2|Start");
+    engine::LogCapture log;
+    const ControlSettings s = ControlSettings::Load(*store);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "twice"), 0);
+    EXPECT_TRUE(s.bindings.Valid());
+    EXPECT_EQ(s.bindings.Encode(Action::Boost), "Num1 Space|X");
+    EXPECT_EQ(s.bindings.Encode(Action::Pause), "P Num2|Start");
+    EXPECT_EQ(s.bindings.Encode(Action::PowerUp1), "- -|-");
+    EXPECT_EQ(s.bindings.Encode(Action::PowerUp2), "- -|Y");
+    EXPECT_EQ(s.bindings.Of(Action::SteerUp), Bindings::Defaults().Of(Action::SteerUp));
+}
+
 TEST_F(ControlsTest, ActionsFollowTheirBindingsOnKeysAndTheController) {
     Input::SetKey(Key::Up, true);
     Input::SetKey(Key::D, true);

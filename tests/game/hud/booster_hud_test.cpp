@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/input/input.h"
 #include "game/core/game_manager.h"
 #include "game/data/player_data_manager.h"
 #include "game/hud/booster_progress.h"
@@ -108,7 +109,15 @@ TEST(BoosterHud, TwoRandomButtonsShowAndEachWatchedAdAppliesThePowerUp) {
     };
     player->IsShield = true;  // nothing ends the match while the ads play
     for (int use = 0; use < 2; ++use) {
-        activator->btnActivator[static_cast<std::size_t>(shown)]->onClick.Invoke();
+        if (use == 0) {
+            activator->btnActivator[static_cast<std::size_t>(shown)]->onClick.Invoke();
+        } else {
+            // The second time from the keyboard: 1 presses the top shown button.
+            int frame = 0;
+            g.beforeFrame = [&frame] { engine::Input::SetKey(engine::Key::Num1, frame++ == 0); };
+            g.Run(2);
+            g.beforeFrame = {};
+        }
         ASSERT_TRUE(g.RunUntil([&] { return ads.Showing().has_value(); }, 3)) << "use " << use;
         EXPECT_EQ(ads.Showing()->info.placement, "video_booster_ingame");
         EXPECT_EQ(applied(), use > 0) << "nothing before the first reward";

@@ -252,18 +252,20 @@ ControlsContent* BuildControlsContent(engine::World& world, engine::Transform* p
     for (int a = 0; a < engine::kActionCount; ++a) {
         const auto action = static_cast<engine::Action>(a);
         auto* row = Element(world, &page->transform(), std::string(engine::ActionName(action)), {0, 0},
-                            {0, 56 + 100.0f * static_cast<float>(a)}, {880, 92});
-        AddImage(row, PanelSprite("cream", 440, 92, 26), kRowShade, true)->raycastTarget = false;
-        AddText(Element(world, &row->transform(), "Label", {0, 0.5f}, {24, 0}, {kLabelWidth - 24, 80}),
-                std::string(engine::ActionLabel(action)), 38, kInk, true, engine::ui::TextAnchor::MiddleLeft)
-            ->wrap = false;
+                            {0, 52 + 82.0f * static_cast<float>(a)}, {880, 76});
+        AddImage(row, PanelSprite("cream", 440, 76, 24), kRowShade, true)->raycastTarget = false;
+        engine::ui::Text* name =
+            AddText(Element(world, &row->transform(), "Label", {0, 0.5f}, {24, 0}, {kLabelWidth - 24, 70}),
+                    std::string(engine::ActionLabel(action)), 36, kInk, true, engine::ui::TextAnchor::MiddleLeft);
+        name->wrap = false;
+        name->bestFit = true;
         for (int slot = 0; slot <= KeyCapture::kPadSlot; ++slot) {
             const char* names[] = {"Key1", "Key2", "Pad"};
-            auto* rect = Element(world, &row->transform(), names[slot], {0, 0.5f}, {kSlotX[slot], 0}, {kSlotWidth, 84});
-            engine::ui::Image* face = AddImage(rect, ButtonSprite("blue", 190, 84), engine::Color::White(), true);
+            auto* rect = Element(world, &row->transform(), names[slot], {0, 0.5f}, {kSlotX[slot], 0}, {kSlotWidth, 70});
+            engine::ui::Image* face = AddImage(rect, ButtonSprite("blue", 190, 70), engine::Color::White(), true);
             engine::ui::Text* text =
-                AddText(Element(world, &rect->transform(), "Label", {0.5f, 0.5f}, {0, -4}, {kSlotWidth - 20, 70}), "-",
-                        40, engine::Color::White());
+                AddText(Element(world, &rect->transform(), "Label", {0.5f, 0.5f}, {0, -3}, {kSlotWidth - 20, 60}), "-",
+                        38, engine::Color::White());
             text->bestFit = true;
             text->wrap = false;
             auto* capture = rect->gameObject()->AddComponent<KeyCapture>();
@@ -277,11 +279,11 @@ ControlsContent* BuildControlsContent(engine::World& world, engine::Transform* p
     }
 
     content->message =
-        AddText(Element(world, &page->transform(), "Message", {0.5f, 0}, {0, 664}, {860, 64}), "", 40, kDone, true);
+        AddText(Element(world, &page->transform(), "Message", {0.5f, 0}, {0, 712}, {860, 56}), "", 38, kDone, true);
     content->message.Get()->bestFit = true;
 
-    auto* boostRow = Element(world, &page->transform(), "BoostMode", {0.5f, 0}, {0, 744}, {880, 110});
-    AddImage(boostRow, PanelSprite("cream", 440, 110, 30), kRowShade, true)->raycastTarget = false;
+    auto* boostRow = Element(world, &page->transform(), "BoostMode", {0.5f, 0}, {0, 776}, {880, 96});
+    AddImage(boostRow, PanelSprite("cream", 440, 96, 28), kRowShade, true)->raycastTarget = false;
     AddText(Element(world, &boostRow->transform(), "Label", {0, 0.5f}, {24, 0}, {420, 90}), "Boost mode", 40, kInk,
             true, engine::ui::TextAnchor::MiddleLeft);
     auto* mode = Element(world, &boostRow->transform(), "Switch", {1, 0.5f}, {-24, 0}, {290, 88});
@@ -290,14 +292,14 @@ ControlsContent* BuildControlsContent(engine::World& world, engine::Transform* p
                                       "Hold", 44, engine::Color::White());
     content->btnBoostMode = mode->gameObject()->AddComponent<engine::ui::Button>();
 
-    auto* restore = Element(world, &page->transform(), "RestoreDefaults", {0.5f, 0}, {0, 890}, {560, 130});
-    AddImage(restore, ButtonSprite("orange", 400, 130), engine::Color::White(), true);
+    auto* restore = Element(world, &page->transform(), "RestoreDefaults", {0.5f, 0}, {0, 896}, {560, 120});
+    AddImage(restore, ButtonSprite("orange", 400, 120), engine::Color::White(), true);
     AddText(Element(world, &restore->transform(), "Label", {0.5f, 0.5f}, {0, -6}, {500, 100}), "RESTORE DEFAULTS", 50,
             engine::Color::White())
         ->bestFit = true;
     content->btnRestore = restore->gameObject()->AddComponent<engine::ui::Button>();
 
-    AddText(Element(world, &page->transform(), "Hint", {0.5f, 0}, {0, 1036}, {860, 60}),
+    AddText(Element(world, &page->transform(), "Hint", {0.5f, 0}, {0, 1034}, {860, 60}),
             "Click a slot, then press a key or button. Esc cancels, Backspace empties it.", 32, kMuted, false)
         ->bestFit = true;
     page->gameObject()->SetActive(false);

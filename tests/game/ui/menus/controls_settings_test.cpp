@@ -123,9 +123,9 @@ TEST_F(ControlsSettings, ASlotTakesTheNextKeyAndRefusesOneAnotherActionHolds) {
     EXPECT_EQ(page.Message(), "A is already used by Boost");
     pausePad.onClick.Invoke();
     game.Run(1);
-    TapPad(engine::PadButton::Y);
-    EXPECT_EQ(Stored(Action::Pause), "P -|Y");
-    EXPECT_EQ(pausePad.label.Get()->text, "Y");
+    TapPad(engine::PadButton::Back);
+    EXPECT_EQ(Stored(Action::Pause), "P -|Back");
+    EXPECT_EQ(pausePad.label.Get()->text, "Back");
 
     // A click elsewhere ends a capture without binding anything.
     boost.onClick.Invoke();
