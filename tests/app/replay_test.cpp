@@ -301,19 +301,24 @@ TEST(Replay, WatchShowsTheDeathOrSaysThereIsNone) {
     }
 }
 
+// A script's first steps: the worm steered straight into the wall, the revive offer skipped, up
+// to the lose screen with its Watch button shown.
+std::string ToTheLoseScreen() {
+    const std::string screens = "Canvas/Screens/";
+    return "waithidden LoadingStartCanvas/LoadingStart 60\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
+           "down 540 960\nmove 1000 960\nwaitstate END_GAME 60\nup 1000 960\n"
+           "waitshown " +
+           screens + "PopupLastChance/Skip 5\nwait 0.5\nclick " + screens + "PopupLastChance/Skip\nwaitshown " +
+           screens + "UiLose/BtnWatch 5\n";
+}
+
 TEST(Replay, TheLoseScreensWatchPlaysTheDeathAndComesBack) {
     // The worm is steered straight into the wall; the revive offer is skipped, and the lose
     // screen's Watch plays the last seconds before the death in a run of its own, after which
     // the lose screen is still up. Watching keeps nothing: no replay of the replay is written.
     TempFolder data;
     const fs::path script = data.path / "watch.txt";
-    const std::string screens = "Canvas/Screens/";
-    WriteAll(script,
-             "waithidden LoadingStartCanvas/LoadingStart 60\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
-             "down 540 960\nmove 1000 960\nwaitstate END_GAME 60\nup 1000 960\n"
-             "waitshown " +
-                 screens + "PopupLastChance/Skip 5\nwait 0.5\nclick " + screens + "PopupLastChance/Skip\nwaitshown " +
-                 screens + "UiLose/BtnWatch 5\nwait 0.5\nclick " + screens + "UiLose/BtnWatch\nwait 1\nquit\n");
+    WriteAll(script, ToTheLoseScreen() + "wait 0.5\nclick Canvas/Screens/UiLose/BtnWatch\nwait 1\nquit\n");
     const fs::path report = data.path / "report.json";
     GameProcess game({"--headless", "--script", script.string(), "--seed", "9", "--level", "2", "--data-dir",
                       data.path.string(), "--report", report.string()});
@@ -334,13 +339,7 @@ TEST(Replay, AMatchEndedRightBeforeQuittingIsOnDiskWhole) {
     // the lose screen came up waits for that write, and leaves no temporary file behind.
     TempFolder data;
     const fs::path script = data.path / "quit.txt";
-    const std::string screens = "Canvas/Screens/";
-    WriteAll(script,
-             "waithidden LoadingStartCanvas/LoadingStart 60\nmode Endless\nwaitstate IN_GAME\nwait 1\n"
-             "down 540 960\nmove 1000 960\nwaitstate END_GAME 60\nup 1000 960\n"
-             "waitshown " +
-                 screens + "PopupLastChance/Skip 5\nwait 0.5\nclick " + screens + "PopupLastChance/Skip\nwaitshown " +
-                 screens + "UiLose/BtnWatch 5\nquit\n");
+    WriteAll(script, ToTheLoseScreen() + "quit\n");
     GameProcess game(
         {"--headless", "--script", script.string(), "--seed", "9", "--level", "2", "--data-dir", data.path.string()});
     ASSERT_EQ(game.Finish(), 0) << game.Output();

@@ -9,6 +9,7 @@
 
 #include "../game/scenes/game_world.h"
 #include "engine/ui/focus_navigator.h"
+#include "game/support/fresh_services.h"
 #include "game/core/game_fsm.h"
 #include "game/scripting/script_runner.h"
 #include "sdk/services_config.h"
@@ -63,16 +64,7 @@ std::string Loop(const Controls& c) {
     return s;
 }
 
-struct FreshServices {
-    FreshServices() {
-        sdk::ServicesConfig config;
-        config.seed = 3;
-        config.autoFinish = true;
-        config.fillRate[static_cast<int>(sdk::AdKind::AppOpen)] = 0;
-        sdk::ResetServices(config);
-    }
-    ~FreshServices() { sdk::ResetServices(); }
-};
+using game_test::FreshServices;
 
 class FocusFlow : public ::testing::TestWithParam<bool> {};
 

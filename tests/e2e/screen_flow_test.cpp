@@ -16,6 +16,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_format.h"
+#include "game/support/fresh_services.h"
 #include "game/data/profile.h"
 #include "game/hud/team_progress.h"
 #include "game/match/gameplay_manager.h"
@@ -176,19 +177,7 @@ std::unique_ptr<engine::SettingsStore> StartingStore() {
     return store;
 }
 
-// The phone services as a headless run of the app has them, from a fresh start: shown ads close
-// by themselves, and no app-open ad covers the first screens. Put back to the defaults after the
-// game is gone.
-struct FreshServices {
-    FreshServices() {
-        sdk::ServicesConfig config;
-        config.seed = 3;
-        config.autoFinish = true;
-        config.fillRate[static_cast<int>(sdk::AdKind::AppOpen)] = 0;
-        sdk::ResetServices(config);
-    }
-    ~FreshServices() { sdk::ResetServices(); }
-};
+using game_test::FreshServices;
 
 // The game with StartingStore's gold and a score just short of the first level-up.
 struct Game {

@@ -15,6 +15,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/selectable.h"
+#include "game/support/fresh_services.h"
 #include "game/data/data_assets.h"
 #include "game/scripting/script_runner.h"
 #include "game/ui/lobby/ui_main_lobby.h"
@@ -62,16 +63,7 @@ struct ScreenCase {
 const std::string kS = "Canvas/Screens/";
 const std::string kLobby = kS + "UiMainLobby";
 
-struct FreshServices {
-    FreshServices() {
-        sdk::ServicesConfig config;
-        config.seed = 3;
-        config.autoFinish = true;
-        config.fillRate[static_cast<int>(sdk::AdKind::AppOpen)] = 0;
-        sdk::ResetServices(config);
-    }
-    ~FreshServices() { sdk::ResetServices(); }
-};
+using game_test::FreshServices;
 
 class FocusScreens : public ::testing::Test {
 protected:
