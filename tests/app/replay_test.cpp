@@ -67,6 +67,24 @@ fs::path RecordFirstMatch(const TempFolder& data, const std::string& mode, int s
     return files.empty() ? fs::path{} : files.front();
 }
 
+// An autoplay run of level 2 with seed 12, whose first matches end quickly: several in the run.
+std::vector<std::string> SeveralQuickMatches(const TempFolder& data) {
+    return {"--headless", "--autoplay", "--level", "2",          "--seed",
+            "12",         "--frames",   "3000",    "--data-dir", data.path.string()};
+}
+
+// How many matches an autoplay run played, from its summary line (-1, the test failed, without one).
+int MatchesPlayed(GameProcess& game) {
+    EXPECT_EQ(game.Finish(), 0) << game.Output();
+    const std::string& out = game.Output();
+    const std::size_t at = out.find("autoplay: mode Endless, ");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no autoplay summary\n" << out;
+        return -1;
+    }
+    return std::atoi(out.c_str() + at + 24);
+}
+
 nlohmann::json PlayBack(const fs::path& file, const fs::path& report, int& exitCode, std::string& output) {
     GameProcess game({"--headless", "--replay", file.string(), "--report", report.string()});
     exitCode = game.Finish();
@@ -242,14 +260,9 @@ TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
         std::snprintf(name, sizeof name, "match-%012d-%04d.wreplay", 1000 + i, i);
         WriteAll(data.path / "replays" / name, "an old match");
     }
-    // Level 2 with seed 12: its first matches end quickly, several within the run.
-    GameProcess game({"--headless", "--autoplay", "--level", "2", "--seed", "12", "--frames", "3000", "--data-dir",
-                      data.path.string()});
-    ASSERT_EQ(game.Finish(), 0) << game.Output();
+    GameProcess game(SeveralQuickMatches(data));
+    const int matches = MatchesPlayed(game);
     const std::string& out = game.Output();
-    const std::size_t at = out.find("autoplay: mode Endless, ");
-    ASSERT_NE(at, std::string::npos) << out;
-    const int matches = std::atoi(out.c_str() + at + 24);
     ASSERT_GE(matches, 2) << out;
     const std::vector<fs::path> files = MatchFiles(data.path);
     ASSERT_EQ(files.size(), 20u);
@@ -262,7 +275,7 @@ TEST(Replay, KeepsTheLastTwentyAndPinsTheBest) {
     std::snprintf(oldest, sizeof oldest, "match-%012d-%04d.wreplay", 1000 + firstKept, firstKept);
     EXPECT_EQ(files.front().filename().string(), oldest);
     // The pinned match is the run's best one.
-    const std::size_t best = out.find("(best ", at);
+    const std::size_t best = out.find("(best ", out.find("autoplay: mode Endless, "));
     ASSERT_NE(best, std::string::npos) << out;
     std::string why;
     std::optional<engine::replay::Replay> pinned =
@@ -368,13 +381,9 @@ TEST(Replay, AReplayFolderThatCannotBeWrittenCostsOneLinePerMatchAndTheRunGoesOn
     // root, for whom permissions do not hold).
     TempFolder data;
     WriteAll(data.path / "replays", "not a folder");
-    GameProcess game({"--headless", "--autoplay", "--level", "2", "--seed", "12", "--frames", "3000", "--data-dir",
-                      data.path.string()});
-    ASSERT_EQ(game.Finish(), 0) << game.Output();
+    GameProcess game(SeveralQuickMatches(data));
+    const int matches = MatchesPlayed(game);
     const std::string& out = game.Output();
-    const std::size_t at = out.find("autoplay: mode Endless, ");
-    ASSERT_NE(at, std::string::npos) << out;
-    const int matches = std::atoi(out.c_str() + at + 24);
     ASSERT_GE(matches, 2) << out;
     EXPECT_EQ(game.Lines("replay: could not write"), matches) << out;
     EXPECT_EQ(game.Lines("could not pin"), 0) << out;

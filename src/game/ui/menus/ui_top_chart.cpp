@@ -66,34 +66,40 @@ int GlobalKey(const TopChartDate& date) { return Add(Mul(date.year, 12), date.mo
 
 int WeeklyKey(const TopChartDate& date) { return Add(Add(Mul(date.year, 48), Mul(date.month, 4)), date.day / 7); }
 
-std::vector<TopChartRow> GlobalRows(const TopChartDate& date, std::span<const std::string> names, int wardrobeCount,
-                                    int rowCount) {
-    const std::int32_t k = GlobalKey(date);
+namespace {
+// A board's rows: rank, a name from the list, and the board's score and skin for row i.
+template <class Score, class Skin>
+std::vector<TopChartRow> Rows(std::int32_t key, std::span<const std::string> names, int rowCount, Score score,
+                              Skin skin) {
     std::vector<TopChartRow> rows;
     for (std::int32_t i = 0; i < rowCount; ++i) {
         TopChartRow row;
         row.rank = i + 1;
-        row.name = NameAt(names, Add(k, i));
-        row.score = Mul(Sub(k / 6, Mul(271, i)), Sub(k / 2, Mul(841, i)));
-        row.skin = Mod(Add(Sub(Add(Mul(996, date.year), Mul(83, date.month)), 57), Mul(83, i)), wardrobeCount);
+        row.name = NameAt(names, Add(key, i));
+        row.score = score(i);
+        row.skin = skin(i);
         rows.push_back(std::move(row));
     }
     return rows;
+}
+}  // namespace
+
+std::vector<TopChartRow> GlobalRows(const TopChartDate& date, std::span<const std::string> names, int wardrobeCount,
+                                    int rowCount) {
+    const std::int32_t k = GlobalKey(date);
+    return Rows(
+        k, names, rowCount, [k](std::int32_t i) { return Mul(Sub(k / 6, Mul(271, i)), Sub(k / 2, Mul(841, i))); },
+        [&](std::int32_t i) {
+            return Mod(Add(Sub(Add(Mul(996, date.year), Mul(83, date.month)), 57), Mul(83, i)), wardrobeCount);
+        });
 }
 
 std::vector<TopChartRow> WeeklyRows(const TopChartDate& date, std::span<const std::string> names, int wardrobeCount,
                                     int rowCount) {
     const std::int32_t k = WeeklyKey(date);
-    std::vector<TopChartRow> rows;
-    for (std::int32_t i = 0; i < rowCount; ++i) {
-        TopChartRow row;
-        row.rank = i + 1;
-        row.name = NameAt(names, Add(k, i));
-        row.score = Mul(Sub(k / 37, Mul(119, i)), Sub(k / 23, Mul(203, i)));
-        row.skin = Mod(Add(Sub(Mul(83, k), 57), Mul(83, i)), wardrobeCount);
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return Rows(
+        k, names, rowCount, [k](std::int32_t i) { return Mul(Sub(k / 37, Mul(119, i)), Sub(k / 23, Mul(203, i))); },
+        [k, wardrobeCount](std::int32_t i) { return Mod(Add(Sub(Mul(83, k), 57), Mul(83, i)), wardrobeCount); });
 }
 
 int GlobalPlayerRank(int bestScore) { return RankFor(bestScore, 50000000.0); }
